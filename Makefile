@@ -1,0 +1,30 @@
+# The two commands: `make run` starts jcalc in this terminal, `make test` runs every test.
+# Both first make sure the Debian packages the build needs are installed.
+PRESET ?= default
+JOBS ?= $(shell nproc)
+BUILD := build/$(PRESET)
+
+.PHONY: run test build deps asan-test fuzz bench clean
+
+run: build
+	./$(BUILD)/jcalc $(ARGS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+build: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+deps:
+	@scripts/deps
+
+asan-test:
+	$(MAKE) test PRESET=asan
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build
