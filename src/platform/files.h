@@ -1,0 +1,37 @@
+#pragma once
+// File services the old PC's operating system gave: read a whole file, save one
+// so that a failed save leaves the old file whole, list the names of the current
+// directory that match an extension, and rename without ever replacing a file.
+// Errors are returned as texts for the caller's message window.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jcalc::platform {
+
+struct FileError {
+  std::string reason;  // e.g. "No such file or directory"
+};
+
+// The whole content of a file, or the reason it could not be read.
+std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path,
+                                                   FileError* error = nullptr);
+
+// Writes a temporary file in the same directory and renames it over path, so
+// the old file stays whole when anything fails. True on success.
+bool save_file_atomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                          FileError* error = nullptr);
+
+// Regular files of dir whose names end in extension (".ALG") in any letter
+// case, sorted by name.
+std::vector<std::string> list_files_with_extension(const std::filesystem::path& dir,
+                                                   std::string_view extension);
+
+// Renames from to to unless to already exists; false (and nothing changed)
+// when to exists or the rename fails.
+bool rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace jcalc::platform
