@@ -1,0 +1,71 @@
+#include "screen/dialogs/list_picker.h"
+
+#include <algorithm>
+
+namespace jcalc::screen {
+namespace {
+
+void colour_entry(WindowLayer& layer, int h, int entry, std::uint8_t attr) {
+  layer.vs_fillattr(h, 0, 1, entry, layer.get_vs_cols(h, 0), entry, attr_fg(attr), attr_bg(attr));
+}
+
+}  // namespace
+
+int list_picker(WindowLayer& layer, Keyboard& keyboard, std::span<const std::string> entries,
+                int& current_entry, const DialogLayout& layout) {
+  if (entries.empty()) return kDialogEsc;
+  const DialogColours& colours = layout.colours;
+  const std::uint8_t text_attr = make_attr(colours.fg, colours.bg);
+  const int count = static_cast<int>(entries.size());
+
+  layer.cursor_off();
+  DialogFrame frame(layer, colours);
+  const int width = dialog_width(entries, layout.title, layout.label);
+  const int h = frame.create(count, width, layout.column, layout.row, layout.title, layout.label);
+  if (h < 0) {
+    layer.cursor_on();
+    return kDialogEsc;
+  }
+  write_dialog_items(layer, h, entries, width, colours.fg, colours.bg);
+  RowView view(layer, h, count);
+  int entry = std::clamp(current_entry, 1, count);
+  // The (hidden) cursor rides on the current entry, so that a layer following the
+  // cursor agrees with the view kept here.
+  view.show(entry);
+  layer.vs_locatecur(h, 0, 1, entry);
+  layer.wn_openw(h);
+  colour_entry(layer, h, entry, kDialogHighlightAttr);
+
+  int result = 0;
+  while (result == 0) {
+    int next = entry;
+    switch (dialog_key(keyboard.kbchr().key)) {
+      case DialogKey::kUp: next = entry - 1; break;
+      case DialogKey::kDown: next = entry + 1; break;
+      case DialogKey::kHome: next = 1; break;
+      case DialogKey::kEnd: next = count; break;
+      case DialogKey::kEnter: result = kDialogEnter; break;
+      case DialogKey::kEsc: result = kDialogEsc; break;
+      default: break;
+    }
+    if (next < 1) next = count;
+    if (next > count) next = 1;
+    if (next != entry) {
+      colour_entry(layer, h, entry, text_attr);
+      entry = next;
+      view.show(entry);
+      layer.vs_locatecur(h, 0, 1, entry);
+      colour_entry(layer, h, entry, kDialogHighlightAttr);
+    }
+  }
+
+  frame.restore();
+  layer.wn_closew(h);
+  layer.wn_delw(h);
+  frame.release();
+  layer.cursor_on();
+  current_entry = entry;
+  return result;
+}
+
+}  // namespace jcalc::screen

@@ -1,0 +1,89 @@
+#include "screen/dialogs/name_list_editor.h"
+
+#include <algorithm>
+
+#include "screen/dialogs/range_field.h"
+
+namespace jcalc::screen {
+namespace {
+
+bool leaves_field(DialogKey k) {
+  switch (k) {
+    case DialogKey::kHome:
+    case DialogKey::kEnd:
+    case DialogKey::kUp:
+    case DialogKey::kDown:
+    case DialogKey::kF2:
+    case DialogKey::kEnter:
+    case DialogKey::kEsc: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::string> entries,
+                     int first, int last, int& current_entry, const DialogLayout& layout) {
+  if (entries.empty()) return kDialogEsc;
+  const DialogColours& colours = layout.colours;
+  const int count = static_cast<int>(entries.size());
+
+  DialogFrame frame(layer, colours);
+  const int width = dialog_width(entries, layout.title, layout.label);
+  const int h = frame.create(count, width, layout.column, layout.row, layout.title, layout.label);
+  if (h < 0) return kDialogEsc;
+  write_dialog_items(layer, h, entries, width, colours.fg, colours.bg);
+  RowView view(layer, h, count);
+  int entry = std::clamp(current_entry, 1, count);
+  view.show(entry);
+  layer.vs_locatecur(h, 0, 1, entry);
+  layer.wn_openw(h);
+
+  int result = 0;
+  while (result == 0) {
+    RangeField field(entries[static_cast<std::size_t>(entry - 1)], first, last,
+                     FieldAccess::kEditable);
+    view.show(entry);
+    show_range_field(layer, h, entry, field, kDialogHighlightAttr);
+    keyboard.clear_insert();
+    locate_range_field(layer, h, entry, field);
+
+    DialogKey leave = DialogKey::kOther;
+    while (leave == DialogKey::kOther) {
+      const KeyEvent event = keyboard.kbchr();
+      const DialogKey k = dialog_key(event.key);
+      if (leaves_field(k)) {
+        leave = k;
+        break;
+      }
+      const FieldKeyResult key_result = field.apply(event);
+      if (key_result.changed) show_range_field(layer, h, entry, field, kDialogHighlightAttr);
+      apply_cursor_request(layer, key_result.cursor);
+      locate_range_field(layer, h, entry, field);
+    }
+
+    layer.restore_cursor_shape();
+    keyboard.clear_insert();
+    show_range_field(layer, h, entry, field, make_attr(colours.fg, colours.bg));
+    switch (leave) {
+      case DialogKey::kHome: entry = 1; break;
+      case DialogKey::kEnd: entry = count; break;
+      case DialogKey::kUp: entry = entry - 1; break;
+      case DialogKey::kDown: entry = entry + 1; break;
+      case DialogKey::kEnter: result = kDialogEnter; break;
+      case DialogKey::kEsc: result = kDialogEsc; break;
+      default: break;  // F2: the same entry again
+    }
+    if (entry < 1) entry = count;
+    if (entry > count) entry = 1;
+  }
+
+  frame.restore();
+  layer.wn_closew(h);
+  layer.wn_delw(h);
+  frame.release();
+  current_entry = entry;
+  return result;
+}
+
+}  // namespace jcalc::screen

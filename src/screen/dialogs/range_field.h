@@ -1,0 +1,79 @@
+#pragma once
+// RangeField: the editing core shared by the FormEditor and the NameListEditor.
+// One fixed range of positions f..l (1-based) of a caller's line is edited in
+// place; the rest of the line is never touched. The field keeps the cursor
+// position and t, the last used position of the range (f - 1 when the range is
+// blank), and answers one key at a time. It knows no screen: the dialog draws the
+// range and places the cursor after every key (show_range_field below).
+//
+// Keys (all without effect on a read-only field):
+//   CTRL-K  blank from the cursor to l; t := cursor - 1
+//   HOME    cursor := f              END    cursor := t + 1
+//   LEFT    cursor - 1 down to f     RIGHT  cursor + 1 while cursor <= t and <= l
+//   INS     (cursor <= l) block cursor when the insert bit is now set, else normal
+//   DEL     (cursor <= t, l) close the gap: cursor+1..t one left, blank at t
+//   BS      (cursor > f) cursor - 1, then as DEL
+//   a character >= 31 with cursor <= l: written at the cursor, which advances;
+//           in insert mode (bit 7 of the shift state) cursor..t move right first,
+//           but a full range (t = l) is overwritten and the normal cursor comes back.
+// Blank means a blank or a byte 0 (the end of a shorter terminated text).
+
+#include <string>
+
+#include "screen/keyboard.h"
+#include "screen/window_layer.h"
+
+namespace jcalc::screen {
+
+enum class FieldAccess { kEditable, kReadOnly };
+
+// The cursor shape a key asks for.
+enum class CursorRequest { kKeep, kNormal, kBlock };
+
+struct FieldKeyResult {
+  bool handled = false;  // an editing key of the field (it may have changed nothing)
+  bool changed = false;  // the text of the range changed
+  CursorRequest cursor = CursorRequest::kKeep;
+};
+
+class RangeField {
+ public:
+  // first < 1 is taken as 1. An editable line shorter than last is first padded
+  // with blanks to last characters, so that every position of the range exists.
+  RangeField(std::string& text, int first, int last, FieldAccess access);
+
+  FieldKeyResult apply(const KeyEvent& event);
+
+  int first() const { return m_first; }
+  int last() const { return m_last; }
+  int cursor() const { return m_cursor; }
+  int last_used() const { return m_used; }
+  bool read_only() const { return m_access == FieldAccess::kReadOnly; }
+  const std::string& text() const { return *m_text; }
+
+ private:
+  bool blank_at(int pos) const;
+  char& at(int pos) { return (*m_text)[static_cast<std::size_t>(pos - 1)]; }
+  void delete_at_cursor(FieldKeyResult& result);
+  void type(unsigned char ch, bool insert, FieldKeyResult& result);
+
+  std::string* m_text;
+  int m_first;
+  int m_last;
+  FieldAccess m_access;
+  int m_cursor;
+  int m_used;
+};
+
+// Draws positions f..l of the field's text into window h, row `row`, at window
+// columns f + 2 .. l + 2 (the dialogs write their lines from column 3) in attr,
+// cut at the virtual screen's right edge. Byte 0 shows as a blank.
+void show_range_field(WindowLayer& layer, int h, int row, const RangeField& field,
+                      std::uint8_t attr);
+// Puts the virtual-screen cursor on the field's cursor (kept inside the window).
+void locate_range_field(WindowLayer& layer, int h, int row, const RangeField& field);
+// Applies a cursor request: block = scan lines 1 to 14, normal = the shape the
+// layer found at start.
+void apply_cursor_request(WindowLayer& layer, CursorRequest request);
+
+}  // namespace jcalc::screen

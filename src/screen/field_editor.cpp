@@ -1,0 +1,281 @@
+// The FieldEditor keeps a text position pos (1 .. N + 1) and maps it to the
+// virtual screen: the text starts at a remembered column and row and wraps at
+// the virtual screen's width, so position p sits at offset (start column - 1) +
+// (p - 1) from the start of the start row. A text that runs past the last row
+// scrolls the virtual screen up (as vs_format would) and the remembered start
+// row moves up with it; a text longer than the whole virtual screen is shown in
+// part, the part around the cursor.
+
+#include "screen/field_editor.h"
+
+#include <algorithm>
+
+#include "platform/system_exit.h"
+
+namespace jcalc::screen {
+namespace {
+
+constexpr int kScanHome = 0x47;
+constexpr int kScanUp = 0x48;
+constexpr int kScanLeft = 0x4B;
+constexpr int kScanRight = 0x4D;
+constexpr int kScanEnd = 0x4F;
+constexpr int kScanDown = 0x50;
+constexpr int kScanIns = 0x52;
+constexpr int kScanDel = 0x53;
+
+constexpr int kCharBackspace = 8;
+constexpr int kCharEnter = 13;
+constexpr int kCharEsc = 27;
+constexpr int kCharCtrlC = 3;
+
+struct Spot {
+  int column;
+  int row;
+};
+
+// One run of the editor over one text.
+class Session {
+ public:
+  Session(WindowLayer& layer, const FieldEditRequest& request, std::span<char> text, int& length)
+      : m_layer(layer),
+        m_h(request.window),
+        m_s(request.vs),
+        m_fg(request.fg),
+        m_bg(request.bg),
+        m_text(text),
+        m_length(length),
+        m_width(std::max(1, layer.get_vs_cols(request.window, request.vs))),
+        m_rows(std::max(1, layer.get_vs_rows(request.window, request.vs))) {}
+
+  // Step 1: the start position. Returns 0 or the layer's error code.
+  int start(int column, int row) {
+    if (column != 0) {
+      if (row == 0) row = m_layer.get_vs_cursor_row(m_h, m_s);
+    } else {
+      column = m_layer.get_vs_cursor_column(m_h, m_s);
+      row = m_layer.get_vs_cursor_row(m_h, m_s);
+      if (column > m_width) {  // left just past a full row by earlier output
+        column = 1;
+        ++row;
+      }
+      if (row > m_rows) {
+        m_layer.vs_delrow(m_h, m_s, 1, 1, m_width, m_rows, row - m_rows, m_fg, m_bg);
+        row = m_rows;
+      }
+    }
+    const int e = m_layer.vs_locatecur(m_h, m_s, column, row);
+    if (e != kWnOk) return e;
+    m_start_column = column;
+    m_start_row = row;
+    return kWnOk;
+  }
+
+  int start_column() const { return m_start_column; }
+  int start_row() const { return m_start_row; }
+  int capacity() const { return static_cast<int>(m_text.size()); }
+  int width() const { return m_width; }
+
+  char& at(int p) { return m_text[static_cast<std::size_t>(p - 1)]; }
+
+  // Shows text positions from .. to (blank-padded text: positions past L show
+  // what the buffer holds there, which after a deletion is the blank).
+  void draw(int from, int to) {
+    to = std::min(to, capacity());
+    for (int p = std::max(from, 1); p <= to; ++p) {
+      Spot at = spot(p);
+      if (at.row > m_rows) {
+        scroll_up(at.row - m_rows);
+        at = spot(p);
+      }
+      if (at.row < 1) continue;  // above the virtual screen
+      m_layer.vs_putc(m_h, m_s, at.column, at.row, m_fg, m_bg,
+                      static_cast<unsigned char>(at_byte(p)));
+    }
+  }
+
+  // Puts the cursor at text position p, scrolling so that it can be shown.
+  void place_cursor(int p) {
+    m_parked = false;
+    Spot at = spot(p);
+    if (at.row > m_rows && p > m_length) {
+      // Just past a text that fills the last row: show the cursor on the last
+      // cell and scroll nothing until something more is written.
+      m_layer.vs_locatecur(m_h, m_s, m_width, m_rows);
+      m_parked = true;
+      return;
+    }
+    if (at.row > m_rows) {
+      const int d = at.row - m_rows;
+      scroll_up(d);
+      draw(first_on_row(m_rows - d + 1), m_length);
+      at = spot(p);
+    } else if (at.row < 1) {
+      m_start_row += 1 - at.row;
+      redraw_all();
+      at = spot(p);
+    }
+    m_layer.vs_locatecur(m_h, m_s, at.column, at.row);
+  }
+
+  // After the end: a cursor parked on the last cell stands for the position
+  // past it, so that the next output wraps (and scrolls) first.
+  void finish_cursor() {
+    if (m_parked) m_layer.set_vs_cursor_column(m_h, m_s, m_width + 1);
+  }
+
+ private:
+  char at_byte(int p) const { return m_text[static_cast<std::size_t>(p - 1)]; }
+
+  Spot spot(int p) const {
+    const int offset = (m_start_column - 1) + (p - 1);
+    return Spot{offset % m_width + 1, m_start_row + offset / m_width};
+  }
+
+  // The first text position shown on virtual-screen row r.
+  int first_on_row(int r) const {
+    return std::max(1, (r - m_start_row) * m_width - (m_start_column - 1) + 1);
+  }
+
+  void scroll_up(int rows) {
+    m_layer.vs_delrow(m_h, m_s, 1, 1, m_width, m_rows, rows, m_fg, m_bg);
+    m_start_row -= rows;
+  }
+
+  // The text no longer fits the virtual screen: it alone fills it, so the rows
+  // are rebuilt from the text.
+  void redraw_all() {
+    m_layer.vs_fillchar(m_h, m_s, 1, 1, m_width, m_rows, 0, m_fg, m_bg);
+    for (int p = first_on_row(1); p <= m_length; ++p) {
+      const Spot at = spot(p);
+      if (at.row > m_rows) break;
+      if (at.row < 1) continue;
+      m_layer.vs_putc(m_h, m_s, at.column, at.row, m_fg, m_bg,
+                      static_cast<unsigned char>(at_byte(p)));
+    }
+  }
+
+  WindowLayer& m_layer;
+  int m_h;
+  int m_s;
+  int m_fg;
+  int m_bg;
+  std::span<char> m_text;
+  int& m_length;
+  int m_width;
+  int m_rows;
+  int m_start_column = 1;
+  int m_start_row = 1;
+  bool m_parked = false;
+};
+
+}  // namespace
+
+int FieldEditor::run(const FieldEditRequest& request, std::span<char> text, int& length) {
+  WindowLayer& layer = *m_layer;
+  const int n = static_cast<int>(text.size());
+  length = std::clamp(length, 0, n);
+  Session session(layer, request, text, length);
+  if (const int e = session.start(request.start_column, request.start_row); e != kWnOk) return e;
+  m_start_column = session.start_column();
+  m_start_row = session.start_row();
+
+  session.draw(1, length);
+  int pos = 1;
+  if (request.variant == FieldVariant::kExpression && request.start_position > 0) {
+    pos = std::min(request.start_position, length + 1);
+  }
+  session.place_cursor(pos);
+  m_keyboard->clear_insert();
+  const int w = session.width();
+
+  key::Word last = 0;
+  for (;;) {
+    const KeyEvent event = m_keyboard->kbchr();
+    last = event.key;
+    const int ch = key::char_code(event.key);
+    const int sc = key::scan_code(event.key);
+    const bool insert = (event.shift & key::kInsertBit) != 0;
+
+    if (request.variant == FieldVariant::kExpression && event.key == key::f(1)) {
+      if (request.help) request.help(request.help_selector);
+      session.place_cursor(pos);
+      continue;
+    }
+    if (request.variant == FieldVariant::kField && ch == kCharCtrlC) throw platform::stop_program();
+    if (ch == kCharEnter || ch == kCharEsc) break;
+
+    if (ch == kCharBackspace) {
+      if (pos > 1) {
+        for (int i = pos; i <= length; ++i) session.at(i - 1) = session.at(i);
+        session.at(length) = ' ';
+        --pos;
+        session.draw(pos, length);
+        --length;
+      }
+    } else if (ch != 0) {
+      if (pos == n + 1) continue;
+      const bool shift_right = insert && length < n;
+      if (shift_right) {
+        for (int i = length; i >= pos; --i) session.at(i + 1) = session.at(i);
+        ++length;
+      }
+      session.at(pos) = static_cast<char>(ch);
+      if (!insert && pos == length + 1) ++length;
+      if (insert && !shift_right) layer.restore_cursor_shape();  // full: overwrite instead
+      session.draw(pos, shift_right ? length : pos);
+      ++pos;
+    } else {
+      switch (sc) {
+        case kScanHome:
+          pos = 1;
+          break;
+        case kScanUp:
+          pos = pos > w ? pos - w : 1;
+          break;
+        case kScanLeft:
+          if (pos > 1) --pos;
+          break;
+        case kScanRight:
+          if (pos <= n && pos <= length) ++pos;
+          break;
+        case kScanEnd:
+          pos = length + 1;
+          break;
+        case kScanDown:
+          pos = length - pos > w ? pos + w : length + 1;
+          break;
+        case kScanIns:
+          if (pos <= n && length < n) {
+            if (insert) {
+              layer.set_cursor_shape(1, 14);
+            } else {
+              layer.restore_cursor_shape();
+            }
+          }
+          break;
+        case kScanDel:
+          if (pos <= n && pos <= length) {
+            for (int i = pos + 1; i <= length; ++i) session.at(i - 1) = session.at(i);
+            session.at(length) = ' ';
+            session.draw(pos, length);
+            --length;
+          }
+          break;
+        default:
+          continue;  // other extended keys are ignored
+      }
+    }
+    session.place_cursor(pos);
+  }
+
+  layer.restore_cursor_shape();
+  m_keyboard->clear_insert();
+  session.draw(pos, length);
+  session.place_cursor(length + 1);
+  session.finish_cursor();
+  m_start_row = std::max(1, session.start_row());  // the line may have scrolled up
+  return key::char_code(last) == kCharEsc ? -1 : length;
+}
+
+}  // namespace jcalc::screen
