@@ -62,27 +62,9 @@ FormResult form_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::st
     }
     RangeField field = field_of(lines, ranges, r);
     view.show(r);
-    show_range_field(layer, h, r, field, kDialogHighlightAttr);
-    keyboard.clear_insert();
-    locate_range_field(layer, h, r, field);
-
-    DialogKey leave = DialogKey::kOther;
-    while (leave == DialogKey::kOther) {
-      const KeyEvent event = keyboard.kbchr();
-      const DialogKey k = dialog_key(event.key);
-      if (leaves_line(k)) {
-        leave = k;
-        break;
-      }
-      const FieldKeyResult result = field.apply(event);
-      if (result.changed) show_range_field(layer, h, r, field, kDialogHighlightAttr);
-      apply_cursor_request(layer, result.cursor);
-      locate_range_field(layer, h, r, field);
-    }
-
-    layer.restore_cursor_shape();
-    keyboard.clear_insert();
-    show_range_field(layer, h, r, field, make_attr(colours.fg, colours.bg));
+    const DialogKey leave = dialog_key(edit_range_field(
+        layer, keyboard, h, r, field, kDialogHighlightAttr, make_attr(colours.fg, colours.bg),
+        [](key::Word w) { return leaves_line(dialog_key(w)); }));
     switch (leave) {
       case DialogKey::kUp: r = r - 1; break;
       case DialogKey::kDown: r = r + 1; break;

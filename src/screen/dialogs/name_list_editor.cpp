@@ -44,27 +44,9 @@ int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::stri
     RangeField field(entries[static_cast<std::size_t>(entry - 1)], first, last,
                      FieldAccess::kEditable);
     view.show(entry);
-    show_range_field(layer, h, entry, field, kDialogHighlightAttr);
-    keyboard.clear_insert();
-    locate_range_field(layer, h, entry, field);
-
-    DialogKey leave = DialogKey::kOther;
-    while (leave == DialogKey::kOther) {
-      const KeyEvent event = keyboard.kbchr();
-      const DialogKey k = dialog_key(event.key);
-      if (leaves_field(k)) {
-        leave = k;
-        break;
-      }
-      const FieldKeyResult key_result = field.apply(event);
-      if (key_result.changed) show_range_field(layer, h, entry, field, kDialogHighlightAttr);
-      apply_cursor_request(layer, key_result.cursor);
-      locate_range_field(layer, h, entry, field);
-    }
-
-    layer.restore_cursor_shape();
-    keyboard.clear_insert();
-    show_range_field(layer, h, entry, field, make_attr(colours.fg, colours.bg));
+    const DialogKey leave = dialog_key(edit_range_field(
+        layer, keyboard, h, entry, field, kDialogHighlightAttr, make_attr(colours.fg, colours.bg),
+        [](key::Word w) { return leaves_field(dialog_key(w)); }));
     switch (leave) {
       case DialogKey::kHome: entry = 1; break;
       case DialogKey::kEnd: entry = count; break;

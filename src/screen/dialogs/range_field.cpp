@@ -134,4 +134,29 @@ void apply_cursor_request(WindowLayer& layer, CursorRequest request) {
   if (request == CursorRequest::kNormal) layer.restore_cursor_shape();
 }
 
+key::Word edit_range_field(WindowLayer& layer, Keyboard& keyboard, int h, int row,
+                           RangeField& field, std::uint8_t highlight_attr,
+                           std::uint8_t leave_attr,
+                           const std::function<bool(key::Word)>& leaves) {
+  show_range_field(layer, h, row, field, highlight_attr);
+  keyboard.clear_insert();
+  locate_range_field(layer, h, row, field);
+  key::Word leave = 0;
+  for (;;) {
+    const KeyEvent event = keyboard.kbchr();
+    if (leaves(event.key)) {
+      leave = event.key;
+      break;
+    }
+    const FieldKeyResult result = field.apply(event);
+    if (result.changed) show_range_field(layer, h, row, field, highlight_attr);
+    apply_cursor_request(layer, result.cursor);
+    locate_range_field(layer, h, row, field);
+  }
+  layer.restore_cursor_shape();
+  keyboard.clear_insert();
+  show_range_field(layer, h, row, field, leave_attr);
+  return leave;
+}
+
 }  // namespace jcalc::screen

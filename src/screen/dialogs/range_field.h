@@ -18,6 +18,7 @@
 //           but a full range (t = l) is overwritten and the normal cursor comes back.
 // Blank means a blank or a byte 0 (the end of a shorter terminated text).
 
+#include <functional>
 #include <string>
 
 #include "screen/keyboard.h"
@@ -75,5 +76,14 @@ void locate_range_field(WindowLayer& layer, int h, int row, const RangeField& fi
 // Applies a cursor request: block = scan lines 1 to 14, normal = the shape the
 // layer found at start.
 void apply_cursor_request(WindowLayer& layer, CursorRequest request);
+
+// Edits one field of window h, row `row`, until a key for which `leaves` is
+// true, and returns that key. The range is highlighted and editing starts in
+// overwrite mode; on leaving, the normal cursor and overwrite mode come back and
+// the range is shown in leave_attr.
+key::Word edit_range_field(WindowLayer& layer, Keyboard& keyboard, int h, int row,
+                           RangeField& field, std::uint8_t highlight_attr,
+                           std::uint8_t leave_attr,
+                           const std::function<bool(key::Word)>& leaves);
 
 }  // namespace jcalc::screen
