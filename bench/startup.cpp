@@ -1,0 +1,117 @@
+// Start-up to the first complete screen, the goal being well under 10 ms:
+//  - in process: the screen memory, window layer and Workbench made, start-up
+//    run and the first screen handed to a headless terminal;
+//  - the whole program: jcalc started in a pseudo-terminal of 80 x 25 until the
+//    last row of its first screen has been written (the program is then ended
+//    by SIGTERM, which it answers by restoring the terminal).
+// The program is found through JCALC_BINARY, else next to this benchmark's
+// build directory (../src/jcalc).
+
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli/workbench_session.h"
+#include "screen/keyboard.h"
+#include "screen/terminal.h"
+
+namespace {
+
+void BM_StartupToFirstScreenInProcess(benchmark::State& state) {
+  for (auto _ : state) {
+    jcalc::screen::HeadlessTerminal terminal;
+    jcalc::screen::ScriptedKeySource keys;  // empty: the loop stops at its first wait
+    jcalc::cli::WorkbenchSession session(terminal, keys);
+    try {
+      session.run({});
+    } catch (const jcalc::screen::InputEnded&) {
+    }
+    if (terminal.presents() != 1) state.SkipWithError("the first screen was not presented");
+    benchmark::DoNotOptimize(terminal.grid());
+  }
+}
+BENCHMARK(BM_StartupToFirstScreenInProcess)->Unit(benchmark::kMicrosecond);
+
+std::string program_path() {
+  if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (self.parent_path().parent_path() / "src" / "jcalc").string();
+}
+
+// Runs jcalc in a pseudo-terminal until "marker" has come out; returns the
+// seconds from fork to then, or a negative value on failure.
+double time_to_marker(const std::string& program, const std::string& marker) {
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return -1.0;
+  if (pid == 0) {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string seen;
+  double seconds = -1.0;
+  const auto deadline = start + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buf[8192];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    seen.append(buf, static_cast<std::size_t>(n));
+    if (seen.find(marker) != std::string::npos) {
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      break;
+    }
+  }
+  ::kill(pid, SIGTERM);
+  // Drain what the program writes while it restores the terminal, then reap it.
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 200) <= 0) break;
+    char buf[8192];
+    if (::read(master, buf, sizeof buf) <= 0) break;
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  return seconds;
+}
+
+void BM_ProcessToFirstScreenInPty(benchmark::State& state) {
+  const std::string program = program_path();
+  if (program.empty() || !std::filesystem::exists(program)) {
+    state.SkipWithError("jcalc not found: set JCALC_BINARY");
+    return;
+  }
+  for (auto _ : state) {
+    // The last row's legend is the last text of the first screen to be drawn.
+    const double seconds = time_to_marker(program, "ALTQ clrs");
+    if (seconds < 0) {
+      state.SkipWithError("the first screen did not appear");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_ProcessToFirstScreenInPty)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

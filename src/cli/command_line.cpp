@@ -1,0 +1,181 @@
+#include "cli/command_line.h"
+
+#include <array>
+
+namespace jcalc::cli {
+namespace {
+
+enum class OptionId { kHelp, kVersion, kAdapter, kDigits, kExpression, kBatch };
+
+struct OptionSpec {
+  std::string_view name;
+  OptionId id;
+  bool takes_value;
+};
+
+// Every option the reader knows. An option with a value consumes the next
+// argument, whatever it looks like ("--adapter --help" names an adapter).
+constexpr std::array<OptionSpec, 6> kOptions = {{
+    {"--help", OptionId::kHelp, false},
+    {"--version", OptionId::kVersion, false},
+    {"--adapter", OptionId::kAdapter, true},
+    {"--digits", OptionId::kDigits, true},
+    {"-e", OptionId::kExpression, true},
+    {"--batch", OptionId::kBatch, false},
+}};
+
+const OptionSpec* find_option(std::string_view name) {
+  for (const OptionSpec& o : kOptions) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+std::string adapter_names() {
+  std::string out;
+  for (const shell::AdapterInfo& a : shell::kAdapters) {
+    if (!out.empty()) out += ", ";
+    out += a.name;
+  }
+  return out;
+}
+
+UsageError unknown_adapter(std::string_view where, std::string_view value) {
+  return UsageError{std::string(where) + ": unknown adapter kind '" + std::string(value) +
+                    "' (one of " + adapter_names() + ")"};
+}
+
+constexpr std::string_view kUsage =
+    "usage: jcalc [OPTIONS]             the workbench\n"
+    "       jcalc [OPTIONS] T FILE      the workbench, recording keystrokes into FILE\n"
+    "       jcalc [OPTIONS] F FILE      the workbench, replaying the keystrokes of FILE\n"
+    "       jcalc [OPTIONS] -e LINE [-e LINE ...]   calculator lines, results on standard output\n"
+    "       jcalc [OPTIONS] --batch [FILE]          calculator lines from FILE or standard input\n"
+    "       jcalc [OPTIONS] run ...     a package program on a file (not yet available)\n"
+    "       jcalc [OPTIONS] plot ...    a plot written to a file (not yet available)\n"
+    "Keystroke recording and replay are not yet available either.\n"
+    "options (read first, wherever they stand; -- ends them):\n"
+    "  --adapter KIND   display adapter for plots: cga, ega, mcga (default), hercules, vga;\n"
+    "                   also taken from the JCALC_ADAPTER environment variable\n"
+    "  --digits N       significant digits of the results, 0 to 7 (default 4)\n"
+    "  -e LINE          one calculator line (repeatable)\n"
+    "  --batch          read calculator lines from FILE, or standard input without one\n"
+    "  --help           this text\n"
+    "  --version        the version of jcalc\n";
+
+}  // namespace
+
+std::string_view usage_text() { return kUsage; }
+
+std::optional<bool> read_logical(std::string_view word) {
+  // Only the first five characters take part, as a five-character field.
+  const std::string_view field = word.substr(0, 5);
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i < field.size() && field[i] == '.') ++i;
+  if (i >= field.size()) return std::nullopt;
+  switch (field[i]) {
+    case 'T':
+    case 't':
+      return true;
+    case 'F':
+    case 'f':
+      return false;
+    default:
+      return std::nullopt;
+  }
+}
+
+ReadResult read_command_line(std::span<const std::string_view> args) {
+  CommandLine line;
+  std::vector<std::string_view> words;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_ended || arg.empty() || arg.front() != '-') {
+      words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const OptionSpec* option = find_option(arg);
+    if (option == nullptr) return UsageError{"unknown option '" + std::string(arg) + "'"};
+    std::string_view value;
+    if (option->takes_value) {
+      if (i + 1 >= args.size()) {
+        return UsageError{"option '" + std::string(arg) + "' needs a value"};
+      }
+      value = args[++i];
+    }
+    switch (option->id) {
+      case OptionId::kHelp:
+        line.help = true;
+        break;
+      case OptionId::kVersion:
+        line.version = true;
+        break;
+      case OptionId::kAdapter: {
+        const std::optional<shell::AdapterKind> kind = shell::adapter_kind_from_name(value);
+        if (!kind) return unknown_adapter("--adapter", value);
+        line.adapter = kind;
+        break;
+      }
+      case OptionId::kDigits: {
+        if (value.size() != 1 || value[0] < '0' || value[0] > '7') {
+          return UsageError{"--digits takes a number from 0 to 7, not '" + std::string(value) + "'"};
+        }
+        line.digits = value[0] - '0';
+        break;
+      }
+      case OptionId::kExpression:
+        line.expressions.emplace_back(value);
+        break;
+      case OptionId::kBatch:
+        line.batch = true;
+        break;
+    }
+  }
+
+  if (line.batch || !line.expressions.empty()) {
+    if (line.batch && !line.expressions.empty()) {
+      return UsageError{"-e and --batch do not go together"};
+    }
+    if (!line.expressions.empty() && !words.empty()) {
+      return UsageError{"-e takes its lines as option values; '" + std::string(words.front()) +
+                        "' is left over"};
+    }
+    if (words.size() > 1) return UsageError{"--batch reads at most one FILE"};
+    line.form = Form::kBatch;
+    for (const std::string_view w : words) line.words.emplace_back(w);
+    return line;
+  }
+
+  if (words.empty()) return line;
+  const std::string_view first = words.front();
+  for (std::size_t i = 1; i < words.size(); ++i) line.words.emplace_back(words[i]);
+  if (first == "run") {
+    line.form = Form::kRun;
+  } else if (first == "plot") {
+    line.form = Form::kPlot;
+  } else if (const std::optional<bool> logical = read_logical(first)) {
+    line.form = Form::kKeystrokes;
+    line.recording = *logical;
+  } else {
+    return UsageError{"'" + std::string(first) +
+                      "' is not a logical value (T records keystrokes, F replays them)"};
+  }
+  return line;
+}
+
+std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line,
+                                                            const char* env_value) {
+  if (line.adapter) return *line.adapter;
+  if (env_value == nullptr || *env_value == '\0') return shell::kDefaultAdapter;
+  const std::optional<shell::AdapterKind> kind = shell::adapter_kind_from_name(env_value);
+  if (!kind) return unknown_adapter("JCALC_ADAPTER", env_value);
+  return *kind;
+}
+
+}  // namespace jcalc::cli

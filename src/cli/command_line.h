@@ -1,0 +1,67 @@
+#pragma once
+// The option reader of the command line. Arguments that start with "-" are
+// jcalc's options and are read first, wherever they stand; an option that takes
+// a value consumes the next argument whatever it is; "--" ends the options. Of
+// the words that remain, "run" and "plot" select their forms; otherwise they are
+// the original command line, whose first word is a logical value (T records
+// keystrokes into the file named by the second word, F replays them).
+//
+// This unit only reads; what is done with the result (and what is refused
+// because it is not available yet) is cli.cpp's.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "shell/startup.h"
+
+namespace jcalc::cli {
+
+enum class Form {
+  kWorkbench,   // no words
+  kKeystrokes,  // T FILE or F FILE
+  kRun,         // run PROGRAM [FILE]
+  kPlot,        // plot EXPRESSION [PLOT-OPTIONS]
+  kBatch,       // -e LINE ... or --batch [FILE]: the batch calculator
+};
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::optional<shell::AdapterKind> adapter;  // --adapter KIND
+  std::optional<int> digits;                  // --digits N (0..7)
+  std::vector<std::string> expressions;       // -e LINE, in order
+  bool batch = false;                         // --batch
+  Form form = Form::kWorkbench;
+  bool recording = false;          // kKeystrokes: T (true) records, F replays
+  std::vector<std::string> words;  // the words after the form's first word
+  friend bool operator==(const CommandLine&, const CommandLine&) = default;
+};
+
+struct UsageError {
+  std::string message;
+  friend bool operator==(const UsageError&, const UsageError&) = default;
+};
+
+using ReadResult = std::variant<CommandLine, UsageError>;
+
+// Reads the arguments after the program name.
+ReadResult read_command_line(std::span<const std::string_view> args);
+
+// A word read as a logical value: the first five characters, optional blanks and
+// an optional point, then T or F in either case, the rest ignored ("T",
+// ".true.", "false" all read). nullopt when the word does not read.
+std::optional<bool> read_logical(std::string_view word);
+
+// The adapter to use: the option's when given, else JCALC_ADAPTER's (env_value,
+// null when the variable is not set), else the default.
+std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line,
+                                                            const char* env_value);
+
+// The short usage text (ends with a line break).
+std::string_view usage_text();
+
+}  // namespace jcalc::cli

@@ -1,0 +1,323 @@
+#include "cli/run_program.h"
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <variant>
+#include <vector>
+
+#include "expr/number_text.h"
+#include "package/expansion_theorem.h"
+#include "package/harmonic_analysis.h"
+#include "package/input_error.h"
+#include "package/linear_systems.h"
+#include "package/polynomial_roots.h"
+#include "package/report.h"
+#include "package/trapezoid_method.h"
+#include "text/code_page.h"
+
+namespace jcalc::cli {
+namespace {
+
+using package::Outcome;
+using package::ProgramError;
+using package::Report;
+
+enum class Program { kLinear, kRoots, kHarmonic, kExpansion, kTrapezoid };
+
+// Whether the program asks for the end time tmax in a prompt.
+enum class TmaxUse { kNone, kOptional, kRequired };
+
+struct ProgramInfo {
+  std::string_view name;
+  Program program;
+  int editor_lines;  // lines the editor holds
+  int fixed_lines;   // lines the editor always shows (missing ones are blank); 0: as many as typed
+  int first_column;  // first editable column (the labels stand before it)
+  TmaxUse tmax;
+};
+
+constexpr int kLastEditableColumn = 70;
+
+constexpr std::array<ProgramInfo, 5> kPrograms = {{
+    {"linear", Program::kLinear, package::kMaxEquations, 0, 1, TmaxUse::kNone},
+    {"roots", Program::kRoots, 1, 1, 1, TmaxUse::kNone},
+    {"harmonic", Program::kHarmonic, package::kHarmonicLines, package::kHarmonicLines, 1,
+     TmaxUse::kNone},
+    {"expansion", Program::kExpansion, 2, 2, package::kImageFirstColumn, TmaxUse::kOptional},
+    {"trapezoid", Program::kTrapezoid, package::kMaxTrapezoids, 0, 1, TmaxUse::kRequired},
+}};
+static_assert(package::kImageFirstColumn - 1 == 6, "the labels F1(p)= and F2(p)= are 6 characters");
+
+constexpr std::array<std::string_view, 2> kImageLabels = {"F1(p)=", "F2(p)="};
+
+// A message for standard error at a line of the file.
+struct Failure {
+  int file_line = 1;
+  std::string message;  // UTF-8
+};
+
+// The file's content once comments are dropped: the prompt values, then the
+// lines typed into the editor, each with its line in the file.
+struct Setting {
+  std::string name;
+  std::string value;
+  int file_line = 0;
+};
+
+struct DataLine {
+  std::string text;  // code page bytes, trailing blanks removed
+  int file_line = 0;
+};
+
+struct Input {
+  std::vector<Setting> settings;
+  std::vector<DataLine> data;
+  int end_line = 1;  // the line after the last one of the file
+};
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_name_char(char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+std::string_view trim(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+std::string trim_right(std::string s) {
+  const auto last = s.find_last_not_of(' ');
+  s.resize(last == std::string::npos ? 0 : last + 1);
+  return s;
+}
+
+// `name = value`: a name of letters, digits and "_" that starts with a letter.
+std::optional<Setting> read_setting(std::string_view line, int file_line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size() || !is_letter(line[i])) return std::nullopt;
+  const std::size_t name_start = i;
+  while (i < line.size() && is_name_char(line[i])) ++i;
+  const std::string_view name = line.substr(name_start, i - name_start);
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size() || line[i] != '=') return std::nullopt;
+  return Setting{std::string(name), std::string(trim(line.substr(i + 1))), file_line};
+}
+
+Input read_input(std::istream& in) {
+  Input input;
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (!raw.empty() && raw.front() == '#') continue;
+    // A tab is one character of the line, shown as a blank.
+    for (char& c : raw) {
+      if (c == '\t') c = ' ';
+    }
+    if (input.data.empty()) {
+      if (trim(raw).empty()) continue;
+      if (auto setting = read_setting(raw, number)) {
+        input.settings.push_back(std::move(*setting));
+        continue;
+      }
+    }
+    input.data.push_back(DataLine{trim_right(text::cp(raw)), number});
+  }
+  input.end_line = number + 1;
+  while (!input.data.empty() && input.data.back().text.empty()) input.data.pop_back();
+  return input;
+}
+
+const ProgramInfo* find_program(std::string_view name) {
+  for (const ProgramInfo& info : kPrograms) {
+    if (info.name == name) return &info;
+  }
+  return nullptr;
+}
+
+// The tmax line's value, read as the prompt reads it: one real number, no comma.
+std::variant<float, Failure> read_tmax(const Setting& setting) {
+  const std::string_view value = setting.value;
+  const expr::RealRead read = expr::read_real(value, 1, expr::ReadVariant::kForm);
+  if (value.empty() || value.find(',') != std::string_view::npos ||
+      read.status != expr::ReadStatus::kOk || read.next != static_cast<int>(value.size()) + 1) {
+    return Failure{setting.file_line, "tmax needs one number, not \"" + setting.value + "\""};
+  }
+  return read.value;
+}
+
+// The program's lines and, for each, its line in the file.
+struct ProgramText {
+  std::vector<std::string> lines;
+  std::vector<int> file_lines;
+  std::optional<float> tmax;
+};
+
+std::variant<ProgramText, Failure> prepare(const ProgramInfo& info, const Input& input) {
+  ProgramText prepared;
+  for (const Setting& setting : input.settings) {
+    if (info.tmax == TmaxUse::kNone || setting.name != "tmax") {
+      const std::string takes =
+          info.tmax == TmaxUse::kNone ? "takes no settings" : "takes only tmax";
+      return Failure{setting.file_line, "unknown setting \"" + setting.name + "\" (" +
+                                            std::string(info.name) + " " + takes + ")"};
+    }
+    if (prepared.tmax) return Failure{setting.file_line, "tmax is given twice"};
+    std::variant<float, Failure> tmax = read_tmax(setting);
+    if (auto* failure = std::get_if<Failure>(&tmax)) return *failure;
+    prepared.tmax = std::get<float>(tmax);
+  }
+  const int width = kLastEditableColumn - (info.first_column - 1);
+  for (std::size_t i = 0; i < input.data.size(); ++i) {
+    const DataLine& line = input.data[i];
+    if (static_cast<int>(i) == info.editor_lines) {
+      return Failure{line.file_line, std::string(info.name) + " takes at most " +
+                                         std::to_string(info.editor_lines) +
+                                         (info.editor_lines == 1 ? " data line" : " data lines")};
+    }
+    if (static_cast<int>(line.text.size()) > width) {
+      return Failure{line.file_line, "the line is longer than the " + std::to_string(width) +
+                                         " columns of the program's editor"};
+    }
+    prepared.lines.push_back(line.text);
+    prepared.file_lines.push_back(line.file_line);
+  }
+  if (info.fixed_lines == 0 && prepared.lines.empty())
+    return Failure{input.end_line, "no data lines"};
+  while (static_cast<int>(prepared.lines.size()) < info.fixed_lines) {
+    prepared.lines.emplace_back();
+    prepared.file_lines.push_back(input.end_line);
+  }
+  if (info.tmax == TmaxUse::kRequired && !prepared.tmax) {
+    return Failure{prepared.file_lines.front(),
+                   std::string(info.name) + " needs a \"tmax = T\" line before its data"};
+  }
+  if (info.program == Program::kExpansion) {
+    for (std::size_t i = 0; i < prepared.lines.size(); ++i) {
+      prepared.lines[i].insert(0, kImageLabels[i]);
+    }
+  }
+  return prepared;
+}
+
+// The failure of a program, at the line of the file the message points to (the
+// first line of the program's text when the message has no position).
+Failure program_failure(const ProgramError& error, const ProgramText& text) {
+  int file_line = text.file_lines.empty() ? 1 : text.file_lines.front();
+  if (error.has_position() && error.line <= static_cast<int>(text.file_lines.size())) {
+    file_line = text.file_lines[static_cast<std::size_t>(error.line - 1)];
+  }
+  return Failure{file_line, text::utf8(error.message)};
+}
+
+template <typename T>
+const ProgramError* error_of(const Outcome<T>& outcome) {
+  return std::get_if<ProgramError>(&outcome);
+}
+
+std::variant<Report, Failure> run(const ProgramInfo& info, const ProgramText& text, int digits) {
+  const std::span<const std::string> lines = text.lines;
+  switch (info.program) {
+    case Program::kLinear: {
+      const Outcome<package::TypedSystem> system = package::parse_system(lines);
+      if (const auto* e = error_of(system)) return program_failure(*e, text);
+      const auto solution = package::solve_typed_system(std::get<package::TypedSystem>(system));
+      if (const auto* e = error_of(solution)) return program_failure(*e, text);
+      return package::linear_report(lines, std::get<std::vector<expr::ComplexValue>>(solution),
+                                    digits);
+    }
+    case Program::kRoots: {
+      const Outcome<std::vector<double>> coefficients = package::parse_coefficients(lines.front());
+      if (const auto* e = error_of(coefficients)) return program_failure(*e, text);
+      const auto roots = package::polynomial_roots(std::get<std::vector<double>>(coefficients));
+      if (const auto* e = error_of(roots)) return program_failure(*e, text);
+      return package::roots_report(lines.front(), std::get<std::vector<expr::ComplexValue>>(roots),
+                                   digits);
+    }
+    case Program::kHarmonic: {
+      const Outcome<package::HarmonicAnalysis> analysis = package::analyse_harmonics(lines);
+      if (const auto* e = error_of(analysis)) return program_failure(*e, text);
+      return package::harmonic_report(lines, std::get<package::HarmonicAnalysis>(analysis), digits);
+    }
+    case Program::kExpansion: {
+      const Outcome<package::ImageCoefficients> image = package::parse_image(lines);
+      if (const auto* e = error_of(image)) return program_failure(*e, text);
+      const auto expansion =
+          package::expansion_coefficients(std::get<package::ImageCoefficients>(image));
+      if (const auto* e = error_of(expansion)) return program_failure(*e, text);
+      const auto& result = std::get<package::Expansion>(expansion);
+      Report report = package::expansion_listing(lines, result, digits);
+      const float tmax = text.tmax ? *text.tmax : package::end_time(0.0f, result);
+      if (!text.tmax && tmax == 0.0f) {
+        return Failure{text.file_lines.front(),
+                       "the image has no default tmax (no root of F2 with a non-zero real part); "
+                       "give a \"tmax = T\" line"};
+      }
+      package::add_tmax_line(report, tmax);
+      return report;
+    }
+    case Program::kTrapezoid: {
+      const Outcome<std::vector<package::Trapezoid>> trapezoids = package::parse_trapezoids(lines);
+      if (const auto* e = error_of(trapezoids)) return program_failure(*e, text);
+      Report report = package::trapezoid_listing(lines);
+      const auto points = package::trapezoid_points(
+          std::get<std::vector<package::Trapezoid>>(trapezoids), *text.tmax);
+      if (const auto* e = error_of(points)) return program_failure(*e, text);
+      package::add_trapezoid_table(report, std::get<package::TimeFunction>(points));
+      return report;
+    }
+  }
+  return Failure{1, "unknown program"};
+}
+
+void write_failure(std::ostream& err, std::string_view source_name, const Failure& failure) {
+  err << source_name << ':' << failure.file_line << ": " << failure.message << '\n';
+}
+
+int usage_error(std::ostream& err, std::string_view program) {
+  err << "jcalc: unknown program \"" << program
+      << "\" for run; PROGRAM is linear, roots, harmonic, expansion or trapezoid\n"
+         "usage: jcalc [OPTIONS] run PROGRAM [FILE]\n";
+  return 2;
+}
+
+}  // namespace
+
+int run_program(std::string_view program, std::istream& in, std::string_view source_name,
+                int digits, std::ostream& out, std::ostream& err) {
+  const ProgramInfo* info = find_program(program);
+  if (info == nullptr) return usage_error(err, program);
+  const Input input = read_input(in);
+  std::variant<ProgramText, Failure> prepared = prepare(*info, input);
+  if (const auto* failure = std::get_if<Failure>(&prepared)) {
+    write_failure(err, source_name, *failure);
+    return 1;
+  }
+  std::variant<Report, Failure> result = run(*info, std::get<ProgramText>(prepared), digits);
+  if (const auto* failure = std::get_if<Failure>(&result)) {
+    write_failure(err, source_name, *failure);
+    return 1;
+  }
+  for (const std::string& row : std::get<Report>(result).printed_rows()) {
+    out << trim_right(text::utf8(row)) << '\n';
+  }
+  out.flush();
+  return 0;
+}
+
+int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
+                std::ostream& out, std::ostream& err) {
+  if (find_program(program) == nullptr) return usage_error(err, program);
+  if (!file) return run_program(program, std::cin, "<stdin>", digits, out, err);
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) {
+    err << *file << ": cannot open the file\n";
+    return 1;
+  }
+  return run_program(program, in, *file, digits, out, err);
+}
+
+}  // namespace jcalc::cli

@@ -1,0 +1,32 @@
+#pragma once
+// `jcalc run PROGRAM [FILE]`: one package program run on a file of its input,
+// for scripting and reproducible reports. The file holds the lines the user
+// would type into the program's editor, one per line, without the editor's
+// fixed labels ("F1(p)=", "F2(p)="); lines that start with "#" are comments;
+// the values the program asks for in prompts come first, as `name = value`
+// lines (`tmax = T` for expansion, where it is optional, and trapezoid, where it
+// is required). The count of equations or trapezoids is the number of data
+// lines. Standard output receives the program's printed copy (UTF-8); a
+// failure goes to standard error as `FILE:LINE: MESSAGE` with the line of the
+// file, the message keeping the program's own line and column.
+//
+// Returns the exit status: 0 success, 1 a failed input or computation, 2 a
+// usage error (an unknown program).
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jcalc::cli {
+
+// PROGRAM is linear, roots, harmonic, expansion or trapezoid; FILE, or standard
+// input when absent; digits is the digits setting d of the result lines.
+int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
+                std::ostream& out, std::ostream& err);
+
+// The same on an open stream; source_name is what the messages call it.
+int run_program(std::string_view program, std::istream& in, std::string_view source_name,
+                int digits, std::ostream& out, std::ostream& err);
+
+}  // namespace jcalc::cli

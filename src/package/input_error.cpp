@@ -1,0 +1,33 @@
+#include "package/input_error.h"
+
+#include "text/code_page.h"
+
+namespace jcalc::package {
+namespace {
+
+std::string right_aligned_2(int value) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), ' ');
+  return digits;
+}
+
+}  // namespace
+
+std::string bad_number_text(int line, int column) {
+  return text::cp(" kļūda") + right_aligned_2(line) + text::cp(".rindā ") +
+         right_aligned_2(column) + text::cp(".kolonā");
+}
+
+ProgramError bad_number(int line, int column, int shown_column) {
+  return ProgramError{bad_number_text(line, shown_column), line, column};
+}
+
+ProgramError program_message(std::string_view utf8_text) {
+  return ProgramError{text::cp(utf8_text), 0, 0};
+}
+
+ProgramError arithmetic_failure(std::string_view operation_name) {
+  return ProgramError{text::cp("  nekorekta operācija   ") + text::cp(operation_name), 0, 0};
+}
+
+}  // namespace jcalc::package

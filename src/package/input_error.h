@@ -1,0 +1,76 @@
+#pragma once
+// The message of a program's error exit, as data: the text the message box
+// shows and, for a bad number, the line and column of the typed text where the
+// editor puts its cursor when it reopens. The parsers and computations return
+// it; the package frame shows it, `jcalc run` writes it to standard error.
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace jcalc::package {
+
+struct ProgramError {
+  std::string message;  // code page bytes, as the message box shows it
+  int line = 0;         // 1-based line of the program's text for the cursor; 0: no position
+  int column = 0;       // 1-based column of the cursor on that line
+
+  bool has_position() const { return line > 0; }
+  friend bool operator==(const ProgramError&, const ProgramError&) = default;
+};
+
+// What a parser or computation gives back: its result or the error exit's message.
+template <typename T>
+using Outcome = std::variant<T, ProgramError>;
+
+// " kļūda" + line right-aligned in 2 + ".rindā " + column right-aligned in 2 +
+// ".kolonā" (code page bytes). Numbers wider than 2 are written in full.
+std::string bad_number_text(int line, int column);
+
+// A bad number at (line, column); the message shows shown_column, which differs
+// from the cursor's column where a line starts with a fixed label.
+ProgramError bad_number(int line, int column, int shown_column);
+inline ProgramError bad_number(int line, int column) { return bad_number(line, column, column); }
+
+// A program's fixed message (UTF-8 in, code page bytes kept), no cursor position.
+ProgramError program_message(std::string_view utf8_text);
+
+// The programs' fixed messages (UTF-8).
+inline constexpr std::string_view kNoSolution = "  vienādojumu sistēmai nav atrisinājuma !";
+inline constexpr std::string_view kNoRoots = "  nevar dabūt saknes !";
+inline constexpr std::string_view kNoHarmonics = "  nevar sadalīt harmonikās !";
+inline constexpr std::string_view kNoMemory = "  nav atmiņas !";
+// A count of equations or trapezoids outside the 20 lines of the text buffer.
+inline constexpr std::string_view kBadCount = "  skaitam jābūt no 1 līdz 20 !";
+// The denominator of an image has a repeated root, where the expansion
+// theorem's formula F1(pk)/F2'(pk) does not hold.
+inline constexpr std::string_view kRepeatedRoot = "  saucējam ir vairākkārtēja sakne !";
+
+// An arithmetic failure inside a program's computation: the shell's
+// "  nekorekta operācija   " followed by the 4-character name of the operation
+// (" +  ", " *  ", " /  ", "exp ", ...).
+ProgramError arithmetic_failure(std::string_view operation_name);
+
+// The programs compute in single precision: each result is worked out in double
+// and rounded to float when it is stored. The guard does that rounding and
+// remembers the first operation whose stored result is not a finite float, so
+// that a computation can finish its loop and then report the failure instead of
+// putting an infinity or NaN into a listing or a plot.
+class ArithmeticGuard {
+ public:
+  // name: the operation's 4-character name, a literal that outlives the guard.
+  float store(double value, std::string_view name) {
+    const auto stored = static_cast<float>(value);
+    if (m_failed.empty() && !is_finite(stored)) m_failed = name;
+    return stored;
+  }
+  bool failed() const { return !m_failed.empty(); }
+  ProgramError error() const { return arithmetic_failure(m_failed); }
+
+ private:
+  static bool is_finite(float v) { return std::isfinite(v); }
+  std::string_view m_failed;
+};
+
+}  // namespace jcalc::package

@@ -1,0 +1,54 @@
+#include "package/polynomial_roots.h"
+
+#include "expr/number_text.h"
+#include "package/numeric/find_roots.h"
+#include "text/code_page.h"
+
+namespace jcalc::package {
+namespace {
+
+int skip_blanks(std::string_view line, int column) {
+  while (column <= static_cast<int>(line.size()) &&
+         line[static_cast<std::size_t>(column - 1)] == ' ') {
+    ++column;
+  }
+  return column;
+}
+
+}  // namespace
+
+Outcome<std::vector<double>> parse_coefficients(std::string_view line) {
+  if (line.find_first_not_of(' ') == std::string_view::npos) return bad_number(1, 1);
+  std::vector<double> coefficients;
+  for (int column = skip_blanks(line, 1); column <= static_cast<int>(line.size());) {
+    const expr::RealRead read = expr::read_real(line, column, expr::ReadVariant::kForm);
+    if (read.status != expr::ReadStatus::kOk || read.next <= column) return bad_number(1, column);
+    coefficients.push_back(static_cast<double>(read.value));
+    column = skip_blanks(line, read.next);
+  }
+  return coefficients;
+}
+
+Outcome<std::vector<expr::ComplexValue>> polynomial_roots(std::span<const double> coefficients) {
+  // The root finder's storage is sized for its largest degree; a longer
+  // polynomial is refused by it without being touched.
+  numeric::ComplexRoots roots{};
+  numeric::RootText text{};
+  const numeric::RootReport found = numeric::find_roots_trimmed(coefficients, roots, text);
+  if (found.status != numeric::RootStatus::kSuccess) return program_message(kNoRoots);
+  return std::vector<expr::ComplexValue>(roots.begin(), roots.begin() + found.count);
+}
+
+Report roots_report(std::string_view line, std::span<const expr::ComplexValue> roots, int digits) {
+  Report report;
+  report.add_line(text::cp("   " + integer_field(static_cast<int>(roots.size()), 0) +
+                           "-ās pakāpes polinoma koefficienti un tā saknes"));
+  report.add_line(line);
+  for (std::size_t k = 0; k < roots.size(); ++k) {
+    report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + "=", roots[k], "", digits,
+                      7);
+  }
+  return report;
+}
+
+}  // namespace jcalc::package

@@ -1,0 +1,164 @@
+#include "shell/equation_solver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "expr/function_library.h"
+#include "text/code_page.h"
+
+namespace jcalc::shell {
+namespace {
+
+using expr::ComplexValue;
+using expr::EvaluationFailure;
+
+// The complex modulus, rounded to single precision as a stored real.
+float modulus(ComplexValue z) {
+  return static_cast<float>(std::hypot(static_cast<double>(z.re), static_cast<double>(z.im)));
+}
+
+// One step of the solver's own arithmetic, by the evaluator's operators (each
+// rounded to single precision as it is stored). A result that does not fit
+// single precision abandons the run like a failing evaluation would.
+class Arithmetic {
+ public:
+  explicit Arithmetic(SolveResult& result) : m_result(&result) {}
+
+  bool apply(std::int16_t code, ComplexValue left, ComplexValue right, ComplexValue& out) {
+    if (!expr::apply_operator(code, left, right)) {
+      m_result->abandoned = EvaluationFailure{code, right};
+      return false;
+    }
+    out = left;
+    return true;
+  }
+
+ private:
+  SolveResult* m_result;
+};
+
+}  // namespace
+
+SolveResult solve(int limit, float epsilon, ComplexValue x0, const PointFunction& h) {
+  SolveResult result;
+  Arithmetic arithmetic(result);
+  // h(x), counted, remembering the point; false when the evaluation failed.
+  auto evaluate = [&](ComplexValue x, ComplexValue& out) {
+    ++result.evaluations;
+    result.last_point = x;
+    const PointEvaluation e = h(x);
+    if (e.failure) {
+      result.abandoned = e.failure;
+      return false;
+    }
+    out = e.value;
+    return true;
+  };
+
+  result.failure_code = kSolveConverged;
+  // G = h(x0); delta = G - x0 = F(x0); p = -F(x0).
+  ComplexValue g;
+  if (!evaluate(x0, g)) return result;
+  ComplexValue delta;
+  if (!arithmetic.apply(expr::code::kMinus, g, x0, delta)) return result;
+  ComplexValue p{-delta.re, -delta.im};
+
+  // x1 = G; e = x1 - h(x1) = -F(x1).
+  ComplexValue x = g;
+  ComplexValue hx;
+  if (!evaluate(x, hx)) return result;
+  ComplexValue e;
+  if (!arithmetic.apply(expr::code::kMinus, x, hx, e)) return result;
+
+  for (int k = 1; k <= limit; ++k) {
+    if (modulus(e) == 0.0f) return result;
+
+    // p = -F(x_(k-1)) / -F(x_k) - 1; zero when F is equal at both points.
+    if (!arithmetic.apply(expr::code::kDivide, p, e, p)) return result;
+    if (!arithmetic.apply(expr::code::kMinus, p, ComplexValue{1.0f, 0.0f}, p)) return result;
+    if (modulus(p) == 0.0f) {
+      result.failure_code = kSolveZeroDivisor;
+      return result;
+    }
+
+    // delta = delta / p = -F(x_k) (x_k - x_(k-1)) / (F(x_k) - F(x_(k-1))).
+    if (!arithmetic.apply(expr::code::kDivide, delta, p, delta)) return result;
+    if (!arithmetic.apply(expr::code::kPlus, x, delta, x)) return result;
+    ++result.steps;
+
+    p = e;
+    if (!evaluate(x, hx)) return result;
+    if (!arithmetic.apply(expr::code::kMinus, x, hx, e)) return result;
+
+    const float x_modulus = modulus(x);
+    const float tau = x_modulus > 1.0f
+                          ? static_cast<float>(static_cast<double>(epsilon) * static_cast<double>(x_modulus))
+                          : epsilon;
+    const double tau_abs = std::fabs(static_cast<double>(tau));
+    if (static_cast<double>(modulus(delta)) <= tau_abs &&
+        static_cast<double>(modulus(e)) <= 10.0 * tau_abs) {
+      return result;
+    }
+  }
+  result.failure_code = kSolveIterationLimit;
+  return result;
+}
+
+PointEvaluation evaluate_at(expr::ExpressionWorkspace& ws, ComplexValue x) {
+  const int u = ws.function_argument;
+  if (u >= 1 && u <= expr::kVariableCount) ws.variables[static_cast<std::size_t>(u - 1)] = x;
+  if (expr::evaluate(ws).failed()) return {x, expr::last_failure(ws)};
+  ComplexValue sum = x;
+  if (!expr::apply_operator(expr::code::kPlus, sum, ws.result)) {
+    return {x, EvaluationFailure{expr::code::kPlus, ws.result}};
+  }
+  return {sum, std::nullopt};
+}
+
+EquationSolution solve_equation(expr::ExpressionWorkspace& ws, char argument_letter, float precision) {
+  EquationSolution solution;
+  if (ws.text_length == 0) return solution;
+  const int u = expr::variable_index(static_cast<unsigned char>(argument_letter));
+  if (u < 1 || u > expr::kVariableCount) return solution;
+  solution.argument = u;
+
+  // The UsedVariableList: entry 1 holds the index of its last filled entry.
+  const int last_entry = std::clamp<int>(ws.used_variables[0], 1, expr::kUsedVariableListSize);
+  bool used = false;
+  for (int i = 2; i <= last_entry; ++i) {
+    if (ws.used_variables[static_cast<std::size_t>(i - 1)] == u) used = true;
+  }
+  if (!used) {
+    solution.outcome = EquationOutcome::kArgumentNotUsed;
+    return solution;
+  }
+
+  const std::int16_t plot_argument = ws.function_argument;
+  const expr::VariableTable before = ws.variables;
+  ws.function_argument = static_cast<std::int16_t>(u);
+  const ComplexValue x0 = ws.variables[static_cast<std::size_t>(u - 1)];
+  solution.run = solve(kSolverIterationLimit, precision, x0,
+                       [&ws](ComplexValue x) { return evaluate_at(ws, x); });
+  // Every exit puts the plot's argument back, the failures included.
+  ws.function_argument = plot_argument;
+
+  for (int k = 1; k <= expr::kVariableCount; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (k != plot_argument && !(ws.variables[i] == before[i])) solution.other_variables_changed = true;
+  }
+
+  if (solution.run.abandoned) {
+    solution.outcome = EquationOutcome::kArithmeticFailure;
+  } else if (solution.run.failure_code != kSolveConverged) {
+    solution.outcome = EquationOutcome::kNoSolution;
+  } else {
+    solution.outcome = EquationOutcome::kSolved;
+  }
+  return solution;
+}
+
+std::string no_solution_message(int failure_code) {
+  return text::cp("  nav atrisinājuma nelin. vien. IRW= ") + std::to_string(failure_code);
+}
+
+}  // namespace jcalc::shell

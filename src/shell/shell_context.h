@@ -1,0 +1,21 @@
+#pragma once
+// What every flow of the shell works with: the Workbench's tables, the window
+// layer that draws the screen, and the keyboard. Bundled so that an action has
+// one parameter; the context owns nothing.
+
+#include "screen/keyboard.h"
+#include "screen/window_layer.h"
+#include "shell/workbench.h"
+
+namespace jcalc::shell {
+
+struct ShellContext {
+  Workbench& workbench;
+  screen::WindowLayer& layer;
+  screen::Keyboard& keyboard;
+
+  ShellState& state() { return workbench.state; }
+  int window(WindowSlot slot) const { return workbench.windows.handle(slot); }
+};
+
+}  // namespace jcalc::shell

@@ -1,0 +1,233 @@
+#include "package/numeric/solve_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+namespace jcalc::package::numeric {
+namespace {
+
+using expr::ComplexValue;
+using Complex = std::complex<double>;
+
+// A system written row by row, as the user types it.
+struct System {
+  int n = 0;
+  SystemMatrix a{};
+  SystemVector b{};
+
+  System(int size, const std::vector<std::vector<Complex>>& rows, const std::vector<Complex>& rhs) : n(size) {
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) set(i, j, rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
+      b[static_cast<std::size_t>(i - 1)] = value(rhs[static_cast<std::size_t>(i - 1)]);
+    }
+  }
+  static ComplexValue value(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
+  void set(int i, int j, Complex z) { a[matrix_index(i, j, n)] = value(z); }
+  ComplexValue at(int i, int j) const { return a[matrix_index(i, j, n)]; }
+};
+
+Complex to_complex(ComplexValue z) { return {z.re, z.im}; }
+
+// max_i |(A x - b)_i| / (max_i sum_j |a_ij| |x_j| + |b_i|), in double: the
+// backward error of the solution, which elimination with partial pivoting keeps
+// at a small multiple of n times the single-precision rounding unit.
+double backward_error(const System& original, const SystemVector& x) {
+  double residual = 0;
+  double scale = 0;
+  for (int i = 1; i <= original.n; ++i) {
+    Complex r = -to_complex(original.b[static_cast<std::size_t>(i - 1)]);
+    double s = std::abs(r);
+    for (int j = 1; j <= original.n; ++j) {
+      const Complex term = to_complex(original.at(i, j)) * to_complex(x[static_cast<std::size_t>(j - 1)]);
+      r += term;
+      s += std::abs(term);
+    }
+    residual = std::max(residual, std::abs(r));
+    scale = std::max(scale, s);
+  }
+  return residual / scale;
+}
+
+constexpr double kFloatUnit = 5.9604644775390625e-08;  // 2^-24
+
+TEST(SolveSystem, RandomComplexSystemsOfEverySize) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> part(-1, 1);
+  std::uniform_real_distribution<double> exponent(-4, 4);
+  for (int n = 1; n <= kMaxEquations; ++n) {
+    for (int trial = 0; trial < 25; ++trial) {
+      SCOPED_TRACE(::testing::Message() << "n = " << n << ", trial " << trial);
+      std::vector<std::vector<Complex>> rows(static_cast<std::size_t>(n), std::vector<Complex>(static_cast<std::size_t>(n)));
+      std::vector<Complex> rhs(static_cast<std::size_t>(n));
+      for (auto& row : rows) {
+        const double row_scale = std::pow(10.0, exponent(rng));  // rows of very different size
+        for (Complex& z : row) z = Complex(part(rng), part(rng)) * row_scale;
+      }
+      for (Complex& z : rhs) z = Complex(part(rng), part(rng));
+      const System original(n, rows, rhs);
+      System work = original;
+      const SolveReport report = solve_system(work.a, work.b, n);
+      ASSERT_EQ(report.status, SolveStatus::kSuccess);
+      EXPECT_EQ(report.singularity_flag(), 0);
+      EXPECT_LT(backward_error(original, work.b), 4.0 * n * kFloatUnit);
+    }
+  }
+}
+
+TEST(SolveSystem, HelpScreenExampleIsSolved) {
+  // 2x1 + (3-j3)x2 = 100-j50;  -j5x1 - 20x2 + 3x3 = 0;  x2 - (5+j6)x3 = 30<-150.
+  const double degree = std::acos(-1.0) / 180.0;
+  const System original(3,
+                        {{{2, 0}, {3, -3}, {0, 0}}, {{0, -5}, {-20, 0}, {3, 0}}, {{0, 0}, {1, 0}, {-5, -6}}},
+                        {{100, -50}, {0, 0}, std::polar(30.0, -150.0 * degree)});
+  System work = original;
+  ASSERT_EQ(solve_system(work.a, work.b, 3).status, SolveStatus::kSuccess);
+  EXPECT_LT(backward_error(original, work.b), 4.0 * 3 * kFloatUnit);
+}
+
+// Singular matrices in single precision rarely eliminate to an exact zero: the
+// last pivot is rounding residue. It must be refused, not divided by.
+TEST(SolveSystem, SingularSystemWithRoundingResidueIsRefused) {
+  struct Case {
+    int n;
+    int dependent;          // this row is a combination of two others
+    int first, second;
+    double w1, w2;          // row(dependent) = w1 row(first) + w2 row(second)
+    bool residue_expected;  // the elimination leaves a non-zero last pivot
+  } cases[] = {
+      {20, 20, 1, 2, 1.0, 1.0, true},  // the last row the sum of the first two
+      {12, 5, 3, 9, 0.3, -1.7, false},
+      {6, 1, 2, 3, 2.0, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "n = " << c.n << ", row " << c.dependent);
+    std::mt19937 rng(static_cast<unsigned>(c.n));
+    std::uniform_real_distribution<double> part(-1, 1);
+    std::vector<std::vector<Complex>> rows(static_cast<std::size_t>(c.n), std::vector<Complex>(static_cast<std::size_t>(c.n)));
+    for (auto& row : rows) {
+      for (Complex& z : row) z = Complex(part(rng), part(rng));
+    }
+    auto& row = rows[static_cast<std::size_t>(c.dependent - 1)];
+    for (int j = 0; j < c.n; ++j) {
+      // The combination is formed in single precision, as typed values would be.
+      const ComplexValue r1 = System::value(rows[static_cast<std::size_t>(c.first - 1)][static_cast<std::size_t>(j)]);
+      const ComplexValue r2 = System::value(rows[static_cast<std::size_t>(c.second - 1)][static_cast<std::size_t>(j)]);
+      row[static_cast<std::size_t>(j)] = Complex(static_cast<float>(c.w1 * r1.re + c.w2 * r2.re), static_cast<float>(c.w1 * r1.im + c.w2 * r2.im));
+    }
+    System work(c.n, rows, std::vector<Complex>(static_cast<std::size_t>(c.n), Complex(1, 0)));
+    const SolveReport report = solve_system(work.a, work.b, c.n);
+    EXPECT_EQ(report.status, SolveStatus::kSingular);
+    EXPECT_EQ(report.singularity_flag(), 1);
+    EXPECT_EQ(report.column, c.n);
+    if (c.residue_expected) {
+      EXPECT_GT(report.pivot_modulus, 0.0f);
+      EXPECT_LT(report.pivot_modulus, 1e-5f);
+    }
+  }
+}
+
+TEST(SolveSystem, WellScaledSystemsOfAnyMagnitudeAreSolved) {
+  struct Case {
+    double d1, d2;
+  } cases[] = {{1e6, 1e-3}, {1e-30, 1e30}, {1e-20, 1e-25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.d1 << ", " << c.d2);
+    System work(2, {{{c.d1, 0}, {0, 0}}, {{0, 0}, {c.d2, 0}}}, {{2 * c.d1, 0}, {0, 3 * c.d2}});
+    const SolveReport report = solve_system(work.a, work.b, 2);
+    ASSERT_EQ(report.status, SolveStatus::kSuccess);
+    EXPECT_FLOAT_EQ(work.b[0].re, 2.0f);
+    EXPECT_FLOAT_EQ(work.b[0].im, 0.0f);
+    EXPECT_FLOAT_EQ(work.b[1].re, 0.0f);
+    EXPECT_FLOAT_EQ(work.b[1].im, 3.0f);
+  }
+}
+
+TEST(SolveSystem, ExactZeroPivotsAreSingular) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<std::vector<Complex>> rows;
+    int column;
+  } cases[] = {
+      {"1 x 1 zero", 1, {{Complex(0)}}, 1},
+      {"zero matrix", 3, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 1},
+      {"first column zero", 2, {{0, 1}, {0, 2}}, 1},
+      {"zeros below the diagonal of column 2", 3, {{1, 2, 3}, {0, 0, 4}, {0, 0, 5}}, 2},
+      {"a zero row", 3, {{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    System work(c.n, c.rows, std::vector<Complex>(static_cast<std::size_t>(c.n), Complex(1, 1)));
+    const SolveReport report = solve_system(work.a, work.b, c.n);
+    EXPECT_EQ(report.status, SolveStatus::kSingular);
+    EXPECT_EQ(report.column, c.column);
+    EXPECT_EQ(report.pivot_modulus, 0.0f);
+  }
+}
+
+TEST(SolveSystem, OfPivotsWithEqualModulusTheUpperRowWins) {
+  // |3+j4| = |5| = 5: row 1 stays the pivot row, so its second element becomes
+  // (3+j4)/(3+j4) = 1; had row 2 been chosen it would be 10/5 = 2.
+  System two(2, {{{3, 4}, {3, 4}}, {{5, 0}, {10, 0}}}, {{6, 8}, {15, 0}});
+  ASSERT_EQ(solve_system(two.a, two.b, 2).status, SolveStatus::kSuccess);
+  EXPECT_EQ(two.at(1, 1), (ComplexValue{1, 0}));
+  EXPECT_EQ(two.at(1, 2), (ComplexValue{1, 0}));
+  EXPECT_EQ(two.at(2, 1), (ComplexValue{5, 0}));  // the multiplier stays in place
+  EXPECT_FLOAT_EQ(two.b[0].re, 1.0f);             // x = (1, 1)
+  EXPECT_FLOAT_EQ(two.b[1].re, 1.0f);
+
+  // Rows 2 and 3 tie (|-4j| = |4|) above row 1: row 2 is exchanged to the top.
+  System three(3, {{1, 1, 1}, {{0, -4}, 8, 0}, {4, 0, 12}}, {3, {8, -4}, 16});
+  ASSERT_EQ(solve_system(three.a, three.b, 3).status, SolveStatus::kSuccess);
+  EXPECT_EQ(three.at(1, 2), (ComplexValue{0, 2}));  // 8 / -4j
+  EXPECT_EQ(three.at(2, 1), (ComplexValue{1, 0}));  // former row 1, multiplier 1
+  EXPECT_EQ(three.at(3, 1), (ComplexValue{4, 0}));
+}
+
+TEST(SolveSystem, OneEquationIsADivision) {
+  struct Case {
+    Complex a, b, x;
+  } cases[] = {{2, 3, 1.5}, {{0, 2}, 4, {0, -2}}, {{3, 4}, {25, 0}, {3, -4}}, {-1e-20, 1e-20, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.a));
+    System work(1, {{c.a}}, {c.b});
+    ASSERT_EQ(solve_system(work.a, work.b, 1).status, SolveStatus::kSuccess);
+    EXPECT_EQ(work.b[0], System::value(c.x));
+  }
+}
+
+// Back substitution subtracts the terms of a row from the last column
+// backwards: with x3 = x2 = 1, x1 = (1 - 2^-25) - 33 * 2^-30 rounds to 1 - 2^-24
+// in that order, and to 1 - 2^-23 in the other.
+TEST(SolveSystem, BackSubstitutionTakesTheLastColumnFirst) {
+  const double a13 = std::ldexp(1.0, -25);
+  const double a12 = 33 * std::ldexp(1.0, -30);
+  System work(3, {{1, a12, a13}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1});
+  ASSERT_EQ(solve_system(work.a, work.b, 3).status, SolveStatus::kSuccess);
+  EXPECT_EQ(work.b[0].re, static_cast<float>(1.0 - std::ldexp(1.0, -24)));
+  EXPECT_EQ(work.b[1], (ComplexValue{1, 0}));
+  EXPECT_EQ(work.b[2], (ComplexValue{1, 0}));
+}
+
+TEST(SolveSystem, SizesOutsideOneToTwentyTouchNothing) {
+  for (int n : {0, -1, 21}) {
+    SCOPED_TRACE(n);
+    SystemMatrix a;
+    a.fill({7, 7});
+    SystemVector b;
+    b.fill({7, 7});
+    const SolveReport report = solve_system(a, b, n);
+    EXPECT_EQ(report.status, SolveStatus::kInvalidSize);
+    EXPECT_EQ(report.singularity_flag(), 1);
+    EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](ComplexValue z) { return z == ComplexValue{7, 7}; }));
+    EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](ComplexValue z) { return z == ComplexValue{7, 7}; }));
+  }
+}
+
+}  // namespace
+}  // namespace jcalc::package::numeric
