@@ -1,5 +1,7 @@
 #include "cli/workbench_session.h"
 
+#include "shell/handlers.h"
+
 namespace jcalc::cli {
 
 WorkbenchSession::WorkbenchSession(screen::Terminal& terminal, screen::KeySource& keys)
@@ -9,7 +11,7 @@ WorkbenchSession::WorkbenchSession(screen::Terminal& terminal, screen::KeySource
 
 void WorkbenchSession::run(const shell::StartupOptions& options) {
   const std::int16_t first = shell::run_startup(m_context, options);
-  shell::MainLoop loop(m_context);
+  shell::MainLoop loop(m_context, shell::workbench_handlers());
   loop.run(first);
 }
 

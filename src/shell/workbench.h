@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "expr/expression_workspace.h"
+#include "shell/expression_memory.h"
+#include "shell/settings_table.h"
 
 namespace jcalc::shell {
 
@@ -107,16 +109,19 @@ struct ShellState {
   // kit's screen driver name ("/name.dev/", empty when no driver is named).
   std::int16_t graphics_code = 0;
   std::string_view graphics_driver;  // refers to a constant table entry
+  // The plot's valid-samples flag: the workspace's samples belong to its
+  // current expression and variables and can be drawn again without sampling.
+  bool valid_samples = false;
 };
 
 struct Workbench {
   WindowTable windows;
   ShellState state;
   expr::ExpressionWorkspace workspace;  // the current expression and the VariableTable
+  ExpressionMemory memory;              // the 16 saved expressions and the calculator's backup
+  SettingsTable settings;               // digits, precision, printer, plot parameters
   // Still to join, each as a fixed-size member, when its feature is written:
-  //   ExpressionMemory (memory and files), the SettingsTable (settings),
-  //   the KeyboardMode of keystroke recording, the plot state and curve stores,
-  //   and each package program's typed text.
+  //   the plot state and curve stores, and each package program's typed text.
 };
 
 }  // namespace jcalc::shell

@@ -147,6 +147,19 @@ TEST(SolveSystem, WellScaledSystemsOfAnyMagnitudeAreSolved) {
   }
 }
 
+// Close to singular is not singular: a last pivot of 2^-16 (x2 of the system
+// below is 2^16 times as sensitive as x1) is far above the rounding residue the
+// zero test is there for, and the system is solved.
+TEST(SolveSystem, IllConditionedButRegularSystemIsSolved) {
+  const double h = std::ldexp(1.0, -16);
+  const System original(2, {{1, 1}, {1, 1 + h}}, {2, 2 + h});
+  System work = original;
+  const SolveReport report = solve_system(work.a, work.b, 2);
+  ASSERT_EQ(report.status, SolveStatus::kSuccess);
+  EXPECT_FLOAT_EQ(work.b[0].re, 1.0f);
+  EXPECT_FLOAT_EQ(work.b[1].re, 1.0f);
+}
+
 TEST(SolveSystem, ExactZeroPivotsAreSingular) {
   struct Case {
     const char* name;
