@@ -13,6 +13,7 @@
 
 #include "cli/batch_calculator.h"
 #include "cli/command_line.h"
+#include "cli/run_program.h"
 #include "cli/version.h"
 #include "cli/workbench_session.h"
 #include "platform/system_exit.h"
@@ -101,8 +102,14 @@ int main_entry(int argc, char** argv) {
     return 0;
   }
   switch (line.form) {
-    case Form::kRun:
-      return not_available("'run' is");
+    case Form::kRun: {
+      if (line.words.empty() || line.words.size() > 2) {
+        return usage_error("run takes a PROGRAM and at most one FILE");
+      }
+      const std::optional<std::string> file =
+          line.words.size() == 2 ? std::optional<std::string>(line.words[1]) : std::nullopt;
+      return run_program(line.words[0], file, line.digits.value_or(4), std::cout, std::cerr);
+    }
     case Form::kPlot:
       return not_available("'plot' is");
     case Form::kBatch:

@@ -25,6 +25,11 @@ struct Run {
 
   ComplexValue& slot(int k) { return ws.stack[static_cast<std::size_t>(k - 1)]; }
 
+  EvaluationStatus abandon(std::int16_t w) {
+    ws.status_code = w;
+    return EvaluationStatus{w};
+  }
+
   // Pushes a copy part by part: the caller may just have written the value that
   // way, and one 8-byte read of it would stall.
   bool push(const ComplexValue& v) {
@@ -56,8 +61,9 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
   const int n = std::min<int>(ws.program[0], kProgramSize);
 
   for (int i = 2; i <= n; ++i) {
+    // The status code holds the code being run; only its final value (0, or the
+    // code of the failing step) can be seen, so it is written when the run ends.
     const std::int16_t w = ws.program[static_cast<std::size_t>(i - 1)];
-    ws.status_code = w;
     bool done = true;
     switch (w) {
       // The simple operators run here; ** and the functions in the library.
@@ -68,7 +74,7 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
         done = run.binary([](Wide l, Wide t, bool& failed) { return wide::quotient(l, t, failed); });
         break;
       case code::kPower:
-        if (run.s < 3) return EvaluationStatus{w};
+        if (run.s < 3) return run.abandon(w);
         ws.stack_top = static_cast<std::int16_t>(run.s - 1);
         done = apply_power(run.slot(run.s - 2), run.slot(run.s - 1));
         if (done) --run.s;
@@ -82,7 +88,7 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
           done = run.c < kConstantTableSize && run.push(ws.constants[static_cast<std::size_t>(run.c)]);
           ++run.c;
         } else if (is_function(w)) {
-          if (run.s < 2) return EvaluationStatus{w};
+          if (run.s < 2) return run.abandon(w);
           ws.stack_top = static_cast<std::int16_t>(run.s - 1);
           done = apply_function(w, run.slot(run.s - 1));
         }
@@ -90,7 +96,7 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
         break;
       }
     }
-    if (!done) return EvaluationStatus{w};
+    if (!done) return run.abandon(w);
   }
 
   ws.result = ws.stack[0];

@@ -33,13 +33,16 @@ double modulus(Wide z) {
 // real axis gives +π.
 double angle(Wide z) { return std::atan2(z.im == 0.0 ? 0.0 : z.im, z.re == 0.0 ? 0.0 : z.re); }
 
-// Principal logarithm ln|z| + j·angle(z); ln 0 fails.
+// Principal logarithm ln|z| + j·angle(z); ln 0 fails. ln|z| is ½·ln(x² + y²)
+// while the squares are safe from overflow and underflow.
 Wide complex_log(Wide z, bool& failed) {
   if (z.re == 0.0 && z.im == 0.0) {
     failed = true;
     return {};
   }
-  return {std::log(modulus(z)), angle(z)};
+  const double s = z.re * z.re + z.im * z.im;
+  const double ln_modulus = s > 1e-300 && s < 1e300 ? 0.5 * std::log(s) : std::log(std::hypot(z.re, z.im));
+  return {ln_modulus, angle(z)};
 }
 
 // e^x (cos y + j sin y); on the real axis that is e^x exactly.

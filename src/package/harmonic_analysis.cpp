@@ -176,7 +176,7 @@ Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysi
     const ComplexValue rk = analysis.r[static_cast<std::size_t>(k - 1)];
     const ComplexValue polar = expr::rectangular_to_polar(rk);
     if (k > 2 &&
-        kAmplitudeRatio * static_cast<double>(polar.re) <= static_cast<double>(first_amplitude)) {
+        kAmplitudeRatio * static_cast<double>(polar.re) < static_cast<double>(first_amplitude)) {
       continue;
     }
     report.add_line(integer_field(k - 1, 4) + general_field(rk.re, 15, digits) +

@@ -98,7 +98,6 @@ TEST_F(Binary, FormsNotYetAvailableAreRefused) {
       {{"T", "rec.key"}, "keystroke recording and replay"},
       {{".false.", "rec.key"}, "keystroke recording and replay"},
       {{"t"}, "keystroke recording and replay"},
-      {{"run", "lineq", "in.txt"}, "'run' is not yet available"},
       {{"plot", "x**2"}, "'plot' is not yet available"},
   };
   for (const Case& c : cases) {
