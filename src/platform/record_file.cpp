@@ -60,7 +60,7 @@ RecordStatus RecordReader::read(std::span<std::uint8_t> out) {
     m_pos = start;
     return RecordStatus::kBadFormat;
   }
-  std::memcpy(out.data(), record.data(), record.size());
+  if (!record.empty()) std::memcpy(out.data(), record.data(), record.size());
   return RecordStatus::kOk;
 }
 
@@ -103,6 +103,7 @@ std::int32_t ByteReader::i32() {
 }
 float ByteReader::f32() { return std::bit_cast<float>(i32()); }
 void ByteReader::bytes(std::span<std::uint8_t> out) {
+  if (out.empty()) return;
   if (!take(out.size())) {
     std::memset(out.data(), 0, out.size());
     return;
