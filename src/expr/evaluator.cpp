@@ -1,7 +1,16 @@
+// GCC's straight-line vectorizer packs the two parts of a complex value into one
+// register and splits it again through memory, which stalls every step of the
+// evaluation loop (a 16-byte store read back as two 8-byte loads). The parts
+// are computed apart here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
+
 #include "expr/evaluator.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "expr/function_library.h"
@@ -16,40 +25,68 @@ int low_byte(std::int16_t w) { return static_cast<std::uint16_t>(w) & 0xFF; }
 bool is_operator(std::int16_t w) { return w >= code::kPlus && w <= code::kPower; }
 bool is_function(std::int16_t w) { return w >= code::kFirstFunction && w <= code::kLastFunction; }
 
-// The machine state of one run: the stack pointer s (next free slot) and the
-// constant counter c (last ConstantTable entry taken).
+// The machine state of one run: the stack pointer s (next free slot), the
+// constant counter c (last ConstantTable entry taken), and the top of the stack
+// (slot s - 1), held in registers as its float value and written to its slot
+// only when a value is pushed above it, when the run ends or when it fails.
+// Each step would otherwise wait for the store and reload of the step before.
 struct Run {
   ExpressionWorkspace& ws;
   int s = 1;
   int c = 1;
+  wide::Wide top;
 
   ComplexValue& slot(int k) { return ws.stack[static_cast<std::size_t>(k - 1)]; }
-
-  EvaluationStatus abandon(std::int16_t w) {
-    ws.status_code = w;
-    return EvaluationStatus{w};
+  ComplexValue narrow_top() const { return {static_cast<float>(top.re), static_cast<float>(top.im)}; }
+  void flush() {
+    if (s > 1) {
+      const ComplexValue t = narrow_top();
+      wide::put(slot(s - 1), t.re, t.im);
+    }
   }
 
-  // Pushes a copy part by part: the caller may just have written the value that
-  // way, and one 8-byte read of it would stall.
+  // The top of the stack becomes v rounded to float; false when v does not fit.
+  bool set_top(wide::Wide v) {
+    if (!wide::fits_float(v)) return false;
+    top = {static_cast<float>(v.re), static_cast<float>(v.im)};
+    return true;
+  }
+
   bool push(const ComplexValue& v) {
     if (s > kStackSize) return false;
-    wide::put(slot(s), v.re, v.im);
+    flush();
+    top = {v.re, v.im};
     ++s;
     return true;
+  }
+
+  // T = f(T), f computing in double.
+  template <typename F>
+  bool unary(F f) {
+    if (s < 2) return false;
+    bool failed = false;
+    const wide::Wide v = f(top, failed);
+    return !failed && set_top(v);
   }
 
   // L = L op T, where T is the top of the stack and L the slot below it.
   template <typename Op>
   bool binary(Op op) {
     if (s < 3) return false;
-    ws.stack_top = static_cast<std::int16_t>(s - 1);
-    ComplexValue& left = slot(s - 2);
     bool failed = false;
-    const wide::Wide v = op(wide::widen(left), wide::widen(slot(s - 1)), failed);
-    if (failed || !wide::store(v, left)) return false;
+    const wide::Wide v = op(wide::widen(slot(s - 2)), top, failed);
+    if (failed || !set_top(v)) return false;
     --s;
     return true;
+  }
+
+  // An abandoned run leaves the failing step's operand on top of the stack in
+  // the workspace, with the stack top index naming it.
+  EvaluationStatus abandon(std::int16_t w) {
+    flush();
+    ws.stack_top = static_cast<std::int16_t>(std::max(s - 1, 1));
+    ws.status_code = w;
+    return EvaluationStatus{w};
   }
 };
 
@@ -57,7 +94,7 @@ struct Run {
 
 EvaluationStatus evaluate(ExpressionWorkspace& ws) {
   using wide::Wide;
-  Run run{ws};
+  Run run{ws, 1, 1, {}};
   const int n = std::min<int>(ws.program[0], kProgramSize);
 
   for (int i = 2; i <= n; ++i) {
@@ -73,12 +110,7 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
       case code::kDivide:
         done = run.binary([](Wide l, Wide t, bool& failed) { return wide::quotient(l, t, failed); });
         break;
-      case code::kPower:
-        if (run.s < 3) return run.abandon(w);
-        ws.stack_top = static_cast<std::int16_t>(run.s - 1);
-        done = apply_power(run.slot(run.s - 2), run.slot(run.s - 1));
-        if (done) --run.s;
-        break;
+      case code::kPower: done = run.binary(power); break;
       default: {
         // A variable is known by the low byte of its code, then a constant.
         const int low = low_byte(w);
@@ -88,9 +120,7 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
           done = run.c < kConstantTableSize && run.push(ws.constants[static_cast<std::size_t>(run.c)]);
           ++run.c;
         } else if (is_function(w)) {
-          if (run.s < 2) return run.abandon(w);
-          ws.stack_top = static_cast<std::int16_t>(run.s - 1);
-          done = apply_function(w, run.slot(run.s - 1));
+          done = run.unary([w](Wide z, bool& failed) { return function_value(w, z, failed); });
         }
         // Any other code does nothing.
         break;
@@ -99,7 +129,10 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
     if (!done) return run.abandon(w);
   }
 
-  ws.result = ws.stack[0];
+  run.flush();
+  // Zero signs carry no meaning here; the result never shows a -0.
+  ws.result = ComplexValue{ws.stack[0].re + 0.0f, ws.stack[0].im + 0.0f};
+  ws.stack_top = static_cast<std::int16_t>(std::max(run.s - 1, 1));
   ws.status_code = 0;
   if (ws.assignment_target >= 1 && ws.assignment_target <= kVariableCount) {
     ws.variables[static_cast<std::size_t>(ws.assignment_target - 1)] = ws.result;
@@ -109,7 +142,8 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
 
 EvaluationFailure last_failure(const ExpressionWorkspace& ws) {
   const int top = std::clamp<int>(ws.stack_top, 1, kStackSize);
-  return EvaluationFailure{ws.status_code, ws.stack[static_cast<std::size_t>(top - 1)]};
+  const ComplexValue v = ws.stack[static_cast<std::size_t>(top - 1)];
+  return EvaluationFailure{ws.status_code, ComplexValue{v.re + 0.0f, v.im + 0.0f}};
 }
 
 int program_fault(const ExpressionWorkspace& ws) {

@@ -1,3 +1,11 @@
+// GCC's straight-line vectorizer packs the two parts of a complex value into one
+// register and splits it again through memory, which stalls every step of the
+// evaluation loop (a 16-byte store read back as two 8-byte loads). The parts
+// are computed apart here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
+
 #include "expr/function_library.h"
 
 #include "expr/wide_complex.h"
@@ -234,7 +242,7 @@ bool is_whole(double x) {
 
 // L**T = exp(T·ln L), with an exact integer exponent when T is a whole real
 // number, and the zero base: T.re > 0 gives 0, T = 0 gives 1, otherwise failure.
-Wide power(Wide l, Wide t, bool& failed) {
+Wide power_of(Wide l, Wide t, bool& failed) {
   if (l.re == 0.0 && l.im == 0.0) {
     if (t.re > 0.0) return {};
     if (t.re == 0.0 && t.im == 0.0) return {1.0, 0.0};
@@ -246,10 +254,14 @@ Wide power(Wide l, Wide t, bool& failed) {
 
 }  // namespace
 
-bool apply_power(ComplexValue& left, ComplexValue right) {
-  bool failed = false;
-  const Wide p = power(wide::widen(left), wide::widen(right), failed);
-  return !failed && wide::store(p, left);
+Wide power(Wide l, Wide t, bool& failed) { return power_of(l, t, failed); }
+
+Wide function_value(std::int16_t code, Wide z, bool& failed) {
+  if (code < code::kFirstFunction || code > code::kLastFunction) {
+    failed = true;
+    return {};
+  }
+  return kFunctions[static_cast<std::size_t>(code - code::kFirstFunction)](z, failed);
 }
 
 bool apply_operator(std::int16_t code, ComplexValue& left, ComplexValue right) {
@@ -262,16 +274,15 @@ bool apply_operator(std::int16_t code, ComplexValue& left, ComplexValue right) {
     case code::kMinus: v = l - t; break;
     case code::kTimes: v = l * t; break;
     case code::kDivide: v = quotient(l, t, failed); break;
-    case code::kPower: return apply_power(left, right);
+    case code::kPower: v = power_of(l, t, failed); break;
     default: return false;
   }
   return !failed && wide::store(v, left);
 }
 
 bool apply_function(std::int16_t code, ComplexValue& z) {
-  if (code < code::kFirstFunction || code > code::kLastFunction) return false;
   bool failed = false;
-  const Wide v = kFunctions[static_cast<std::size_t>(code - code::kFirstFunction)](wide::widen(z), failed);
+  const Wide v = function_value(code, wide::widen(z), failed);
   return !failed && wide::store(v, z);
 }
 

@@ -1,21 +1,23 @@
 #pragma once
-// The evaluator's arithmetic: the five two-operand operators and the 33 functions
-// over ComplexValues. Each operation loads its operands into double, computes by
-// the formula that defines it (the formulas fix the branch every inverse function
-// returns), and rounds the result to float as it is stored. An arithmetic failure
-// (division by zero, a real function outside its domain, ln 0, a zero base with a
-// non-positive power, a result that is not finite or too large for float) is
-// reported by returning false with the operand untouched; nothing traps.
+// The evaluator's arithmetic beyond + - * /: the power and the 33 functions. Each
+// takes its operands in double (the float values of the stack), computes by the
+// formula that defines it (the formulas fix the branch every inverse function
+// returns) and returns the value in double; the evaluator rounds it to float as
+// it stores it, and a value that does not fit a float is a failure there. The
+// failures found here (division by zero, a real function outside its domain,
+// ln 0, a zero base with a non-positive power) are noted in `failed`; nothing
+// traps.
 //
 // Zero signs are not significant: a zero imaginary part counts as +0 on every
-// branch cut (so ln(-1) = j·π and sqr(-4) = j2 whatever the zero's sign), and
-// stored results never hold -0.
+// branch cut (so ln(-1) = j·π and sqr(-4) = j2 whatever the zero's sign); the
+// evaluator's result never holds a -0.
 
 #include <cstdint>
 #include <numbers>
 
 #include "expr/complex_value.h"
 #include "expr/expression_workspace.h"
+#include "expr/wide_complex.h"
 
 namespace jcalc::expr {
 
@@ -23,15 +25,20 @@ namespace jcalc::expr {
 // degree functions use (about 57.29578).
 inline constexpr float kDegreeFactor = static_cast<float>(180.0 / std::numbers::pi);
 
-// left = left ** right (code 5): exp(T·ln L) with an exact power for a whole
-// real exponent, and the zero-base rule.
-bool apply_power(ComplexValue& left, ComplexValue right);
+// L**T: exp(T·ln L), an exact power for a whole real exponent, and the zero
+// base rule. The value in double, before it is rounded; failed notes a failure.
+wide::Wide power(wide::Wide l, wide::Wide t, bool& failed);
 
-// left = left op right for the codes 1 (+), 2 (-), 3 (*), 4 (/), 5 (**); false
-// for any other code. (The evaluator runs the simple ones in its own loop.)
+// f(z) for the function codes 7..39 (any other code fails), in double before it
+// is rounded; failed notes a failure.
+wide::Wide function_value(std::int16_t code, wide::Wide z, bool& failed);
+
+// The same arithmetic on ComplexValues, for callers that compute outside a
+// program (the equation solver's steps): left = left op right for the codes
+// 1 (+), 2 (-), 3 (*), 4 (/), 5 (**), and z = f(z) for the codes 7..39, each
+// rounded to float as it is stored. False, with the operand untouched, on a
+// failure, on a value too large for float, or for any other code.
 bool apply_operator(std::int16_t code, ComplexValue& left, ComplexValue right);
-
-// z = f(z) for the function codes 7..39; false for any other code.
 bool apply_function(std::int16_t code, ComplexValue& z);
 
 }  // namespace jcalc::expr

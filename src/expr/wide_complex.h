@@ -1,11 +1,7 @@
 #pragma once
-// The working precision of the evaluator: a complex number in double, the
-// operations the function library builds its formulas from, and the store that
-// rounds a result to a float ComplexValue. Shared by the function library and
-// the evaluator's loop, which runs the simple operators inline.
-//
-// Zero signs are not significant: a zero part counts as +0 on every branch cut,
-// and a stored result never holds -0.
+// The working precision of the evaluator: a complex number in double and the
+// operations the function library builds its formulas from. Shared by the
+// function library and the evaluator's loop, which runs + - * / inline.
 
 #include <bit>
 #include <cmath>
@@ -40,9 +36,9 @@ inline Wide quotient(Wide a, Wide b, bool& failed) {
   return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
 }
 
-// Writes both parts of a stack slot with one 8-byte store. The next operation
-// reads the slot whole; had the parts been stored separately, the processor
-// could not forward them to that read and would stall on every step.
+// Writes both parts of a stack slot with one 8-byte store. The operation that
+// takes the slot as its left operand reads it whole; had the parts been stored
+// separately, the processor could not forward them to that read and would stall.
 inline void put(ComplexValue& out, float re, float im) {
   const std::uint64_t bits = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(re)) |
                              (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(im)) << 32);
@@ -53,10 +49,15 @@ static_assert(sizeof(ComplexValue) == sizeof(std::uint64_t));
 // Doubles from 2^128 - 2^103 upwards round to infinity as floats.
 inline constexpr double kFloatOverflow = 0x1.ffffffp127;
 
+// Whether both parts are finite and round to finite floats.
+inline bool fits_float(Wide w) {
+  return std::fabs(w.re) < kFloatOverflow && std::fabs(w.im) < kFloatOverflow;
+}
+
 // Rounds to float as the value is stored into out; false, and out untouched,
-// when a part is not finite or too large for float. Adding +0 turns -0 into +0.
+// when it does not fit. Adding +0 turns a -0 into +0.
 inline bool store(Wide w, ComplexValue& out) {
-  if (!(std::fabs(w.re) < kFloatOverflow) || !(std::fabs(w.im) < kFloatOverflow)) return false;
+  if (!fits_float(w)) return false;
   put(out, static_cast<float>(w.re) + 0.0f, static_cast<float>(w.im) + 0.0f);
   return true;
 }

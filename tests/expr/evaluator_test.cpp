@@ -288,6 +288,8 @@ TEST(Evaluator, EveryStoreRoundsToFloat) {
   const Expected cases[] = {
       {"16777216+1-16777216", 0, 0},  // 2^24 + 1 is no float
       {"1e-8+1-1", 0, 0},
+      {"1-(1e-8+1)", 0, 0},           // the rounded sum as the right operand
+      {"16777216-re(16777216+1)", 0, 0},
       {"pi-3.1415927", 0, 0},         // the constant is π rounded to float
       {"(1+j1e-8)*(1-j1e-8)-1", 0, 0},
   };
@@ -358,6 +360,38 @@ TEST(Evaluator, ProgramsNotFromTheCheckerAreAbandonedSafely) {
     EXPECT_EQ(program_fault(ws), 1) << length;
     EXPECT_FALSE(evaluate(ws).failed()) << length;  // an all-zero program does nothing
   }
+}
+
+TEST(FunctionLibrary, OperationsOnValuesRoundAndLeaveTheOperandOnFailure) {
+  struct Case {
+    std::int16_t code;
+    ComplexValue left;
+    ComplexValue right;
+    bool done;
+    ComplexValue after;  // left afterwards
+  } cases[] = {
+      {code::kPlus, {16777216, 0}, {1, 0}, true, {16777216, 0}},  // rounded to float
+      {code::kMinus, {1, 2}, {3, 5}, true, {-2, -3}},
+      {code::kTimes, {1, 2}, {3, 4}, true, {-5, 10}},
+      {code::kDivide, {1, 0}, {0, 0}, false, {1, 0}},
+      {code::kTimes, {3e38f, 0}, {2, 0}, false, {3e38f, 0}},
+      {code::kPower, {-2, 0}, {3, 0}, true, {-8, 0}},
+      {code::kPower, {0, 0}, {-1, 0}, false, {0, 0}},
+      {6, {1, 1}, {1, 1}, false, {1, 1}},  // no operator
+  };
+  for (const Case& c : cases) {
+    ComplexValue left = c.left;
+    EXPECT_EQ(apply_operator(c.code, left, c.right), c.done) << c.code;
+    EXPECT_EQ(left, c.after) << c.code;
+  }
+  ComplexValue z{0, 0};
+  EXPECT_FALSE(apply_function(25, z));  // ln 0
+  EXPECT_EQ(z, (ComplexValue{0, 0}));
+  z = {3, 4};
+  EXPECT_TRUE(apply_function(33, z));  // abs
+  EXPECT_EQ(z, (ComplexValue{5, 0}));
+  EXPECT_FALSE(apply_function(40, z));
+  EXPECT_EQ(z, (ComplexValue{5, 0}));
 }
 
 TEST(OperationNames, NameEveryCode) {

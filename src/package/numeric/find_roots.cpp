@@ -23,6 +23,22 @@
 // allows. A factor found is divided out and the process repeats on the quotient.
 // A shift that does not lead to convergence is rotated by 94 degrees and stage 2
 // runs again with more steps; after 20 attempts the root finder gives up.
+//
+// Before the stages, find_roots_double() normalises the polynomial by its
+// lowest non-zero coefficient and maps p = x / s so that the roots in x have a
+// geometric mean modulus near 1 (the leading coefficient becomes exactly +-1);
+// the roots are divided by s at the end.
+//
+// Three additions to the procedure, all for accuracy. The stages accept a root
+// as soon as |P| is within twenty rounding bounds, which leaves errors of some
+// hundred times what the coefficients allow, and every factor divided out
+// passes its error on to the quotient; a root divided out while larger roots
+// remain spoils all that follow. So each quotient is formed partly from the top
+// and partly from the bottom (see the deflation below), and every root gets a
+// few guarded Newton steps against the undeflated polynomial at the end (see
+// polish()). The rare polynomial whose quotients still go wrong, such as p^n - 1
+// for large n, fails the residual test that follows and has all its roots
+// refined together (see repair()); what still fails it is reported as a failure.
 
 namespace jcalc::package::numeric {
 namespace {
@@ -55,11 +71,21 @@ static_assert(const_abs(kRotationCos * kRotationCos + kRotationSin * kRotationSi
 static_assert(kInfinity == static_cast<double>(std::numeric_limits<float>::max()));
 static_assert(kSmallest == static_cast<double>(std::numeric_limits<float>::min()));
 
-using Poly = std::array<double, kMaxRootDegree + 1>;
+// Polynomial coefficients in fixed storage for degree 100, indexed from 0 (the
+// highest power, in the iterations) by int. Only the entries up to the degree
+// in hand are written and read.
+class Poly {
+ public:
+  double& operator[](int i) { return m_c[static_cast<std::size_t>(i)]; }
+  double operator[](int i) const { return m_c[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::array<double, kMaxRootDegree + 1> m_c;
+};
 
 // Copies the coefficients 0..degree.
 void copy_poly(const Poly& from, Poly& to, int degree) {
-  std::copy_n(from.begin(), degree + 1, to.begin());
+  for (int i = 0; i <= degree; ++i) to[i] = from[i];
 }
 
 // Remainder r1 z + r0 of a division by a quadratic.
@@ -164,7 +190,9 @@ class ThreeStageSolver {
     deliver(pair.first);
     deliver(pair.second);
   }
-  void polish(const Poly& p, int n);
+  bool polish(const Poly& p, int n);
+  bool roots_fit(const Poly& p, int n) const;
+  void repair(const Poly& p, int n);
   void unscale();
   void take_zero_roots();
   bool find_factor();
@@ -225,7 +253,11 @@ RootReport ThreeStageSolver::run(const Poly& p, int n) {
       deliver(-m_p[1] / m_p[0]);
     }
   }
-  polish(p, n);
+  const bool fit = polish(p, n);
+  if (status == RootStatus::kSuccess && !fit) {
+    repair(p, n);
+    if (!roots_fit(p, n)) status = RootStatus::kNoConvergence;
+  }
   unscale();
   for (int i = 0; i < m_count; ++i) {
     const std::complex<double> z = m_roots[static_cast<std::size_t>(i)];
@@ -249,11 +281,26 @@ ComplexEvaluation evaluate_complex(const Poly& p, int n, double x, double y) {
   for (int k = 1; k <= n; ++k) {
     const double d_re = e.d_re * x - e.d_im * y + e.re;
     const double d_im = e.d_re * y + e.d_im * x + e.im;
-    const double re = e.re * x - e.im * y + p[static_cast<std::size_t>(k)];
+    const double re = e.re * x - e.im * y + p[k];
     const double im = e.re * y + e.im * x;
     e = {re, im, d_re, d_im};
   }
   return e;
+}
+
+// The residual test of the roots delivered: |P(z)| against the size of the
+// terms it sums, sum |p_i| |z|^(n-i), which is what rounding in the coefficients
+// can produce (the backward error). A good root, simple or multiple, stays near
+// eta; a root spoilt by the deflations before it sits orders of magnitude above.
+constexpr double kResidualLimit = 1e-12;
+
+// e = P(z) and P'(z).
+bool residual_fits(const Poly& p, int n, std::complex<double> z, const ComplexEvaluation& e) {
+  const double modulus = std::abs(z);
+  double scale = 0.0;
+  for (int k = 0; k <= n; ++k) scale = scale * modulus + std::abs(p[k]);
+  if (!std::isfinite(scale)) return true;  // too large to judge; the iterations found it
+  return std::hypot(e.re, e.im) <= kResidualLimit * scale;
 }
 
 constexpr int kPolishSteps = 8;
@@ -265,8 +312,10 @@ constexpr double kPolishReach = 0.25;  // a step stays below this part of the di
 // against the undeflated polynomial mend both. A step is kept only while it makes
 // |P| smaller and stays small next to the distance to the nearest other root, so
 // that no root moves over to a neighbour; the second root of a conjugate pair is
-// set to the conjugate of the first, and real roots stay real.
-void ThreeStageSolver::polish(const Poly& p, int n) {
+// set to the conjugate of the first, and real roots stay real. True when every
+// root passes the residual test of roots_fit().
+bool ThreeStageSolver::polish(const Poly& p, int n) {
+  bool fit = true;
   for (int i = 0; i < m_count; ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
     std::complex<double> z = m_roots[at];
@@ -289,10 +338,60 @@ void ThreeStageSolver::polish(const Poly& p, int n) {
       e = e_next;
     }
     m_roots[at] = z;
+    fit = fit && residual_fits(p, n, z, e);
     if (m_conjugate[at] && i + 1 < m_count) {
       m_roots[at + 1] = std::conj(z);
       ++i;
     }
+  }
+  return fit;
+}
+
+bool ThreeStageSolver::roots_fit(const Poly& p, int n) const {
+  for (int i = 0; i < m_count; ++i) {
+    const std::complex<double> z = m_roots[static_cast<std::size_t>(i)];
+    if (!residual_fits(p, n, z, evaluate_complex(p, n, z.real(), z.imag()))) return false;
+  }
+  return true;
+}
+
+constexpr int kRepairSweeps = 50;
+
+// The rare polynomial whose deflated quotients lose their accuracy (roots of
+// equal modulus taken off one side of a circle leave the rest crowded on an
+// arc, where they depend violently on the quotient's coefficients) gets all its
+// roots refined together against the undeflated polynomial by the
+// simultaneous iteration of Ehrlich and Aberth:
+//   z_k <- z_k - N_k / (1 - N_k sum_(j != k) 1 / (z_k - z_j)),  N_k = P(z_k) / P'(z_k),
+// which converges from the roots at hand, good and bad, and keeps them apart.
+// Each root keeps its place in the order; imaginary parts at rounding level are
+// cleared, so that real roots stay real.
+void ThreeStageSolver::repair(const Poly& p, int n) {
+  for (int sweep = 0; sweep < kRepairSweeps; ++sweep) {
+    bool moved = false;
+    for (int k = 0; k < m_count; ++k) {
+      const std::size_t at = static_cast<std::size_t>(k);
+      const std::complex<double> z = m_roots[at];
+      const ComplexEvaluation e = evaluate_complex(p, n, z.real(), z.imag());
+      const std::complex<double> value{e.re, e.im};
+      const std::complex<double> slope{e.d_re, e.d_im};
+      if (value == 0.0 || slope == 0.0) continue;
+      const std::complex<double> newton = value / slope;
+      std::complex<double> repulsion = 0.0;
+      for (int j = 0; j < m_count; ++j) {
+        const std::complex<double> d = z - m_roots[static_cast<std::size_t>(j)];
+        if (j != k && d != 0.0) repulsion += 1.0 / d;
+      }
+      const std::complex<double> step = newton / (1.0 - newton * repulsion);
+      if (!std::isfinite(step.real()) || !std::isfinite(step.imag())) continue;
+      m_roots[at] = z - step;
+      if (std::abs(step) > 8.0 * kEta * std::abs(z)) moved = true;
+    }
+    if (!moved) break;
+  }
+  for (int k = 0; k < m_count; ++k) {
+    std::complex<double>& z = m_roots[static_cast<std::size_t>(k)];
+    if (std::abs(z.imag()) <= 16.0 * kEta * std::abs(z)) z = {z.real(), 0.0};
   }
 }
 
@@ -303,7 +402,7 @@ void ThreeStageSolver::unscale() {
 // An exactly-zero free term is a root at the origin. The prepared polynomial has
 // them only at the start; a quotient can have one only by rounding.
 void ThreeStageSolver::take_zero_roots() {
-  while (m_n > 0 && m_p[static_cast<std::size_t>(m_n)] == 0.0) {
+  while (m_n > 0 && m_p[m_n] == 0.0) {
     deliver(0.0);
     --m_n;
   }
@@ -317,7 +416,7 @@ void ThreeStageSolver::scale_by_base_power() {
   double largest = 0.0;
   double least = kInfinity;
   for (int i = 0; i <= m_n; ++i) {
-    const double x = std::abs(m_p[static_cast<std::size_t>(i)]);
+    const double x = std::abs(m_p[i]);
     largest = std::max(largest, x);
     if (x != 0.0) least = std::min(least, x);
   }
@@ -327,7 +426,7 @@ void ThreeStageSolver::scale_by_base_power() {
   if (factor == 0.0) factor = kSmallest;
   const int l = static_cast<int>(std::floor(std::log(factor) / std::log(kBase) + 0.5));
   if (l == 0) return;
-  for (int i = 0; i <= m_n; ++i) m_p[static_cast<std::size_t>(i)] = std::ldexp(m_p[static_cast<std::size_t>(i)], l);
+  for (int i = 0; i <= m_n; ++i) m_p[i] = std::ldexp(m_p[i], l);
 }
 
 // The unique positive root of |p0| x^n + ... + |p(n-1)| x - |pn|, a lower bound of
@@ -337,11 +436,11 @@ void ThreeStageSolver::scale_by_base_power() {
 double ThreeStageSolver::lower_bound() const {
   const int n = m_n;
   Poly a;
-  for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = std::abs(m_p[static_cast<std::size_t>(i)]);
-  a[static_cast<std::size_t>(n)] = -std::abs(m_p[static_cast<std::size_t>(n)]);
+  for (int i = 0; i < n; ++i) a[i] = std::abs(m_p[i]);
+  a[n] = -std::abs(m_p[n]);
 
-  double x = std::exp((std::log(-a[static_cast<std::size_t>(n)]) - std::log(a[0])) / n);
-  if (a[static_cast<std::size_t>(n - 1)] != 0.0) x = std::min(x, -a[static_cast<std::size_t>(n)] / a[static_cast<std::size_t>(n - 1)]);
+  double x = std::exp((std::log(-a[n]) - std::log(a[0])) / n);
+  if (a[n - 1] != 0.0) x = std::min(x, -a[n] / a[n - 1]);
   for (;;) {
     const double xm = x * kBoundStepFactor;
     if (!(evaluate(a, n, xm) > 0.0)) break;
@@ -353,7 +452,7 @@ double ThreeStageSolver::lower_bound() const {
     double df = 0.0;
     for (int i = 1; i <= n; ++i) {
       df = df * x + f;
-      f = f * x + a[static_cast<std::size_t>(i)];
+      f = f * x + a[i];
     }
     if (!(df > 0.0)) break;
     const double dx = f / df;
@@ -383,22 +482,22 @@ int ThreeStageSolver::deflation_split(double modulus, int offset) const {
   Poly t;
   if (modulus >= 1.0) {
     double f = 1.0;
-    for (int j = 0; j <= n; ++j, f /= modulus) t[static_cast<std::size_t>(j)] = std::abs(m_p[static_cast<std::size_t>(j)]) * f;
+    for (int j = 0; j <= n; ++j, f /= modulus) t[j] = std::abs(m_p[j]) * f;
   } else {
     double f = 1.0;
-    for (int j = n; j >= 0; --j, f *= modulus) t[static_cast<std::size_t>(j)] = std::abs(m_p[static_cast<std::size_t>(j)]) * f;
+    for (int j = n; j >= 0; --j, f *= modulus) t[j] = std::abs(m_p[j]) * f;
   }
   double total = 0.0;
-  for (int j = 0; j <= n; ++j) total += t[static_cast<std::size_t>(j)];
+  for (int j = 0; j <= n; ++j) total += t[j];
   // prefix = t_0 + .. + t_i; before = t_0 + .. + t_(i+offset-1), so the terms
   // from i + offset on sum to total - before.
   double prefix = 0.0;
   double before = 0.0;
-  for (int j = 0; j < offset; ++j) before += t[static_cast<std::size_t>(j)];
+  for (int j = 0; j < offset; ++j) before += t[j];
   int split = -1;
   for (int i = 0; i <= n - offset; ++i) {
-    prefix += t[static_cast<std::size_t>(i)];
-    if (i > 0) before += t[static_cast<std::size_t>(i + offset - 1)];
+    prefix += t[i];
+    if (i > 0) before += t[i + offset - 1];
     if (prefix > total - before) break;
     split = i;
   }
@@ -412,13 +511,13 @@ void ThreeStageSolver::deflate_linear(double root) {
   Poly& q = m_qp;
   if (split < n - 1) {
     // p_n = -root q_(n-1), p_i = q_i - root q_(i-1).
-    q[static_cast<std::size_t>(n - 1)] = -m_p[static_cast<std::size_t>(n)] / root;
+    q[n - 1] = -m_p[n] / root;
     for (int i = n - 1; i > split + 1; --i) {
-      q[static_cast<std::size_t>(i - 1)] = (q[static_cast<std::size_t>(i)] - m_p[static_cast<std::size_t>(i)]) / root;
+      q[i - 1] = (q[i] - m_p[i]) / root;
     }
   }
   m_n = n - 1;
-  for (int i = 0; i <= m_n; ++i) m_p[static_cast<std::size_t>(i)] = q[static_cast<std::size_t>(i)];
+  for (int i = 0; i <= m_n; ++i) m_p[i] = q[i];
 }
 
 // P <- P / (z^2 + u z + v); m_qp holds the forward quotient from the last division.
@@ -428,28 +527,28 @@ void ThreeStageSolver::deflate_quadratic(Quadratic factor) {
   Poly& q = m_qp;
   if (split < n - 2) {
     // p_i = q_i + u q_(i-1) + v q_(i-2), with q_(n-1) = q_n = 0.
-    q[static_cast<std::size_t>(n - 1)] = 0.0;
-    q[static_cast<std::size_t>(n)] = 0.0;
+    q[n - 1] = 0.0;
+    q[n] = 0.0;
     for (int i = n; i > split + 2; --i) {
-      q[static_cast<std::size_t>(i - 2)] = (m_p[static_cast<std::size_t>(i)] - q[static_cast<std::size_t>(i)] -
-                                            factor.u * q[static_cast<std::size_t>(i - 1)]) / factor.v;
+      q[i - 2] = (m_p[i] - q[i] -
+                                            factor.u * q[i - 1]) / factor.v;
     }
   }
   m_n = n - 2;
-  for (int i = 0; i <= m_n; ++i) m_p[static_cast<std::size_t>(i)] = q[static_cast<std::size_t>(i)];
+  for (int i = 0; i <= m_n; ++i) m_p[i] = q[i];
 }
 
 // One no-shift step. When K(0) is negligible K' = K / z without normalisation;
 // otherwise K' is normalised so that its leading coefficient is that of P.
 void ThreeStageSolver::no_shift_step() {
-  const std::size_t n = static_cast<std::size_t>(m_n);
+  const int n = m_n;
   const double k_zero = m_k[n - 1];
   if (std::abs(k_zero) > 10.0 * kEta * std::abs(m_p[n - 1])) {
     const double t = -m_p[n] / k_zero;
-    for (std::size_t i = n - 1; i >= 1; --i) m_k[i] = m_p[i] + t * m_k[i - 1];
+    for (int i = n - 1; i >= 1; --i) m_k[i] = m_p[i] + t * m_k[i - 1];
     m_k[0] = m_p[0];
   } else {
-    for (std::size_t i = n - 1; i >= 1; --i) m_k[i] = m_k[i - 1];
+    for (int i = n - 1; i >= 1; --i) m_k[i] = m_k[i - 1];
     m_k[0] = 0.0;
   }
 }
@@ -462,14 +561,14 @@ void ThreeStageSolver::no_shift_step() {
 // and K' = a z Qp + b Qp + Qk + a r1. Divided by a it has P's leading coefficient.
 KStep ThreeStageSolver::quadratic_shift_step(Quadratic s, LinearRemainder rp, LinearRemainder rk) {
   const int n = m_n;
-  const auto at = [](const Poly& a, int i) { return i < 0 ? 0.0 : a[static_cast<std::size_t>(i)]; };
-  const bool negligible = std::abs(rk.r0) <= 100.0 * kEta * std::abs(m_k[static_cast<std::size_t>(n - 1)]) &&
-                          std::abs(rk.r1) <= 100.0 * kEta * std::abs(m_k[static_cast<std::size_t>(n - 2)]);
+  const auto at = [](const Poly& a, int i) { return i < 0 ? 0.0 : a[i]; };
+  const bool negligible = std::abs(rk.r0) <= 100.0 * kEta * std::abs(m_k[n - 1]) &&
+                          std::abs(rk.r1) <= 100.0 * kEta * std::abs(m_k[n - 2]);
   const double d = rk.r0 * rp.r1 - rk.r1 * rp.r0;
   const double e = rp.r0 * rp.r0 - s.u * rp.r0 * rp.r1 + s.v * rp.r1 * rp.r1;
   const double f = -rk.r0 * (rp.r0 - s.u * rp.r1) - rk.r1 * rp.r1 * s.v;
   if (negligible || (e == 0.0 && d == 0.0)) {
-    for (int i = n - 1; i >= 2; --i) m_k[static_cast<std::size_t>(i)] = m_qk[static_cast<std::size_t>(i - 2)];
+    for (int i = n - 1; i >= 2; --i) m_k[i] = m_qk[i - 2];
     m_k[1] = 0.0;
     m_k[0] = 0.0;
     return KStep::kShifted;
@@ -479,12 +578,12 @@ KStep ThreeStageSolver::quadratic_shift_step(Quadratic s, LinearRemainder rp, Li
     const double wq = f / d;
     const double wk = e / d;
     for (int i = 0; i < n; ++i) {
-      m_k[static_cast<std::size_t>(i)] = m_qp[static_cast<std::size_t>(i)] + wq * at(m_qp, i - 1) + wk * at(m_qk, i - 2);
+      m_k[i] = m_qp[i] + wq * at(m_qp, i - 1) + wk * at(m_qk, i - 2);
     }
     return KStep::kScaled;
   }
   if (e == 0.0) {
-    for (int i = n - 1; i >= 2; --i) m_k[static_cast<std::size_t>(i)] = m_qk[static_cast<std::size_t>(i - 2)];
+    for (int i = n - 1; i >= 2; --i) m_k[i] = m_qk[i - 2];
     m_k[1] = 0.0;
     m_k[0] = 0.0;
     return KStep::kShifted;
@@ -492,7 +591,7 @@ KStep ThreeStageSolver::quadratic_shift_step(Quadratic s, LinearRemainder rp, Li
   const double wp = d / e;
   const double wq = f / e;
   for (int i = 0; i < n; ++i) {
-    m_k[static_cast<std::size_t>(i)] = wp * m_qp[static_cast<std::size_t>(i)] + wq * at(m_qp, i - 1) + at(m_qk, i - 2);
+    m_k[i] = wp * m_qp[i] + wq * at(m_qp, i - 1) + at(m_qk, i - 2);
   }
   return KStep::kUnscaled;
 }
@@ -500,14 +599,14 @@ KStep ThreeStageSolver::quadratic_shift_step(Quadratic s, LinearRemainder rp, Li
 // One linear-shift step at s from the quotients of P and K by z - s (m_qp, m_qk)
 // and the values P(s), K(s): K' = Qp - (P(s)/K(s)) Qk, or Qk when K(s) is negligible.
 void ThreeStageSolver::linear_shift_step(double p_value, double k_value) {
-  const std::size_t n = static_cast<std::size_t>(m_n);
+  const int n = m_n;
   if (std::abs(k_value) > 10.0 * kEta * std::abs(m_k[n - 1])) {
     const double t = -p_value / k_value;
     m_k[0] = m_qp[0];
-    for (std::size_t i = 1; i < n; ++i) m_k[i] = m_qp[i] + t * m_qk[i - 1];
+    for (int i = 1; i < n; ++i) m_k[i] = m_qp[i] + t * m_qk[i - 1];
   } else {
     m_k[0] = 0.0;
-    for (std::size_t i = 1; i < n; ++i) m_k[i] = m_qk[i - 1];
+    for (int i = 1; i < n; ++i) m_k[i] = m_qk[i - 1];
   }
 }
 
@@ -520,7 +619,7 @@ void ThreeStageSolver::linear_shift_step(double p_value, double k_value) {
 // convergence and so keeps its relative accuracy. Nothing when the system is
 // singular.
 std::optional<Quadratic> ThreeStageSolver::estimate_quadratic(Quadratic s, LinearRemainder rp) const {
-  const std::size_t n = static_cast<std::size_t>(m_n);
+  const int n = m_n;
   const LinearRemainder rk = remainder_quadratic(m_k, m_n - 1, s);
   const double t0 = m_k[n - 1] / m_p[n];
   const double t1 = (m_k[n - 2] - t0 * m_p[n - 1]) / m_p[n];
@@ -548,7 +647,7 @@ std::optional<Quadratic> ThreeStageSolver::estimate_quadratic(Quadratic s, Linea
 
 // The real root that K points to: when K = c P/(z - r), r = -P(0) K[0] / (K(0) P[0]).
 double ThreeStageSolver::estimate_real() const {
-  const std::size_t n = static_cast<std::size_t>(m_n);
+  const int n = m_n;
   if (m_k[n - 1] == 0.0) return 0.0;
   return -m_p[n] * m_k[0] / (m_k[n - 1] * m_p[0]);
 }
@@ -561,7 +660,7 @@ bool ThreeStageSolver::find_factor() {
   const double bound = lower_bound();
 
   for (int i = 0; i < n; ++i) {
-    m_k[static_cast<std::size_t>(i)] = static_cast<double>(n - i) * m_p[static_cast<std::size_t>(i)] / n;
+    m_k[i] = static_cast<double>(n - i) * m_p[i] / n;
   }
   for (int step = 0; step < kNoShiftSteps; ++step) no_shift_step();
   copy_poly(m_k, m_start_k, n - 1);
@@ -677,7 +776,7 @@ bool ThreeStageSolver::quadratic_iteration(Quadratic start) {
     // errs by at most eta (2|q_i| + |u||q(i-1)| + 2 v |q(i-2)|), felt in P(z) times |z|^(n-i).
     const double t = std::sqrt(std::abs(s.v));
     double sum = 0.0;
-    for (int i = 0; i < m_n; ++i) sum = sum * t + std::abs(m_qp[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < m_n; ++i) sum = sum * t + std::abs(m_qp[i]);
     sum = sum * t + std::abs(rp.r0);
     const double bound = kEta * (4.0 + (t > 0.0 ? std::abs(s.u) / t : 2.0)) * sum;
     if (mp <= kAcceptance * bound) {
@@ -725,7 +824,7 @@ LinearOutcome ThreeStageSolver::linear_iteration(double& s_inout) {
     // Horner's scheme q_i = q(i-1) s + p_i errs by at most eta (|q(i-1) s| + |q_i|)
     // per step, felt in P(s) times |s|^(n-i).
     double sum = 0.0;
-    for (int i = 0; i <= m_n; ++i) sum = sum * ms + std::abs(m_qp[static_cast<std::size_t>(i)]);
+    for (int i = 0; i <= m_n; ++i) sum = sum * ms + std::abs(m_qp[i]);
     const double bound = kEta * (2.0 * sum - mp);
     if (mp <= kAcceptance * bound) {
       deliver(s);
@@ -742,7 +841,7 @@ LinearOutcome ThreeStageSolver::linear_iteration(double& s_inout) {
     linear_shift_step(pv, kv);
     const double k_at_s = evaluate(m_k, m_n - 1, s);
     step = 0.0;
-    if (m_k[0] != 0.0 && std::abs(k_at_s) > 10.0 * kEta * std::abs(m_k[static_cast<std::size_t>(m_n - 1)])) {
+    if (m_k[0] != 0.0 && std::abs(k_at_s) > 10.0 * kEta * std::abs(m_k[m_n - 1])) {
       step = -pv * (m_k[0] / m_p[0]) / k_at_s;
     }
     s += step;
@@ -775,30 +874,30 @@ RootReport find_roots_double(std::span<const double> coefficients, DoubleRoots& 
     return {RootStatus::kDegreeOutOfRange, 0};
   }
   const int n = static_cast<int>(coefficients.size()) - 1;
-  const std::size_t top = static_cast<std::size_t>(n);
-  if (!all_finite(coefficients) || coefficients[top] == 0.0) return {RootStatus::kInvalidCoefficients, 0};
+  const auto c = [&coefficients](int k) { return coefficients[static_cast<std::size_t>(k)]; };
+  if (!all_finite(coefficients) || c(n) == 0.0) return {RootStatus::kInvalidCoefficients, 0};
 
   // Normalise by the lowest non-zero coefficient.
-  std::size_t lowest = 0;
-  while (coefficients[lowest] == 0.0) ++lowest;
+  int lowest = 0;
+  while (c(lowest) == 0.0) ++lowest;
   Poly w;
-  for (std::size_t k = 0; k <= top; ++k) w[k] = coefficients[k] / coefficients[lowest];
+  for (int k = 0; k <= n; ++k) w[k] = c(k) / c(lowest);
 
   // p = x / s with s = |cn|^(1/n): for a non-zero free term the geometric mean
   // of the root moduli, so that the roots in x have moduli around 1.
-  const double s = std::pow(std::abs(w[top]), 1.0 / n);
+  const double s = std::pow(std::abs(w[n]), 1.0 / n);
   if (!std::isfinite(s) || !(s > 0.0)) return {RootStatus::kInvalidCoefficients, 0};
-  for (std::size_t k = 1; k < top; ++k) {
+  for (int k = 1; k < n; ++k) {
     const double power = std::pow(s, static_cast<double>(k));
     if (!std::isfinite(power) || power == 0.0) return {RootStatus::kInvalidCoefficients, 0};
     w[k] /= power;
+    if (!std::isfinite(w[k])) return {RootStatus::kInvalidCoefficients, 0};
   }
-  w[top] = w[top] > 0.0 ? 1.0 : -1.0;
-  if (!all_finite(std::span<const double>(w.data(), top + 1))) return {RootStatus::kInvalidCoefficients, 0};
+  w[n] = w[n] > 0.0 ? 1.0 : -1.0;
 
   // Highest power first for the iterations.
   Poly p;
-  for (std::size_t i = 0; i <= top; ++i) p[i] = w[top - i];
+  for (int i = 0; i <= n; ++i) p[i] = w[n - i];
 
   ThreeStageSolver solver(roots, s);
   return solver.run(p, n);

@@ -5,7 +5,11 @@
 // factor at a time, removed by deflation). The polynomial is first normalised by
 // its lowest non-zero coefficient and scaled so that its roots have a geometric
 // mean modulus near 1; zero roots come first, then the roots in the order their
-// factors are found, the two roots of a quadratic factor next to each other.
+// factors are found, the two roots of a quadratic factor next to each other
+// (exact conjugates when complex). Every root is refined against the undeflated
+// polynomial and must pass a residual test; the rare polynomial that fails it
+// has all roots refined together, which keeps each root's place but may turn a
+// pair of nearly equal real roots into a complex pair or back.
 //
 // Coefficients are given free term first (c0, c1, ..., cn). The work is done in
 // 64-bit reals in fixed storage for degree <= 100; nothing is allocated while it

@@ -147,22 +147,6 @@ TEST(FindRoots, DegreesOutsideOneToHundredAreRefusedWithoutTouchingTheRoots) {
     EXPECT_TRUE(all_blank(text));
     EXPECT_TRUE(std::all_of(roots.begin(), roots.end(), [](ComplexValue z) { return z == ComplexValue{7, 7}; }));
   }
-  // Degree 100 itself is within the limit.
-  std::vector<double> c(101, 0.0);
-  c[0] = -1;
-  c[100] = 1;  // p^100 = 1: the 100 roots of unity
-  DoubleRoots roots;
-  const RootReport report = find_roots_double(c, roots);
-  ASSERT_EQ(report.status, RootStatus::kSuccess);
-  ASSERT_EQ(report.count, 100);
-  for (int i = 0; i < 100; ++i) EXPECT_NEAR(std::abs(roots[static_cast<std::size_t>(i)]), 1.0, 1e-13);
-  const Complex unit = std::polar(1.0, 2.0 * std::acos(-1.0) / 100);
-  EXPECT_LT(worst_relative_error(found_roots(roots, 100), [&] {
-              std::vector<Complex> expected;
-              for (int k = 0; k < 100; ++k) expected.push_back(std::pow(unit, k));
-              return expected;
-            }()),
-            1e-13);
 }
 
 TEST(FindRoots, CoefficientsItCannotUseAreRefused) {
@@ -303,6 +287,50 @@ TEST(FindRootsDouble, IllConditionedPolynomials) {
   report = find_roots_double(from_roots(close), roots);
   ASSERT_EQ(report.status, RootStatus::kSuccess);
   EXPECT_LT(worst_relative_error(close, found_roots(roots, 3)), 1e-8);
+}
+
+// Roots of equal modulus all round a circle: the deflated quotients leave the
+// last ones crowded on an arc, the hardest case for the deflation, for every
+// degree up to the limit of 100.
+TEST(FindRootsDouble, RootsOfUnityOfEveryDegree) {
+  const double pi = std::acos(-1.0);
+  for (int n = 1; n <= kMaxRootDegree; ++n) {
+    SCOPED_TRACE(n);
+    std::vector<double> c(static_cast<std::size_t>(n) + 1, 0.0);
+    c.front() = -1;
+    c.back() = 1;
+    std::vector<Complex> expected;
+    for (int k = 0; k < n; ++k) expected.push_back(std::polar(1.0, 2 * pi * k / n));
+    DoubleRoots roots;
+    const RootReport report = find_roots_double(c, roots);
+    ASSERT_EQ(report.status, RootStatus::kSuccess);
+    ASSERT_EQ(report.count, n);
+    EXPECT_LT(worst_relative_error(expected, found_roots(roots, n)), 1e-13);
+  }
+}
+
+// Double roots (coefficients rounded, so each splits by about the square root
+// of eta): every root within 1e-6 of its place and with a residual at rounding
+// level, |P(z)| within a small multiple of eta sum |c_k| |z|^k.
+TEST(FindRootsDouble, DoubleRootsAreFoundInPairs) {
+  const std::vector<Complex> simple{1.5, -0.75, {0.5, 2}, {0.5, -2}, -3};
+  std::vector<Complex> doubled;
+  for (const Complex& z : simple) {
+    doubled.push_back(z);
+    doubled.push_back(z);
+  }
+  const std::vector<double> c = from_roots(doubled);
+  DoubleRoots roots;
+  const RootReport report = find_roots_double(c, roots);
+  ASSERT_EQ(report.status, RootStatus::kSuccess);
+  ASSERT_EQ(report.count, 10);
+  const std::vector<Complex> found = found_roots(roots, 10);
+  EXPECT_LT(worst_relative_error(doubled, found), 1e-6);
+  for (const Complex& z : found) {
+    const RootFit f = fit(c, z);
+    // |P(z)| / sum |c_k||z|^k = Newton step / (condition * |z|).
+    EXPECT_LT(f.newton_step / (f.condition * std::abs(z)), 100 * kEta) << z;
+  }
 }
 
 // The single-precision interface is the double core rounded, root by root in
