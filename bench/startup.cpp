@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "cli/workbench_session.h"
 #include "screen/keyboard.h"
@@ -66,6 +67,7 @@ double time_to_marker(const std::string& program, const std::string& marker) {
     ::_exit(127);
   }
   std::string seen;
+  bool answered = false;
   double seconds = -1.0;
   const auto deadline = start + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -75,6 +77,12 @@ double time_to_marker(const std::string& program, const std::string& marker) {
     const ssize_t n = ::read(master, buf, sizeof buf);
     if (n <= 0) break;
     seen.append(buf, static_cast<std::size_t>(n));
+    // Answer the device attributes query jcalc makes before its screen starts,
+    // as a terminal without sixel graphics does.
+    if (!answered && seen.find("\x1b[c") != std::string::npos) {
+      constexpr std::string_view kReply = "\x1b[?65;1;9c";
+      answered = ::write(master, kReply.data(), kReply.size()) > 0;
+    }
     if (seen.find(marker) != std::string::npos) {
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       break;

@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,10 +15,16 @@
 
 #include "cli/batch_calculator.h"
 #include "cli/command_line.h"
+#include "cli/keystroke_session.h"
 #include "cli/run_program.h"
 #include "cli/version.h"
 #include "cli/workbench_session.h"
+#include "platform/printer_channel.h"
+#include "plot/display/display_detection.h"
+#include "plot/display/terminal_display.h"
+#include "plot/display/terminal_probe.h"
 #include "platform/system_exit.h"
+#include "screen/key_recording.h"
 #include "screen/terminal_session.h"
 
 namespace jcalc::cli {
@@ -42,14 +50,28 @@ int not_available(std::string_view what) {
 // The workbench on the real terminal. It ends when the user ends the system
 // (the last screen stays, the stop message below it), when the terminal's input
 // ends, or on an internal failure; the terminal is given back in every case.
-int run_workbench(const shell::StartupOptions& options) {
+int run_workbench(const shell::StartupOptions& options, const platform::PrinterDestination& printer,
+                  KeystrokeSession* keystrokes, std::optional<plot::DisplayMeans> graphics) {
   std::string error;
-  std::unique_ptr<screen::TerminalSession> terminal = screen::TerminalSession::start(error);
+  // How plots are shown is settled before the screen starts: the terminal's
+  // answers to the queries must not mix with typed keys.
+  plot::DisplaySetup display_setup;
+  const auto settle_display = [&] {
+    display_setup = plot::prepare_display(
+        STDIN_FILENO, STDOUT_FILENO,
+        plot::terminal_environment(std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"), std::getenv("TMUX")),
+        graphics);
+  };
+  std::unique_ptr<screen::TerminalSession> terminal = screen::TerminalSession::start(error, settle_display);
   if (!terminal) {
     std::fprintf(stderr, "jcalc: %s\n", error.c_str());
     return kExitFailure;
   }
+  plot::TerminalPlotDisplay plot_display(terminal->terminal(), display_setup);
   WorkbenchSession session(terminal->terminal(), terminal->keys());
+  session.set_plot_display(&plot_display);
+  session.workbench().printer.set_destination(printer);
+  if (keystrokes != nullptr) keystrokes->attach(session.keyboard(), terminal->keys());
   try {
     session.run(options);
   } catch (const platform::SystemExit& e) {
@@ -69,6 +91,29 @@ int run_workbench(const shell::StartupOptions& options) {
     terminal->shutdown(screen::ScreenOnExit::kKeep);
     std::fprintf(stderr, "jcalc: internal error: %s\n", e.what());
     return kExitFailure;
+  }
+}
+
+// The workbench with keystroke recording (T FILE) or replay (F FILE). The file
+// name is settled and the file opened before the screen starts; a name that
+// is never given or a file that cannot be opened ends jcalc here.
+int run_keystrokes(const CommandLine& line, const shell::StartupOptions& options,
+                   const platform::PrinterDestination& printer, std::optional<plot::DisplayMeans> graphics) {
+  const std::optional<std::string> name = keystroke_file_name(line.words, std::cin, std::cout);
+  if (!name) {
+    std::fputs("jcalc: no file name was given for the keystroke recording\n", stderr);
+    return kExitFailure;
+  }
+  screen::SteadyKeyClock clock;
+  try {
+    const KeystrokeMode mode = line.recording ? KeystrokeMode::kRecord : KeystrokeMode::kReplay;
+    const screen::ReplayPace pace =
+        line.replay_fast ? screen::ReplayPace::kFast : screen::ReplayPace::kRecorded;
+    KeystrokeSession keystrokes(mode, *name, clock, pace);
+    return run_workbench(options, printer, &keystrokes, graphics);
+  } catch (const platform::SystemExit& e) {
+    std::fprintf(stderr, "jcalc: %s\n", e.message.c_str());
+    return e.status != 0 ? e.status : kExitFailure;
   }
 }
 
@@ -115,13 +160,19 @@ int main_entry(int argc, char** argv) {
     case Form::kBatch:
       return run_batch(line);
     case Form::kKeystrokes:
-      return not_available("keystroke recording and replay (T FILE, F FILE) are");
     case Form::kWorkbench:
       break;
   }
   const auto adapter = choose_adapter(line, std::getenv("JCALC_ADAPTER"));
   if (const UsageError* e = std::get_if<UsageError>(&adapter)) return usage_error(e->message);
-  return run_workbench(shell::StartupOptions{std::get<shell::AdapterKind>(adapter)});
+  const shell::StartupOptions options{std::get<shell::AdapterKind>(adapter)};
+  const platform::PrinterDestination printer = platform::choose_printer_destination(
+      line.printer, std::getenv("JCALC_PRINTER"), std::getenv("PATH"));
+  const auto graphics = plot::graphics_choice(line.graphics, std::getenv("JCALC_GRAPHICS"));
+  if (const auto* e = std::get_if<plot::GraphicsChoiceError>(&graphics)) return usage_error(e->message);
+  const std::optional<plot::DisplayMeans> means = std::get<std::optional<plot::DisplayMeans>>(graphics);
+  if (line.form == Form::kKeystrokes) return run_keystrokes(line, options, printer, means);
+  return run_workbench(options, printer, nullptr, means);
 }
 
 }  // namespace jcalc::cli

@@ -2,10 +2,14 @@
 
 #include <array>
 
+#include "plot/display/display_detection.h"
+
 namespace jcalc::cli {
 namespace {
 
-enum class OptionId { kHelp, kVersion, kAdapter, kDigits, kExpression, kBatch };
+enum class OptionId {
+  kHelp, kVersion, kAdapter, kDigits, kExpression, kBatch, kPrinter, kReplayFast, kGraphics
+};
 
 struct OptionSpec {
   std::string_view name;
@@ -15,13 +19,16 @@ struct OptionSpec {
 
 // Every option the reader knows. An option with a value consumes the next
 // argument, whatever it looks like ("--adapter --help" names an adapter).
-constexpr std::array<OptionSpec, 6> kOptions = {{
+constexpr std::array<OptionSpec, 9> kOptions = {{
     {"--help", OptionId::kHelp, false},
     {"--version", OptionId::kVersion, false},
     {"--adapter", OptionId::kAdapter, true},
     {"--digits", OptionId::kDigits, true},
     {"-e", OptionId::kExpression, true},
     {"--batch", OptionId::kBatch, false},
+    {"--printer", OptionId::kPrinter, true},
+    {"--replay-fast", OptionId::kReplayFast, false},
+    {"--graphics", OptionId::kGraphics, true},
 }};
 
 const OptionSpec* find_option(std::string_view name) {
@@ -54,13 +61,17 @@ constexpr std::string_view kUsage =
     "       jcalc [OPTIONS] run PROGRAM [FILE]      a package program on its input lines\n"
     "                   (PROGRAM: linear, roots, harmonic, expansion, trapezoid)\n"
     "       jcalc [OPTIONS] plot ...    a plot written to a file (not yet available)\n"
-    "Keystroke recording and replay are not yet available either.\n"
     "options (read first, wherever they stand; -- ends them):\n"
     "  --adapter KIND   display adapter for plots: cga, ega, mcga (default), hercules, vga;\n"
     "                   also taken from the JCALC_ADAPTER environment variable\n"
     "  --digits N       significant digits of the results, 0 to 7 (default 4)\n"
     "  -e LINE          one calculator line (repeatable)\n"
     "  --batch          read calculator lines from FILE, or standard input without one\n"
+    "  --printer DEST   where printed output goes: a file (appended to) or |COMMAND;\n"
+    "                   else the JCALC_PRINTER environment variable, else |lp when lp is installed\n"
+    "  --replay-fast    replay F FILE without the recorded pauses (no effect with T)\n"
+    "  --graphics MEANS how plots are shown: sixel, kitty or symbols (braille characters);\n"
+    "                   else the JCALC_GRAPHICS environment variable, else what the terminal can do\n"
     "  --help           this text\n"
     "  --version        the version of jcalc\n";
 
@@ -136,6 +147,18 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
       case OptionId::kBatch:
         line.batch = true;
         break;
+      case OptionId::kPrinter:
+        line.printer = std::string(value);
+        break;
+      case OptionId::kReplayFast:
+        line.replay_fast = true;
+        break;
+      case OptionId::kGraphics: {
+        const auto choice = plot::graphics_choice(std::string(value), nullptr);
+        if (const auto* e = std::get_if<plot::GraphicsChoiceError>(&choice)) return UsageError{e->message};
+        line.graphics = std::string(value);
+        break;
+      }
     }
   }
 

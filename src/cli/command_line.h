@@ -35,6 +35,9 @@ struct CommandLine {
   std::optional<int> digits;                  // --digits N (0..7)
   std::vector<std::string> expressions;       // -e LINE, in order
   bool batch = false;                         // --batch
+  std::optional<std::string> printer;         // --printer DEST: a file path or |command
+  bool replay_fast = false;                   // --replay-fast: F FILE replays without waiting
+  std::optional<std::string> graphics;        // --graphics MEANS: sixel, kitty or symbols
   Form form = Form::kWorkbench;
   bool recording = false;          // kKeystrokes: T (true) records, F replays
   std::vector<std::string> words;  // the words after the form's first word

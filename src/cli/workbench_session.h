@@ -35,6 +35,13 @@ class WorkbenchSession {
   void show_screen() { m_screen.flush(); }
 
   const screen::Screen& screen() const { return m_screen; }
+  // The run's keyboard (keystroke recording and replay install themselves on
+  // it) and its tables (the command line names the printer destination).
+  screen::Keyboard& keyboard() { return m_keyboard; }
+  shell::Workbench& workbench() { return m_workbench; }
+  // The graphics screen the plots draw on (the real terminal's); without one
+  // they draw on a headless display.
+  void set_plot_display(plot::PlotDisplay* display) { m_context.plot_display = display; }
 
  private:
   screen::Screen m_screen;

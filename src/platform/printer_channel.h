@@ -37,6 +37,12 @@ class PrinterChannel {
   PrinterChannel& operator=(const PrinterChannel&) = delete;
 
   const PrinterDestination& destination() const { return m_destination; }
+  // Points the channel at another destination (the one the command line
+  // chose); an open channel is closed first.
+  void set_destination(PrinterDestination destination) {
+    close();
+    m_destination = std::move(destination);
+  }
 
   // Opens the destination and makes the empty test write; true when the
   // printer is ready. Opening an open channel keeps it.

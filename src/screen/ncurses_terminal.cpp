@@ -91,6 +91,9 @@ struct NcursesTerminal::State {
   int visibility_sent = kUnknown;
   int shape_sent = kUnknown;
 
+  bool text_held = false;        // the plot's graphics screen is shown
+  std::uint64_t redraws = 0;
+
   // Makes this screen the one the ncurses calls below work on.
   void select() const { set_term(screen); }
 };
@@ -181,7 +184,7 @@ bool NcursesTerminal::has_presented() const { return m_state->has_latest; }
 TerminalColours NcursesTerminal::colours() const { return m_state->colours; }
 int NcursesTerminal::output_fd() const { return m_state->fd; }
 
-void NcursesTerminal::write_raw(const std::string& bytes) const {
+void NcursesTerminal::write_raw(std::string_view bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(m_state->fd, bytes.data() + done, bytes.size() - done);
@@ -246,7 +249,7 @@ void NcursesTerminal::present(const Grid& grid, const CursorState& cursor) {
   s.latest = grid;
   s.latest_cursor = cursor;
   s.has_latest = true;
-  if (s.closed || s.suspended) return;
+  if (s.closed || s.suspended || s.text_held) return;
   s.select();
   if (too_small()) {
     draw_size_request();
@@ -324,7 +327,12 @@ void NcursesTerminal::redraw() {
   clearok(curscr, TRUE);
   s.shown_valid = false;
   s.shape_sent = kUnknown;
-  if (too_small()) {
+  ++s.redraws;
+  if (s.text_held) {
+    // The graphics screen: cleared; the plot display draws its picture again.
+    wnoutrefresh(s.window);
+    doupdate();
+  } else if (too_small()) {
     draw_size_request();
   } else if (s.has_latest) {
     present(s.latest, s.latest_cursor);
@@ -364,6 +372,67 @@ void NcursesTerminal::close() {
   }
   s.closed = true;
 }
+
+void NcursesTerminal::hold_text_screen() { m_state->text_held = true; }
+
+void NcursesTerminal::release_text_screen() {
+  State& s = *m_state;
+  if (!s.text_held) return;
+  s.text_held = false;
+  redraw();
+}
+
+bool NcursesTerminal::text_screen_held() const { return m_state->text_held; }
+
+void NcursesTerminal::clear_for_graphics() {
+  State& s = *m_state;
+  if (s.closed || s.suspended) return;
+  s.select();
+  werase(s.window);
+  clearok(curscr, TRUE);
+  s.shown_valid = false;
+  curs_set(0);
+  s.visibility_sent = 0;
+  wnoutrefresh(s.window);
+  doupdate();
+}
+
+void NcursesTerminal::show_cells(int columns, int rows, std::span<const Cell> cells) {
+  State& s = *m_state;
+  if (s.closed || s.suspended || columns <= 0 || rows <= 0) return;
+  if (cells.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) return;
+  s.select();
+  // The text screen's cells are drawn over: the next present() draws them all.
+  s.shown_valid = false;
+  const int shown_columns = columns < s.columns ? columns : s.columns;
+  const int shown_rows = rows < s.lines ? rows : s.lines;
+  for (int r = 0; r < shown_rows; ++r) {
+    for (int c = 0; c < shown_columns; ++c) {
+      put_cell(c + 1, r + 1, cells[static_cast<std::size_t>(r * columns + c)]);
+    }
+  }
+  if (s.visibility_sent != 0) {
+    curs_set(0);
+    s.visibility_sent = 0;
+  }
+  wnoutrefresh(s.window);
+  doupdate();
+}
+
+void NcursesTerminal::write_bytes(std::string_view bytes) {
+  if (m_state->closed || m_state->suspended) return;
+  m_state->select();
+  doupdate();
+  write_raw(bytes);
+}
+
+std::optional<NcursesTerminal::PixelSize> NcursesTerminal::window_pixels() const {
+  winsize ws{};
+  if (::ioctl(m_state->fd, TIOCGWINSZ, &ws) != 0 || ws.ws_xpixel == 0 || ws.ws_ypixel == 0) return std::nullopt;
+  return PixelSize{ws.ws_xpixel, ws.ws_ypixel};
+}
+
+std::uint64_t NcursesTerminal::redraw_count() const { return m_state->redraws; }
 
 std::string NcursesTerminal::restore_sequence() const {
   m_state->select();

@@ -17,9 +17,13 @@
 // The process-wide side (locale, signals, xterm modes, leaving the last screen
 // visible) is TerminalSession's.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "screen/screen_snapshot.h"
 #include "screen/terminal.h"
@@ -67,6 +71,31 @@ class NcursesTerminal final : public Terminal {
   // handler that cannot call ncurses.
   std::string restore_sequence() const;
 
+  // The graphics screen of the plots. While the text screen is held, present()
+  // only keeps the grid it is given and the terminal shows what the plot
+  // display draws; releasing it clears the terminal (which also removes any
+  // image) and draws the text screen again in full, as it was.
+  void hold_text_screen();
+  void release_text_screen();
+  bool text_screen_held() const;
+  // Clears the whole terminal, the cursor hidden.
+  void clear_for_graphics();
+  // Draws a rectangle of cells (columns x rows, row-major) at the top-left
+  // corner, clipped to the terminal; curses sends only the cells that changed.
+  void show_cells(int columns, int rows, std::span<const Cell> cells);
+  // Writes bytes (an image) straight to the terminal, after curses' own output.
+  void write_bytes(std::string_view bytes);
+  // The window's size in pixels, when the terminal reports one.
+  struct PixelSize {
+    int width = 0;
+    int height = 0;
+  };
+  std::optional<PixelSize> window_pixels() const;
+  // Counts the times the terminal was cleared and drawn again on its own (a
+  // resize, a continue after a stop); a display compares it to know that its
+  // picture is gone.
+  std::uint64_t redraw_count() const;
+
   // The grid last given to present(), and whether there was one.
   const Grid& last_grid() const;
   bool has_presented() const;
@@ -79,7 +108,7 @@ class NcursesTerminal final : public Terminal {
   void draw_size_request();
   void put_cell(int column, int row, const Cell& cell);
   void show_cursor(const CursorState& cursor);
-  void write_raw(const std::string& bytes) const;
+  void write_raw(std::string_view bytes) const;
 
   std::unique_ptr<State> m_state;
 };

@@ -43,7 +43,10 @@ bool use_utf8_locale() {
   return true;
 }
 
-std::unique_ptr<TerminalSession> TerminalSession::start(std::string& error) {
+std::unique_ptr<TerminalSession> TerminalSession::start(std::string& error) { return start(error, {}); }
+
+std::unique_ptr<TerminalSession> TerminalSession::start(std::string& error,
+                                                        const std::function<void()>& before_screen) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     error = "the workbench needs a terminal on standard input and output";
     return nullptr;
@@ -62,6 +65,7 @@ std::unique_ptr<TerminalSession> TerminalSession::start(std::string& error) {
   const std::string xterm_restore = session->m_xterm ? std::string(kXtermRestore) : std::string();
   session->m_fatal->set_restore_text(xterm_restore);
   session->m_signals = std::make_unique<SignalChannel>(std::initializer_list<int>{SIGWINCH, SIGTSTP, SIGCONT});
+  if (before_screen) before_screen();
   {
     FatalSignalGuard::Hold hold;  // a termination now waits until the restore text is ready
     session->m_terminal = NcursesTerminal::open(stdout, stdin, nullptr, error);

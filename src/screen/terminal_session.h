@@ -17,6 +17,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,12 +46,16 @@ class TerminalSession final : private KeyWaitHost {
   // the reason in error when the workbench cannot run here (no terminal, no
   // UTF-8 locale, unknown terminal type); nothing is changed then.
   static std::unique_ptr<TerminalSession> start(std::string& error);
+  // The same, running before_screen once the terminal's modes are saved and the
+  // fatal-signal guard is in place, just before the screen starts (the place
+  // for questions to the terminal whose answers must not mix with typed keys).
+  static std::unique_ptr<TerminalSession> start(std::string& error, const std::function<void()>& before_screen);
   // shutdown(ScreenOnExit::kClear) when shutdown() was not called.
   ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  Terminal& terminal() { return *m_terminal; }
+  NcursesTerminal& terminal() { return *m_terminal; }
   KeySource& keys() { return *m_keys; }
 
   // Gives the terminal back: modes, cursor, colours, keypad, the normal screen

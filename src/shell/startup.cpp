@@ -8,6 +8,7 @@
 #include "screen/dialogs/menu_window.h"
 #include "screen/grid.h"
 #include "screen/keys.h"
+#include "shell/help_texts.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -78,8 +79,8 @@ constexpr std::array<FixedWindow, 11> kFixedWindows = {{
      Content::kColourAndOpen, 7, 1, ""},
     {Kind::kWindow, WindowSlot::kEditorHelpWindow, 5, 19, 78, 2, 7, "", "", Content::kNothing, 7, 1,
      ""},
-    // The two help windows are to receive the help texts while closed; until the
-    // help feature writes them they are cleared and stay empty.
+    // The two help windows receive their help texts while closed
+    // (kHelpWindowTexts).
     {Kind::kWindow, WindowSlot::kKeyHelpWindow, 6, 19, 78, 1, 6, kResultTitle, kResultLabel,
      Content::kClearWithText, 7, 1, ""},
     {Kind::kWindow, WindowSlot::kGeneralHelpWindow, 7, 19, 78, 1, 6, "", "", Content::kClearWithText,
@@ -89,6 +90,23 @@ constexpr std::array<FixedWindow, 11> kFixedWindows = {{
      Content::kNothing, 15, 13, ""},
     {Kind::kWindow, WindowSlot::kMessageWindow, 10, 1, 40, 10, 4, "", "", Content::kClear, 15, 5, ""},
 }};
+
+// The fixed windows that hold a help text from start-up on.
+struct HelpWindowText {
+  WindowSlot slot;
+  HelpText text;
+};
+constexpr std::array<HelpWindowText, 2> kHelpWindowTexts = {{
+    {WindowSlot::kKeyHelpWindow, HelpText::kKeys},
+    {WindowSlot::kGeneralHelpWindow, HelpText::kGeneral},
+}};
+
+// Writes the help text that belongs to a fixed window, if one does.
+void write_fixed_help_text(ShellContext& context, const FixedWindow& w, int h) {
+  for (const HelpWindowText& help : kHelpWindowTexts) {
+    if (help.slot == w.slot) write_help_text(context.layer, h, help.text, w.fg, w.bg);
+  }
+}
 
 constexpr bool handles_follow_order() {
   for (std::size_t i = 0; i < kFixedWindows.size(); ++i) {
@@ -164,7 +182,7 @@ void reset_shell_flags(ShellState& state) {
   state.error_window_shown = false;
   state.calc_error_shown = false;
   state.evaluating_all = false;
-  // The plot's valid-samples flag joins here with the plot state.
+  state.valid_samples = false;
 }
 
 void reset_dialog_selections(ShellState& state) {
@@ -215,6 +233,7 @@ void create_fixed_windows(ShellContext& context) {
       case Content::kClearWithText:
         layer.vs_clear(h, 0, w.fg, w.bg);
         if (!w.text.empty()) layer.vs_format(h, 0, w.fg, w.bg, text::cp(w.text));
+        write_fixed_help_text(context, w, h);
         break;
       case Content::kColourAndOpen:
         layer.vs_fillattr(h, 0, 1, 1, w.cols, w.rows, w.fg, w.bg);

@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "expr/expression_workspace.h"
+#include "platform/printer_channel.h"
+#include "plot/plot_state.h"
 #include "shell/expression_memory.h"
 #include "shell/settings_table.h"
 
@@ -120,8 +122,12 @@ struct Workbench {
   expr::ExpressionWorkspace workspace;  // the current expression and the VariableTable
   ExpressionMemory memory;              // the 16 saved expressions and the calculator's backup
   SettingsTable settings;               // digits, precision, printer, plot parameters
+  // Where printed output goes (settings, value tables, graph printing, the
+  // package's echo): not ready until a destination is given and F10 opens it.
+  platform::PrinterChannel printer{platform::PrinterDestination{}};
+  plot::PlotState plot;                 // views, XP/YP, cursor, anchors, scales of the plot screen
   // Still to join, each as a fixed-size member, when its feature is written:
-  //   the plot state and curve stores, and each package program's typed text.
+  //   the curve and segment stores.
 };
 
 }  // namespace jcalc::shell

@@ -87,17 +87,13 @@ TEST_F(Binary, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
   }
 }
 
-// Forms that are not built yet are refused plainly, before anything is touched:
-// in particular no recording file is created.
+// Forms that are not built yet are refused plainly, before anything is touched.
 TEST_F(Binary, FormsNotYetAvailableAreRefused) {
   struct Case {
     std::vector<std::string> args;
     std::string_view message;
   };
   const Case cases[] = {
-      {{"T", "rec.key"}, "keystroke recording and replay"},
-      {{".false.", "rec.key"}, "keystroke recording and replay"},
-      {{"t"}, "keystroke recording and replay"},
       {{"plot", "x**2"}, "'plot' is not yet available"},
   };
   for (const Case& c : cases) {

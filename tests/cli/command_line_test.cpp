@@ -70,6 +70,18 @@ TEST(CommandLine, ReadsOptionsWhereverTheyStandThenTheForm) {
       {{"--", "F", "-file"}, keystrokes(false, {"-file"})},
       {{"--adapter", "mcga", "--", "F", "--help"},
        with_adapter(keystrokes(false, {"--help"}), AdapterKind::kMcga)},
+      {{"--printer", "|lp -d office", "F", "a.key", "--replay-fast"}, [] {
+         CommandLine l = keystrokes(false, {"a.key"});
+         l.printer = "|lp -d office";
+         l.replay_fast = true;
+         return l;
+       }()},
+      // The printer's value is taken whatever it looks like.
+      {{"--printer", "--help"}, [] {
+         CommandLine l;
+         l.printer = "--help";
+         return l;
+       }()},
       {{"run", "lineq", "in.txt"}, form(Form::kRun, {"lineq", "in.txt"})},
       {{"plot", "x**2", "--adapter", "vga"},
        with_adapter(form(Form::kPlot, {"x**2"}), AdapterKind::kVga)},
@@ -95,6 +107,7 @@ TEST(CommandLine, UsageErrorsNameWhatIsWrong) {
       {{"-"}, "unknown option '-'"},
       {{"T", "f", "--digits=4"}, "unknown option '--digits=4'"},
       {{"--adapter"}, "option '--adapter' needs a value"},
+      {{"F", "a.key", "--printer"}, "option '--printer' needs a value"},
       // The value is taken whatever it looks like.
       {{"--adapter", "--help"}, "--adapter: unknown adapter kind '--help'"},
       {{"--adapter", "svga"}, "unknown adapter kind 'svga' (one of cga, ega, mcga, hercules, vga)"},

@@ -11,17 +11,20 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "shell/calculator_screen.h"
 #include "shell/first_screen.h"
 
 namespace jcalc::e2e {
 namespace {
 
-std::string golden_screen() {
-  std::string g = shell::testing::kFirstScreen;
+std::string golden(std::string g) {
   g.erase(0, 1);  // the raw string's leading line break
   while (!g.empty() && g.back() == '\n') g.pop_back();
   return g;
 }
+
+// The main key loop's screen, as the user sees it after leaving the calculator.
+std::string golden_screen() { return golden(shell::testing::kFirstScreen); }
 
 // The pane without its trailing empty lines.
 std::string trimmed(std::string pane) {
@@ -50,12 +53,19 @@ class Workbench : public ::testing::Test {
     ASSERT_TRUE(m_tmux->started()) << "tmux did not start a session";
   }
 
-  // Waits for the first screen and checks it whole.
-  void expect_first_screen() {
-    const std::string want = golden_screen();
+  // Waits for a screen and checks it whole.
+  void expect_screen(const std::string& want) {
     const std::string pane =
         m_tmux->wait_for([&](const std::string& p) { return trimmed(p) == want; });
     EXPECT_EQ(trimmed(pane), want);
+  }
+
+  // The workbench starts in calculator mode; ESC there leaves it for the main
+  // key loop, whose screen is then checked whole.
+  void expect_first_screen() {
+    expect_screen(golden(shell::testing::kCalculatorScreen));
+    m_tmux->send_keys({"Escape"});
+    expect_screen(golden_screen());
   }
 
   // Waits until the pane's cursor is at want ("x,y", from 0); returns where it is.
@@ -71,10 +81,25 @@ class Workbench : public ::testing::Test {
 constexpr const char* kQuestionRow =
     "│        │ Jūs tiešām vēlaties pārtraukt darbu ?  j/n        │                 │";
 
-TEST_F(Workbench, StartsWithTheFixedWindowsAndTheirLegends) {
-  expect_first_screen();
-  // The cursor waits in the ResultWindow's first text cell (tmux counts from 0).
-  EXPECT_EQ(cursor_at("1,5"), "1,5");
+TEST_F(Workbench, StartsInCalculatorModeWithTheFixedWindowsAndTheirLegends) {
+  expect_screen(golden(shell::testing::kCalculatorScreen));
+  // The tape starts on the ResultWindow's second row (tmux counts from 0).
+  EXPECT_EQ(cursor_at("1,6"), "1,6");
+  m_tmux->send_keys({"Escape"});
+  expect_screen(golden_screen());
+  EXPECT_EQ(cursor_at("1,7"), "1,7");
+}
+
+TEST_F(Workbench, CalculatorWritesTheResultBehindTheLine) {
+  expect_screen(golden(shell::testing::kCalculatorScreen));
+  m_tmux->send_text("2+3");
+  m_tmux->send_keys({"Enter"});
+  const std::string pane = m_tmux->wait_for_text("2+3 =5.000");
+  const std::vector<std::string> rows = lines_of(pane);
+  ASSERT_GE(rows.size(), 7u) << pane;
+  EXPECT_EQ(rows[6], "│2+3 =5.000                                                                    │");
+  // The cursor waits right behind the result for the next line.
+  EXPECT_EQ(cursor_at("11,6"), "11,6");
 }
 
 TEST_F(Workbench, EscAsksAndNGoesBack) {
@@ -95,7 +120,7 @@ TEST_F(Workbench, EscAsksAndNGoesBack) {
 TEST_F(Workbench, EnterMovesDownAndAltQReturnsToTheFirstRow) {
   expect_first_screen();
   m_tmux->send_keys({"Enter", "Enter"});
-  EXPECT_EQ(cursor_at("1,7"), "1,7");
+  EXPECT_EQ(cursor_at("1,9"), "1,9");
   m_tmux->send_keys({"M-q"});
   EXPECT_EQ(cursor_at("1,5"), "1,5");
   // Nothing but the cursor moved.

@@ -63,8 +63,10 @@ atttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttttta
 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 )";
 
-// Start-up hands F8 to the loop; with no calculator yet it does nothing, so the
-// first screen the user sees is the main key loop waiting in the ResultWindow.
+// Start-up hands F8 to the loop. With only the loop's own actions bound (as
+// here) F8 does nothing, so this is the main key loop's screen waiting in the
+// ResultWindow; the workbench binds calculator mode, whose first screen the
+// calculator tests check.
 TEST(Startup, FirstScreenShowsTheEditAndResultWindows) {
   ShellFixture f;
   EXPECT_EQ(f.first_code, code::kF8);
@@ -130,8 +132,9 @@ TEST(Startup, ClosedWindowsHoldTheirTextsAndColours) {
       {WindowSlot::kConfirmWindow, " Jūs tiešām vēlaties pārtraukt darbu ?  j/n", make_attr(15, 5)},
       {WindowSlot::kCalculatorMark, " Calculator", make_attr(15, 5)},
       {WindowSlot::kMessageWindow, "", make_attr(15, 5)},
-      {WindowSlot::kKeyHelpWindow, "", make_attr(7, 1)},
-      {WindowSlot::kGeneralHelpWindow, "", make_attr(7, 1)},
+      // The help windows hold their texts from the start, title line first.
+      {WindowSlot::kKeyHelpWindow, "   Palīdzība: galvenā loga taustiņi", make_attr(7, 1)},
+      {WindowSlot::kGeneralHelpWindow, "   Справка: ввод математических выражений", make_attr(7, 1)},
       {WindowSlot::kEditWindow, "", make_attr(7, 1)},
   };
   for (const Case& c : cases) {

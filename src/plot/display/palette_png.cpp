@@ -1,0 +1,80 @@
+#include "plot/display/palette_png.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace jcalc::plot {
+namespace {
+
+void put_u32(std::string& out, std::uint32_t v) {
+  out += static_cast<char>((v >> 24) & 0xFF);
+  out += static_cast<char>((v >> 16) & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+  out += static_cast<char>(v & 0xFF);
+}
+
+// One chunk: length, type, data, CRC of type and data.
+void put_chunk(std::string& out, const char type[4], const unsigned char* data, std::size_t size) {
+  put_u32(out, static_cast<std::uint32_t>(size));
+  const std::size_t start = out.size();
+  out.append(type, 4);
+  if (size > 0) out.append(reinterpret_cast<const char*>(data), size);
+  const auto* crc_from = reinterpret_cast<const Bytef*>(out.data() + start);
+  put_u32(out, static_cast<std::uint32_t>(crc32(0L, crc_from, static_cast<uInt>(size + 4))));
+}
+
+}  // namespace
+
+std::string palette_png(const IndexedRaster& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return {};
+  const auto width = static_cast<std::size_t>(frame.width);
+  const auto height = static_cast<std::size_t>(frame.height);
+  const std::size_t row_bytes = (width + 1) / 2;
+
+  // Filter byte 0 (none) and two pixels per byte, the left one in the high nibble.
+  std::vector<unsigned char> raw((row_bytes + 1) * height, 0);
+  for (std::size_t y = 0; y < height; ++y) {
+    unsigned char* row = raw.data() + y * (row_bytes + 1);
+    const std::uint8_t* px = frame.pixels.data() + y * width;
+    row[0] = 0;
+    for (std::size_t x = 0; x + 1 < width; x += 2) {
+      row[1 + x / 2] = static_cast<unsigned char>(((px[x] & 15) << 4) | (px[x + 1] & 15));
+    }
+    if (width % 2 == 1) row[1 + width / 2] = static_cast<unsigned char>((px[width - 1] & 15) << 4);
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<unsigned char> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK) return {};
+
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  std::array<unsigned char, 13> header{};
+  const auto be32 = [&](std::size_t at, std::uint32_t v) {
+    header[at] = static_cast<unsigned char>(v >> 24);
+    header[at + 1] = static_cast<unsigned char>(v >> 16);
+    header[at + 2] = static_cast<unsigned char>(v >> 8);
+    header[at + 3] = static_cast<unsigned char>(v);
+  };
+  be32(0, static_cast<std::uint32_t>(width));
+  be32(4, static_cast<std::uint32_t>(height));
+  header[8] = 4;   // bit depth
+  header[9] = 3;   // colour type: palette
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering (each row says "none")
+  header[12] = 0;  // no interlace
+  put_chunk(out, "IHDR", header.data(), header.size());
+  std::array<unsigned char, 3 * kColourCount> palette{};
+  for (std::size_t i = 0; i < kPcColours.size(); ++i) {
+    palette[3 * i] = kPcColours[i].r;
+    palette[3 * i + 1] = kPcColours[i].g;
+    palette[3 * i + 2] = kPcColours[i].b;
+  }
+  put_chunk(out, "PLTE", palette.data(), palette.size());
+  put_chunk(out, "IDAT", packed.data(), packed_size);
+  put_chunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
+}  // namespace jcalc::plot

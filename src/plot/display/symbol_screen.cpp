@@ -1,0 +1,299 @@
+#include "plot/display/symbol_screen.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "text/code_page.h"
+
+namespace jcalc::plot {
+namespace {
+
+// libchafa matches symbols at 8 x 8 pixels per cell; each braille dot becomes
+// a 4 x 2 block of them, so the symbols come out dot for dot.
+constexpr int kChafaCell = 8;
+constexpr int kBlockAcross = kChafaCell / kBrailleDotsAcross;
+constexpr int kBlockDown = kChafaCell / kBrailleDotsDown;
+
+constexpr char32_t kBrailleBlank = 0x2800;
+
+// The PC colour nearest to an RGB value 0xRRGGBB.
+int nearest_colour(std::uint32_t rgb) {
+  int best = 0;
+  long best_distance = -1;
+  for (int i = 0; i < kColourCount; ++i) {
+    const Rgb c = kPcColours[static_cast<std::size_t>(i)];
+    const long dr = static_cast<long>((rgb >> 16) & 0xFF) - c.r;
+    const long dg = static_cast<long>((rgb >> 8) & 0xFF) - c.g;
+    const long db = static_cast<long>(rgb & 0xFF) - c.b;
+    const long d = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || d < best_distance) {
+      best_distance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+std::uint32_t packed(int colour) {
+  const Rgb c = kPcColours[static_cast<std::size_t>(colour & 15)];
+  return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+}  // namespace
+
+std::string SymbolScreen::row_text(int row) const {
+  std::string out;
+  for (int c = 0; c < columns; ++c) {
+    const char32_t ch = at(c, row).ch;
+    text::append_utf8(out, ch == 0 ? U' ' : ch);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+struct BrailleRenderer::Chafa {
+  ChafaSymbolMap* map = nullptr;
+  ChafaCanvasConfig* config = nullptr;
+  ChafaCanvas* canvas = nullptr;
+  int columns = 0;
+  int rows = 0;
+  int background = -1;
+
+  Chafa() {
+    // One thread: for a screen of a few thousand cells the library's thread
+    // pool costs three times the processor time of doing the work at once.
+    chafa_set_n_threads(1);
+    map = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(map, CHAFA_SYMBOL_TAG_BRAILLE);
+  }
+  ~Chafa() {
+    drop_canvas();
+    if (map != nullptr) chafa_symbol_map_unref(map);
+  }
+  Chafa(const Chafa&) = delete;
+  Chafa& operator=(const Chafa&) = delete;
+
+  void drop_canvas() {
+    if (canvas != nullptr) chafa_canvas_unref(canvas);
+    if (config != nullptr) chafa_canvas_config_unref(config);
+    canvas = nullptr;
+    config = nullptr;
+  }
+
+  ChafaCanvas* canvas_for(int columns_, int rows_, int background_) {
+    if (canvas != nullptr && columns == columns_ && rows == rows_ && background == background_) return canvas;
+    drop_canvas();
+    config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, columns_, rows_);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_symbol_map(config, map);
+    // Foreground only: the cell's background is the picture's own background,
+    // which the display sets; without this the cells may come out inverted.
+    chafa_canvas_config_set_fg_only_enabled(config, TRUE);
+    chafa_canvas_config_set_bg_color(config, packed(background_));
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    // The dots come in exactly on the symbols' own grid, so the quickest
+    // search finds the exact symbol.
+    chafa_canvas_config_set_work_factor(config, 0.0F);
+    canvas = chafa_canvas_new(config);
+    columns = columns_;
+    rows = rows_;
+    background = background_;
+    return canvas;
+  }
+};
+
+BrailleRenderer::BrailleRenderer() : m_chafa(std::make_unique<Chafa>()) {}
+BrailleRenderer::~BrailleRenderer() = default;
+
+SymbolScreen BrailleRenderer::render(const IndexedRaster& dots, int columns, int rows, int background) {
+  background &= 15;
+  const screen::Cell blank{U' ', screen::make_attr(background ^ 15, background)};
+  SymbolScreen out(std::max(columns, 0), std::max(rows, 0), blank);
+  if (columns <= 0 || rows <= 0 || dots.width != columns * kBrailleDotsAcross ||
+      dots.height != rows * kBrailleDotsDown) {
+    return out;
+  }
+  const int w = columns * kChafaCell;
+  const int h = rows * kChafaCell;
+  m_rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    unsigned char* p = m_rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+    for (int x = 0; x < w; ++x, p += 4) {
+      const Rgb c = kPcColours[dots.at(x / kBlockAcross, y / kBlockDown) & 15];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = 0xFF;
+    }
+  }
+  ChafaCanvas* canvas = m_chafa->canvas_for(columns, rows, background);
+  if (canvas == nullptr) return out;
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, m_rgba.data(), w, h, w * 4);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const char32_t ch = chafa_canvas_get_char_at(canvas, c, r);
+      if (ch <= kBrailleBlank || ch > kBrailleBlank + 0xFF) continue;  // no dots: stays blank
+      gint fg = 0;
+      gint bg = 0;
+      chafa_canvas_get_colors_at(canvas, c, r, &fg, &bg);
+      const int colour = nearest_colour(static_cast<std::uint32_t>(fg) & 0xFFFFFF);
+      if (colour == background) continue;  // nothing but background under the dots
+      out.at(c, r) = screen::Cell{ch, screen::make_attr(colour, background)};
+    }
+  }
+  return out;
+}
+
+CellPosition nearest_cell(double x, double y, const ModeGeometry& geometry, int columns, int rows) {
+  const double cw = static_cast<double>(geometry.width) / columns;
+  const double ch = static_cast<double>(geometry.height) / rows;
+  const auto clamp_cell = [](double v, int n) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(n - 1)));
+  };
+  return {clamp_cell(x / cw, columns), clamp_cell(y / ch, rows)};
+}
+
+namespace {
+
+struct PlacedText {
+  int row = 0;
+  int other_row = -1;  // the row next nearest to the text's place, -1: none (or used)
+  int first = 0;       // first terminal column of the text without its outer blanks
+  std::vector<screen::Cell> cells;
+  int pad_first = 0;   // the whole text, blanks included: where it blanks the picture
+  int pad_count = 0;
+  std::uint8_t attr = 0;
+  double left = 0, right = 0, top = 0, bottom = 0;  // the text's box in the picture, mode pixels
+  bool dropped = false;
+};
+
+// Whether two texts overlap in the picture itself, by more than a quarter of a
+// character cell (texts on neighbouring rows only touch, up to rounding).
+bool boxes_meet(const PlacedText& a, const PlacedText& b, const TextCell& cell) {
+  const double ex = cell.width / 4;
+  const double ey = cell.height / 4;
+  return a.left < b.right - ex && b.left < a.right - ex && a.top < b.bottom - ey && b.top < a.bottom - ey;
+}
+
+bool cells_meet(const PlacedText& a, int a_row, const PlacedText& b) {
+  if (a_row != b.row) return false;
+  const int a_end = a.first + static_cast<int>(a.cells.size());
+  const int b_end = b.first + static_cast<int>(b.cells.size());
+  return a.first < b_end && b.first < a_end;
+}
+
+// Whether text i could stand on row `row` without meeting any other text shown.
+bool row_free(const std::vector<PlacedText>& placed, std::size_t i, int row) {
+  for (std::size_t j = 0; j < placed.size(); ++j) {
+    if (j != i && !placed[j].dropped && cells_meet(placed[i], row, placed[j])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const ModeGeometry& geometry,
+                   const TextCell& cell) {
+  if (screen.columns <= 0 || screen.rows <= 0) return;
+  const double ch = static_cast<double>(geometry.height) / screen.rows;
+  std::vector<PlacedText> placed;
+  placed.reserve(texts.size());
+  for (const DrawnText& t : texts) {
+    const std::string_view s = t.text;
+    if (s.empty()) continue;
+    const std::size_t lead = s.find_first_not_of(' ');
+    const std::size_t end = lead == std::string_view::npos ? lead : s.find_last_not_of(' ') + 1;
+    const double first_left = t.left + static_cast<double>(lead == std::string_view::npos ? 0 : lead) * cell.width;
+    const double centre_y = t.bottom - cell.height / 2;
+    const CellPosition at = nearest_cell(first_left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows);
+    PlacedText p;
+    p.row = at.row;
+    const double in_row = centre_y / ch - std::floor(centre_y / ch);
+    p.other_row = in_row < 0.5 ? at.row - 1 : at.row + 1;
+    if (p.other_row < 0 || p.other_row >= screen.rows) p.other_row = -1;
+    p.first = at.column;
+    p.pad_first = nearest_cell(t.left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows).column;
+    p.pad_count = std::min(static_cast<int>(s.size()), screen.columns - p.pad_first);
+    p.left = t.left;
+    p.right = t.left + static_cast<double>(s.size()) * cell.width;
+    p.top = t.bottom - cell.height;
+    p.bottom = t.bottom;
+    const std::uint8_t attr = screen::make_attr(t.foreground, t.background);
+    p.attr = attr;
+    if (lead != std::string_view::npos) {
+      for (std::size_t i = lead; i < end && p.first + static_cast<int>(p.cells.size()) < screen.columns; ++i) {
+        const char32_t u = text::to_unicode(static_cast<unsigned char>(s[i]));
+        p.cells.push_back(screen::Cell{u == 0 ? U' ' : u, attr});
+      }
+    }
+    placed.push_back(std::move(p));
+    // Older texts that only the coarser cells make meet this one move to
+    // their other row when it is free, else they are dropped.
+    const PlacedText& added = placed.back();
+    for (std::size_t i = 0; i + 1 < placed.size(); ++i) {
+      PlacedText& older = placed[i];
+      if (older.dropped || !cells_meet(older, older.row, added) || boxes_meet(older, added, cell)) continue;
+      if (older.other_row >= 0 && row_free(placed, i, older.other_row)) {
+        older.row = older.other_row;
+        older.pad_count = 0;  // moved: it no longer blanks a place of its own
+        older.other_row = -1;
+      } else {
+        older.dropped = true;
+      }
+    }
+  }
+  // First the blanks each text lays over the picture, then the characters, in
+  // the order drawn.
+  for (const PlacedText& p : placed) {
+    if (p.dropped) continue;
+    for (int c = p.pad_first; c < p.pad_first + p.pad_count; ++c) screen.at(c, p.row) = screen::Cell{U' ', p.attr};
+  }
+  for (const PlacedText& p : placed) {
+    if (p.dropped) continue;
+    for (std::size_t i = 0; i < p.cells.size(); ++i) screen.at(p.first + static_cast<int>(i), p.row) = p.cells[i];
+  }
+}
+
+void overlay_crosshair(SymbolScreen& screen, const CrosshairPlacement& cursor, const ModeGeometry& geometry,
+                       int background) {
+  if (screen.columns <= 0 || screen.rows <= 0) return;
+  const CellPosition centre = nearest_cell(cursor.x, cursor.y, geometry, screen.columns, screen.rows);
+  const double cw = static_cast<double>(geometry.width) / screen.columns;
+  const double ch = static_cast<double>(geometry.height) / screen.rows;
+  const int across = std::max(1, static_cast<int>(std::lround(cursor.half_width / cw)));
+  const int down = std::max(1, static_cast<int>(std::lround(cursor.half_height / ch)));
+  const std::uint8_t attr = screen::make_attr((background & 15) ^ 15, background & 15);
+  for (int c = std::max(0, centre.column - across); c <= std::min(screen.columns - 1, centre.column + across); ++c) {
+    screen.at(c, centre.row) = screen::Cell{U'─', attr};
+  }
+  for (int r = std::max(0, centre.row - down); r <= std::min(screen.rows - 1, centre.row + down); ++r) {
+    screen.at(centre.column, r) = screen::Cell{U'│', attr};
+  }
+  screen.at(centre.column, centre.row) = screen::Cell{U'┼', attr};
+}
+
+const SymbolScreen& SymbolPicture::compose(const GraphicsKit& kit, int columns, int rows) {
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
+  if (m_kit != &kit || kit.drawing_version() != m_drawing_version || m_braille.columns != columns ||
+      m_braille.rows != rows) {
+    const IndexedRaster dots = kit.render(columns * kBrailleDotsAcross, rows * kBrailleDotsDown,
+                                          GraphicsKit::Texts::kLeftOut, GraphicsKit::Strokes::kOnePixel);
+    m_braille = m_renderer.render(dots, columns, rows, kit.background_colour());
+    m_kit = &kit;
+    m_drawing_version = kit.drawing_version();
+  }
+  m_composed = m_braille;
+  overlay_texts(m_composed, kit.texts(), kit.geometry(), kit.text_cell());
+  if (const auto cursor = kit.crosshair()) overlay_crosshair(m_composed, *cursor, kit.geometry(), kit.background_colour());
+  return m_composed;
+}
+
+}  // namespace jcalc::plot

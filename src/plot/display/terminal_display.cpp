@@ -1,0 +1,226 @@
+#include "plot/display/terminal_display.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/display/kitty_graphics.h"
+#include "plot/display/palette_png.h"
+
+namespace jcalc::plot {
+namespace {
+
+constexpr std::uint32_t kKittyImageId = 1;
+
+// Save the cursor, home it; after the image, restore it.
+constexpr std::string_view kImageStart = "\x1b" "7" "\x1b[H";
+constexpr std::string_view kImageEnd = "\x1b" "8";
+
+}  // namespace
+
+ImagePlan plan_image(const ModeGeometry& geometry, const std::optional<PixelSize>& room, int preferred_scale) {
+  preferred_scale = std::max(1, preferred_scale);
+  if (!room) return {geometry.width * preferred_scale, geometry.height * preferred_scale, preferred_scale};
+  for (int s = preferred_scale; s >= 1; --s) {
+    if (geometry.width * s <= room->width && geometry.height * s <= room->height) {
+      return {geometry.width * s, geometry.height * s, s};
+    }
+  }
+  const double f = std::min(static_cast<double>(room->width) / geometry.width,
+                            static_cast<double>(room->height) / geometry.height);
+  const int w = std::max(1, static_cast<int>(std::floor(geometry.width * f)));
+  const int h = std::max(1, static_cast<int>(std::floor(geometry.height * f)));
+  return {w, h, 0};
+}
+
+std::optional<PixelSize> image_room(const std::optional<PixelSize>& window, int lines,
+                                    const std::optional<PixelSize>& limit) {
+  std::optional<PixelSize> room;
+  if (window && window->width > 0 && window->height > 0) {
+    const int row = lines > 0 ? window->height / lines : 0;
+    room = PixelSize{window->width, std::max(1, window->height - row)};
+  }
+  if (limit) {
+    room = room ? PixelSize{std::min(room->width, limit->width), std::min(room->height, limit->height)} : *limit;
+  }
+  return room;
+}
+
+std::vector<ImageRect> changed_parts(const IndexedRaster& before, const IndexedRaster& after, int cell_width,
+                                     int cell_height) {
+  std::vector<ImageRect> parts;
+  if (before.width != after.width || before.height != after.height || cell_width <= 0 || cell_height <= 0) {
+    return parts;
+  }
+  const int w = after.width;
+  const int h = after.height;
+  const auto row_of = [w](const IndexedRaster& r, int y) {
+    return r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+  };
+  // Rows that differ, with the columns their differences span.
+  struct Run {
+    int y0, y1, x0, x1;  // inclusive
+  };
+  std::vector<Run> runs;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* a = row_of(before, y);
+    const std::uint8_t* b = row_of(after, y);
+    if (std::equal(a, a + w, b)) continue;
+    int x0 = 0;
+    while (a[x0] == b[x0]) ++x0;
+    int x1 = w - 1;
+    while (a[x1] == b[x1]) --x1;
+    if (!runs.empty() && y - runs.back().y1 <= cell_height) {
+      Run& r = runs.back();
+      r.y1 = y;
+      r.x0 = std::min(r.x0, x0);
+      r.x1 = std::max(r.x1, x1);
+    } else {
+      runs.push_back({y, y, x0, x1});
+    }
+  }
+  for (const Run& r : runs) {
+    ImageRect part;
+    part.x = r.x0 / cell_width * cell_width;
+    part.y = r.y0 / cell_height * cell_height;
+    part.width = std::min(w, (r.x1 / cell_width + 1) * cell_width) - part.x;
+    const int bands = (r.y1 + 1 - part.y + 5) / 6;
+    part.height = std::min(h, part.y + 6 * bands) - part.y;
+    // Cut short by the bottom of the image, a part still takes one whole band:
+    // it starts a cell (or more) higher instead.
+    while (part.height < 6 && part.y > 0) {
+      part.y = std::max(0, part.y - cell_height);
+      part.height = std::min(h, part.y + 6 * ((r.y1 + 1 - part.y + 5) / 6)) - part.y;
+    }
+    // A part that starts inside the one before it is joined to it.
+    if (!parts.empty() && part.y < parts.back().y + parts.back().height) {
+      ImageRect& last = parts.back();
+      const int x0 = std::min(last.x, part.x);
+      const int x1 = std::max(last.x + last.width, part.x + part.width);
+      const int y1 = std::max(last.y + last.height, part.y + part.height);
+      last.x = x0;
+      last.width = x1 - x0;
+      last.height = std::min(h, last.y + (y1 - last.y + 5) / 6 * 6) - last.y;
+    } else {
+      parts.push_back(part);
+    }
+  }
+  return parts;
+}
+
+IndexedRaster image_part(const IndexedRaster& image, const ImageRect& part) {
+  IndexedRaster out;
+  out.width = part.width;
+  out.height = part.height;
+  out.pixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+  for (int y = 0; y < part.height; ++y) {
+    const std::uint8_t* from = image.pixels.data() +
+                               static_cast<std::size_t>(part.y + y) * static_cast<std::size_t>(image.width) +
+                               static_cast<std::size_t>(part.x);
+    std::copy(from, from + part.width, out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(part.width));
+  }
+  return out;
+}
+
+TerminalPlotDisplay::TerminalPlotDisplay(screen::NcursesTerminal& terminal, DisplaySetup setup)
+    : m_terminal(terminal), m_setup(setup) {}
+
+void TerminalPlotDisplay::enter() {
+  m_terminal.hold_text_screen();
+  m_active = true;
+  m_cleared = false;
+  forget_shown();
+}
+
+bool TerminalPlotDisplay::picture_lost() const { return m_active && m_terminal.redraw_count() != m_redraws; }
+
+const IndexedRaster& TerminalPlotDisplay::image_of(GraphicsKit& kit, const ImagePlan& plan) {
+  if (plan.scale > 0) {
+    kit.set_scale(plan.scale);
+    return kit.composed_frame();
+  }
+  m_small = kit.render(plan.width, plan.height, GraphicsKit::Texts::kDrawn, GraphicsKit::Strokes::kScaled);
+  if (const auto cursor = kit.crosshair()) {
+    compose_crosshair(m_small, *cursor, static_cast<double>(plan.width) / kit.geometry().width,
+                      static_cast<double>(plan.height) / kit.geometry().height);
+  }
+  return m_small;
+}
+
+void TerminalPlotDisplay::present(GraphicsKit& kit) {
+  if (!m_active) enter();
+  if (m_terminal.redraw_count() != m_redraws) m_cleared = false;
+  if (m_setup.means == DisplayMeans::kSymbols) {
+    if (!m_cleared) m_terminal.clear_for_graphics();
+    m_cleared = true;
+    m_redraws = m_terminal.redraw_count();
+    const SymbolScreen& cells = m_symbols.compose(kit, m_terminal.columns(), m_terminal.lines());
+    m_terminal.show_cells(cells.columns, cells.rows, cells.cells);
+    return;
+  }
+
+  std::optional<PixelSize> window;
+  if (const auto px = m_terminal.window_pixels()) window = PixelSize{px->width, px->height};
+  std::optional<PixelSize> limit;
+  if (m_setup.means == DisplayMeans::kSixel) limit = m_setup.sixel_limit.value_or(kDefaultSixelLimit);
+  const ImagePlan plan = plan_image(kit.geometry(), image_room(window, m_terminal.lines(), limit));
+  // A smaller image than the one shown would leave a rim of the old one.
+  if (plan.width < m_image_width || plan.height < m_image_height) m_cleared = false;
+  if (!m_cleared) {
+    m_terminal.clear_for_graphics();
+    m_sent = IndexedRaster{};
+  }
+  m_cleared = true;
+  m_redraws = m_terminal.redraw_count();
+  m_image_width = plan.width;
+  m_image_height = plan.height;
+
+  const IndexedRaster& image = image_of(kit, plan);
+  if (m_setup.means == DisplayMeans::kKitty) {
+    std::string out(kImageStart);
+    out += kitty_show_png(palette_png(image), kKittyImageId);
+    out += kImageEnd;
+    m_terminal.write_bytes(out);
+    return;
+  }
+
+  // Sixel: only what changed, when the cells' size in pixels is known exactly.
+  int cell_width = 0;
+  int cell_height = 0;
+  if (window && m_terminal.columns() > 0 && m_terminal.lines() > 0 && window->width % m_terminal.columns() == 0 &&
+      window->height % m_terminal.lines() == 0) {
+    cell_width = window->width / m_terminal.columns();
+    cell_height = window->height / m_terminal.lines();
+  }
+  std::string out;
+  bool whole = true;
+  if (cell_width > 0 && m_sent.width == image.width && m_sent.height == image.height) {
+    const std::vector<ImageRect> parts = changed_parts(m_sent, image, cell_width, cell_height);
+    long area = 0;
+    for (const ImageRect& p : parts) area += static_cast<long>(p.width) * p.height;
+    // Beyond half the picture one whole image costs less than its parts.
+    if (area * 2 < static_cast<long>(image.width) * image.height) {
+      whole = false;
+      out += kImageStart.substr(0, 2);  // save the cursor
+      for (const ImageRect& p : parts) {
+        out += "\x1b[" + std::to_string(p.y / cell_height + 1) + ";" + std::to_string(p.x / cell_width + 1) + "H";
+        out += m_sixel.encode(image_part(image, p));
+      }
+      out += kImageEnd;
+    }
+  }
+  if (whole) {
+    out = std::string(kImageStart) + m_sixel.encode(image) + std::string(kImageEnd);
+  }
+  m_sent = image;
+  m_terminal.write_bytes(out);
+}
+
+void TerminalPlotDisplay::leave() {
+  if (!m_active) return;
+  if (m_setup.means == DisplayMeans::kKitty) m_terminal.write_bytes(kitty_delete_all());
+  m_active = false;
+  m_image_width = m_image_height = 0;
+  m_terminal.release_text_screen();
+}
+
+}  // namespace jcalc::plot

@@ -1,0 +1,283 @@
+#include "shell/expression_editing.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <span>
+#include <string>
+
+#include "expr/evaluator.h"
+#include "expr/number_text.h"
+#include "screen/field_editor.h"
+#include "shell/help.h"
+#include "shell/result_output.h"
+#include "shell/slot_fields.h"
+#include "text/code_page.h"
+
+namespace jcalc::shell {
+namespace {
+
+// Text colours of the EditWindow and the ResultWindow.
+constexpr int kTextFg = 7;
+constexpr int kTextBg = 1;
+// Width of the field the letter prompt reads a value from.
+constexpr int kValueFieldWidth = 20;
+
+std::size_t at(int one_based) { return static_cast<std::size_t>(one_based - 1); }
+
+// The letter of variable k (code page byte; the letters are ASCII).
+char letter_of(int k) { return expr::kLetterTable[at(k)]; }
+
+// Whether variable k occurs among the workspace's UsedVariableList entries 2 up
+// to the last filled one.
+bool workspace_uses(const expr::ExpressionWorkspace& ws, int k) {
+  const int last = std::min<int>(ws.used_variables[0], expr::kUsedVariableListSize);
+  for (int e = 2; e <= last; ++e) {
+    if (ws.used_variables[at(e)] == k) return true;
+  }
+  return false;
+}
+
+bool same_value(expr::ComplexValue a, expr::ComplexValue b) {
+  return std::bit_cast<std::uint32_t>(a.re) == std::bit_cast<std::uint32_t>(b.re) &&
+         std::bit_cast<std::uint32_t>(a.im) == std::bit_cast<std::uint32_t>(b.im);
+}
+
+// The workspace's samples no longer belong to its expression or variables.
+void samples_outdated(Workbench& workbench) {
+  workbench.state.valid_samples = false;
+  workbench.workspace.point_count = 0;
+}
+
+// A single value typed into a field: one complex number with nothing but blanks
+// after it. Anything else ("2,5", "3+jx", blanks only) is bad text.
+bool read_single_value(std::string_view field, expr::ComplexValue& value) {
+  const expr::ComplexRead r = expr::read_complex_number(field, 1);
+  if (r.status != expr::ReadStatus::kOk) return false;
+  const int after = std::clamp<int>(r.next, 1, static_cast<int>(field.size()) + 1);
+  const auto rest = static_cast<std::size_t>(after - 1);
+  if (field.find_first_not_of(' ', rest) != std::string_view::npos) return false;
+  value = r.value;
+  return true;
+}
+
+// Shows the value field blank again: width cells from column, row, running on
+// into the next row when it passes the right edge.
+void blank_field(screen::WindowLayer& layer, int h, int column, int row, int width) {
+  const int cols = layer.get_vs_cols(h, 0);
+  const int rows = layer.get_vs_rows(h, 0);
+  while (width > 0 && row <= rows && column <= cols) {
+    const int last = std::min(cols, column + width - 1);
+    layer.vs_fillchar(h, 0, column, row, last, row, ' ', kTextFg, kTextBg);
+    width -= last - column + 1;
+    column = 1;
+    ++row;
+  }
+}
+
+}  // namespace
+
+expr::CheckOutcome check_typed_text(expr::ExpressionWorkspace& ws) {
+  ws.text_length =
+      static_cast<std::int16_t>(std::clamp<int>(ws.text_length, 0, expr::kTextCapacity));
+  const std::int16_t target = expr::assignment_target_in(expr::expression_text(ws));
+  const expr::UsedVariableList used = expr::initial_used_variables(target);
+  ws.text[at(ws.text_length + 1)] = '\0';
+  return expr::check_expression(ws, target, used);
+}
+
+void propagate(Workbench& workbench) {
+  const expr::ExpressionWorkspace& ws = workbench.workspace;
+  const int last = std::min<int>(ws.used_variables[0], expr::kUsedVariableListSize);
+  for (int e = 2; e <= last; ++e) {
+    const int k = ws.used_variables[at(e)];
+    if (k < 1 || k > expr::kVariableCount) continue;
+    for (int slot = 1; slot <= kUserSlots; ++slot) {
+      share_variable_with_slot(workbench.memory.slot(slot), k, ws.variables[at(k)]);
+    }
+  }
+}
+
+void write_result(ShellContext& context) {
+  const expr::ExpressionWorkspace& ws = context.workbench.workspace;
+  const int target = ws.assignment_target;
+  std::string before;
+  if (target >= 1 && target <= expr::kVariableCount) {
+    before = {letter_of(target), '='};
+  } else {
+    before = text::cp(kResultLabel);
+  }
+  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kTextFg, kTextBg,
+              before, ws.result, " ", context.workbench.settings.digits, kResultMode);
+}
+
+Outcome edit_expression(ShellContext& context) {
+  Workbench& workbench = context.workbench;
+  ShellState& state = workbench.state;
+  expr::ExpressionWorkspace& ws = workbench.workspace;
+  screen::WindowLayer& layer = context.layer;
+  const int edit = context.window(WindowSlot::kEditWindow);
+  const int result = context.window(WindowSlot::kResultWindow);
+  const int error = context.window(WindowSlot::kErrorWindow);
+
+  // The text is about to change: the samples may no longer belong to it. The
+  // program, its list and its target stay until a new text is accepted.
+  state.valid_samples = false;
+  screen::FieldEditor editor(layer, context.keyboard);
+  for (;;) {
+    layer.wn_openw(edit);
+    layer.vs_locatecur(edit, 0, 1, 1);
+    screen::FieldEditRequest request;
+    request.window = edit;
+    request.start_column = 1;
+    request.start_row = 1;
+    request.fg = kTextFg;
+    request.bg = kTextBg;
+    request.variant = screen::FieldVariant::kExpression;
+    request.help_selector = kExpressionHelp;
+    request.help = [&context](int selector) { show_editor_help(context, selector); };
+    request.start_position = state.edit_cursor;
+    int length = ws.text_length;
+    const int r = editor.run(request, std::span<char>(ws.text.data(), expr::kTextCapacity), length);
+    ws.text_length = static_cast<std::int16_t>(std::clamp(length, 0, expr::kTextCapacity));
+    if (r < 0) {
+      // ESC: no check; "=" still runs the program of the last accepted text.
+      layer.wn_openw(result);
+      return Outcome::wait();
+    }
+    const expr::CheckOutcome outcome = check_typed_text(ws);
+    state.edit_cursor = static_cast<std::int16_t>(outcome.position);
+    if (!outcome.accepted()) {
+      show_in_error_window(layer, error, outcome.message.text());
+      state.error_window_shown = true;
+      continue;  // the editor opens again on the reported position
+    }
+    state.edit_cursor = 0;
+    if (state.error_window_shown) {
+      layer.wn_closew(error);
+      state.error_window_shown = false;
+    }
+    samples_outdated(workbench);
+    layer.wn_openw(result);
+    list_variables(context, result, workbench.settings.digits, kTextBg);
+    return Outcome::wait();
+  }
+}
+
+Outcome evaluate_expression(ShellContext& context) {
+  Workbench& workbench = context.workbench;
+  expr::ExpressionWorkspace& ws = workbench.workspace;
+  if (ws.text_length == 0) return Outcome::wait();
+  const int target = ws.assignment_target;
+  const bool has_target = target >= 1 && target <= expr::kVariableCount;
+  const expr::ComplexValue before = has_target ? ws.variables[at(target)] : expr::ComplexValue{};
+  if (expr::evaluate(ws).failed()) {
+    show_evaluation_error(context);
+    return Outcome::wait();
+  }
+  write_result(context);
+  // The assignment changed a variable: samples over another argument are stale.
+  if (has_target && target != ws.function_argument && !same_value(before, ws.variables[at(target)])) {
+    samples_outdated(workbench);
+  }
+  propagate(workbench);
+  return Outcome::wait();
+}
+
+Outcome evaluate_all(ShellContext& context) {
+  Workbench& workbench = context.workbench;
+  ShellState& state = workbench.state;
+  expr::ExpressionWorkspace& ws = workbench.workspace;
+  screen::WindowLayer& layer = context.layer;
+  layer.vs_format(context.window(WindowSlot::kResultWindow), 0, kTextFg, kTextBg, "\n");
+  state.evaluating_all = true;
+  // The workspace takes other expressions: its samples are not theirs.
+  state.valid_samples = false;
+  const int first = std::max<int>(state.current_slot, 1);
+  for (int k = first; k <= kUserSlots; ++k) {
+    expr::read_saved_prefix(workbench.memory.slot(k), ws);
+    if (ws.text_length == 0) break;
+    if (expr::evaluate(ws).failed()) {
+      const int edit = context.window(WindowSlot::kEditWindow);
+      layer.wn_openw(edit);
+      layer.vs_clear(edit, 0, kTextFg, kTextBg);
+      layer.vs_locatecur(edit, 0, 1, 1);
+      layer.vs_format(edit, 0, kTextFg, kTextBg, expr::expression_text(ws));
+      show_evaluation_error(context);
+      return Outcome::wait();  // the workspace keeps the slot that failed
+    }
+    write_result(context);
+    propagate(workbench);
+  }
+  if (state.current_slot >= 1 && state.current_slot <= kUserSlots) {
+    expr::read_saved_prefix(workbench.memory.slot(state.current_slot), ws);
+  }
+  return Outcome::wait();
+}
+
+Outcome enter_variable(ShellContext& context) {
+  Workbench& workbench = context.workbench;
+  ShellState& state = workbench.state;
+  expr::ExpressionWorkspace& ws = workbench.workspace;
+  screen::WindowLayer& layer = context.layer;
+  const int k = state.key;
+  if (k < code::kFirstLetter || k > code::kLastLetter || !workspace_uses(ws, k)) {
+    return Outcome::wait();
+  }
+  const int result = context.window(WindowSlot::kResultWindow);
+  const std::string prompt = {' ', letter_of(k), '='};
+  layer.vs_format(result, 0, kTextFg, kTextBg, prompt);
+
+  screen::FieldEditor editor(layer, context.keyboard);
+  std::array<char, kValueFieldWidth> field{};
+  // The first field starts at the cursor behind the prompt (the editor moves
+  // it to the next row when the prompt filled its row); later ones where the
+  // first one started.
+  int column = 0;
+  int row = 0;
+  expr::ComplexValue value;
+  for (;;) {
+    field.fill(' ');
+    if (column != 0) blank_field(layer, result, column, row, kValueFieldWidth);
+    screen::FieldEditRequest request;
+    request.window = result;
+    request.start_column = column;
+    request.start_row = row;
+    request.fg = kTextFg;
+    request.bg = kTextBg;
+    request.variant = screen::FieldVariant::kField;
+    int length = 0;
+    const int r = editor.run(request, field, length);
+    column = editor.started_column();
+    row = editor.started_row();
+    if (r < 0) {
+      // ESC: the variable keeps its value; the EditWindow below becomes active.
+      layer.wn_closew(result);
+      return Outcome::wait();
+    }
+    if (read_single_value(std::string_view(field.data(), field.size()), value)) break;
+  }
+  ws.variables[at(k)] = value;
+  // The (empty) after text of the prompt adds nothing to the screen.
+  if (ws.function_argument != 0 && ws.function_argument != k) {
+    samples_outdated(workbench);
+  }
+  return Outcome::wait();
+}
+
+Outcome list_used_variables(ShellContext& context) {
+  const int result = context.window(WindowSlot::kResultWindow);
+  context.layer.vs_format(result, 0, kTextFg, kTextBg, "\n");
+  list_variables(context, result, context.workbench.settings.digits, kTextBg);
+  return Outcome::wait();
+}
+
+void bind_expression_editing(HandlerTable& table) {
+  bind_handler(table, Action::kEditExpression, edit_expression);
+  bind_handler(table, Action::kEvaluate, evaluate_expression);
+  bind_handler(table, Action::kEvaluateAll, evaluate_all);
+  bind_handler(table, Action::kEnterVariable, enter_variable);
+  bind_handler(table, Action::kListVariables, list_used_variables);
+}
+
+}  // namespace jcalc::shell

@@ -1,0 +1,91 @@
+// The real program's T FILE and F FILE forms up to the point where the screen
+// would start: the name asked for on the console, and the files that end jcalc
+// with a message before any window is drawn.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/run_process.h"
+
+namespace jcalc::cli {
+namespace {
+
+using testing::ProcessResult;
+using testing::run_process;
+
+class KeystrokeCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binary = std::getenv("JCALC_BINARY");
+    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+    m_binary = binary;
+    m_dir = std::filesystem::temp_directory_path() /
+            ("jcalc-keystroke-command-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+  // Standard input is /dev/null: the console has nothing to answer with.
+  ProcessResult run(const std::vector<std::string>& args) {
+    return run_process(m_binary, args, {}, m_dir);
+  }
+  std::string m_binary;
+  std::filesystem::path m_dir;
+};
+
+bool contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(KeystrokeCommand, AMissingOrBlankNameIsAskedForOnTheConsole) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"T"}, std::vector<std::string>{"F", "  "},
+        std::vector<std::string>{".false."}}) {
+    SCOPED_TRACE(args.front());
+    const ProcessResult r = run(args);
+    EXPECT_EQ(r.out, "File name missing or blank - please enter file name\n");
+    // The console gives no name: jcalc ends before the screen starts.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "no file name")) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir));
+  }
+}
+
+TEST_F(KeystrokeCommand, BadFirstWordsAndUnusableFilesEndWithAMessage) {
+  std::ofstream(m_dir / "notes.txt") << "hello";
+  std::filesystem::create_directories(m_dir / "folder");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {{"X", "rec.key"}, 2, "'X' is not a logical value"},
+      {{"T", "missing/rec.key"}, 1, "cannot open the file"},
+      {{"F", "notes.txt"}, 1, "not a keystroke recording"},
+      {{"--replay-fast", "F", "folder"}, 1, "cannot read the file"},
+      {{"--printer"}, 2, "option '--printer' needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ProcessResult r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+  }
+  // Nothing was created on the way.
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "missing"));
+}
+
+}  // namespace
+}  // namespace jcalc::cli

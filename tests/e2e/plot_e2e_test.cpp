@@ -1,0 +1,65 @@
+// F9 in the real program inside tmux at 80 x 25: the plot shown in braille
+// symbols with its texts as characters, the cursor readout moving with the
+// arrow keys, and the text screen back as it was after ESC.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "e2e/tmux_session.h"
+
+namespace jcalc::e2e {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class PlotE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    const char* binary = std::getenv("JCALC_BINARY");
+    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+    m_session = std::make_unique<TmuxSession>(
+        "plot", shell_quote(binary) + " --graphics symbols; echo EXIT=$?; exec sleep 600");
+    ASSERT_TRUE(m_session->started()) << "tmux did not start a session";
+  }
+
+  std::unique_ptr<TmuxSession> m_session;
+};
+
+TEST_F(PlotE2e, F9OnSineShowsThePlotMovesTheReadoutAndGivesTheScreenBack) {
+  TmuxSession& t = *m_session;
+  t.wait_for_text("Calculator");
+  t.send_keys({"Escape"});
+  t.wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+  t.send_keys({"F2"});
+  t.send_text("sin(x)");
+  t.send_keys({"Enter"});
+  const std::string text_screen = t.wait_for_text(" x=0.0000E+00");
+
+  t.send_keys({"F9"});
+  t.wait_for_text("Funkcijas dalījumu skaits   100");
+  t.send_keys({"Enter"});
+  const std::string plot = t.wait_for_text("ESC");
+  EXPECT_TRUE(contains(plot, "real sin(x)")) << plot;
+  EXPECT_TRUE(contains(plot, "y ass real imag mod arg  x ass real imag mod arg  write  print  linear  ESC")) << plot;
+  EXPECT_TRUE(contains(plot, "x=  0.0000E")) << plot;
+  EXPECT_FALSE(contains(plot, "Edit")) << plot;
+
+  // One Right moves the cursor by a pixel, ux/4 = 30/576 of the x range.
+  t.send_keys({"Right"});
+  const std::string moved = t.wait_for_text("x=  0.5208E");
+  EXPECT_TRUE(contains(moved, "x=  0.5208E")) << moved;
+  t.send_keys({"Up"});
+  const std::string up = t.wait_for_text("y=  0.4587E-02");
+  EXPECT_TRUE(contains(up, "y=  0.4587E-02")) << up;
+
+  t.send_keys({"Escape"});
+  const std::string back = t.wait_for([&](const std::string& p) { return p == text_screen; });
+  EXPECT_EQ(back, text_screen);
+}
+
+}  // namespace
+}  // namespace jcalc::e2e
