@@ -4,6 +4,7 @@
 #include "shell/expression_editing.h"
 #include "shell/files_menu.h"
 #include "shell/help.h"
+#include "shell/package_key.h"
 #include "shell/plot_key.h"
 
 namespace jcalc::shell {
@@ -16,6 +17,7 @@ HandlerTable workbench_handlers() {
   bind_calculator(table);
   bind_memory_and_files(table);
   bind_plot_key(table);
+  bind_package_key(table);
   return table;
 }
 

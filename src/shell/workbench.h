@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "expr/expression_workspace.h"
+#include "package/package_state.h"
 #include "platform/printer_channel.h"
 #include "plot/plot_state.h"
 #include "shell/expression_memory.h"
@@ -126,6 +127,9 @@ struct Workbench {
   // package's echo): not ready until a destination is given and F10 opens it.
   platform::PrinterChannel printer{platform::PrinterDestination{}};
   plot::PlotState plot;                 // views, XP/YP, cursor, anchors, scales of the plot screen
+  // The engineering package's typed texts, visited flags, re-entry flag,
+  // editor cursor, counts and end time, kept between uses of F4.
+  package::PackageState package;
   // Still to join, each as a fixed-size member, when its feature is written:
   //   the curve and segment stores.
 };

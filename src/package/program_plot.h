@@ -1,0 +1,24 @@
+#pragma once
+// A package program's plot: its own points drawn with the function plot's
+// draw-plot. The function plot's data live in the current expression's
+// workspace (the points, their number, the argument and the text the plot's
+// title is made of); a program's plot puts its curve there - the points as
+// complex values, its label as the text, its argument letter - draws it with
+// both axis views 5 (the real part, no name), and gives the workspace back as
+// it was on every way out: after ESC, after a failure while drawing, and when
+// the key source ends or the system is ended on the plot screen.
+
+#include "package/package_context.h"
+#include "package/report.h"
+#include "plot/plot_screen.h"
+
+namespace jcalc::package {
+
+// The message of a failure while drawing (UTF-8).
+inline constexpr std::string_view kPlotFailure = "  nevar uzzīmēt grafiku ! ";
+
+// Draws the curve and runs the plot screen until ESC. A failure while drawing
+// is shown in the message box. The workspace is the same afterwards.
+plot::PlotResult plot_program_curve(PackageContext& context, const PlotCurve& curve);
+
+}  // namespace jcalc::package

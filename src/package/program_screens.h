@@ -1,0 +1,51 @@
+#pragma once
+// The package programs on the screen, items 1 to 5 and 8 of the menu. Each
+// runs the entry protocol (the count prompt where the program has one, on a
+// fresh start only), the line editor on its typed text, its parser and
+// computation (the same ones `jcalc run` calls), and on success writes its
+// listing into the ResultWindow, echoes it to the printer and draws its plot.
+// A bad number or a failed computation takes the error exit and re-enters the
+// program with the cursor on the fault; ESC in a prompt or the editor leaves
+// for the main key loop.
+
+#include <string>
+#include <string_view>
+
+#include "package/package_context.h"
+#include "package/program_frame.h"
+#include "package/prompts.h"
+
+namespace jcalc::package {
+
+// The prompts and editor titles (UTF-8).
+inline constexpr std::string_view kEquationCountPrompt = "Ievadiet vienādojumu skaitu     ";
+inline constexpr std::string_view kTrapezoidCountPrompt = " Ievadiet trapeču skaitu          ";
+inline constexpr PromptField kCountField{30, 31};
+inline constexpr std::string_view kExpansionTmaxPrompt = "Ievadiet tmax = ";
+inline constexpr PromptField kExpansionTmaxField{17, 26};
+inline constexpr std::string_view kTrapezoidTmaxPrompt = " Ievadiet  tmax= ";
+inline constexpr PromptField kTrapezoidTmaxField{18, 27};
+
+inline constexpr std::string_view kLinearTitleStart = " Ievadiet paplašināto ";
+inline constexpr std::string_view kLinearTitleEnd = "   vienādojumu koeficientu matricu ";
+inline constexpr std::string_view kHarmonicTitle =
+    " Ievadiet grafika dalījuma posmu sākuma punktu oordinatas ";
+inline constexpr std::string_view kRootsTitle =
+    " Ievadiet visus  polinoma koefficientus sākot ar brīvo locekli  ";
+inline constexpr std::string_view kExpansionTitle =
+    " Ievadiet polinomu  F1(p) un F2(p)  koeficientus sākot ar brīvo locekli  ";
+inline constexpr std::string_view kTrapezoidTitle = " Ievadiet trapeču parametrus  g0  w0   dw0  ";
+inline constexpr std::string_view kPlotPointsTitle = " Ievadiet grafika x un y koordinatas ";
+
+// The prompt text of the expansion theorem's end time: "Ievadiet tmax = ",
+// the offered value in 4 significant digits and five blanks (code page bytes).
+std::string expansion_tmax_prompt(float offered);
+
+ProgramEnd run_linear_systems(PackageContext& context);      // item 1
+ProgramEnd run_harmonic_analysis(PackageContext& context);   // item 2
+ProgramEnd run_polynomial_roots(PackageContext& context);    // item 3
+ProgramEnd run_expansion_theorem(PackageContext& context);   // item 4
+ProgramEnd run_trapezoid_method(PackageContext& context);    // item 5
+ProgramEnd run_plot_points(PackageContext& context);         // item 8, " Grafiks "
+
+}  // namespace jcalc::package

@@ -1,0 +1,146 @@
+#pragma once
+// A rig for the package's screen tests: the screen memory on a terminal that
+// keeps every picture it was shown (frames[i] is the screen at the wait for the
+// (i+1)-th key read), the window layer configured as start-up configures it,
+// a ResultWindow of 19 x 78 rows at the shell's place (slot 2 of the
+// WindowTable), scripted keys, and the package's context over a state, a
+// workspace, a plot state, a printer channel, a headless graphics screen and
+// a graphics kit that keeps what the plots drew.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "expr/expression_workspace.h"
+#include "package/package_context.h"
+#include "package/package_menu.h"
+#include "package/package_state.h"
+#include "platform/printer_channel.h"
+#include "plot/display/plot_display.h"
+#include "plot/graphics_kit.h"
+#include "plot/plot_state.h"
+#include "screen/grid.h"
+#include "screen/keyboard.h"
+#include "screen/keys.h"
+#include "screen/screen_fixture.h"
+#include "screen/terminal.h"
+#include "screen/window_layer.h"
+#include "text/code_page.h"
+
+namespace jcalc::package::testing {
+
+namespace key = screen::key;
+using screen::testing::golden;
+using screen::testing::grid_region;
+using screen::testing::grid_text;
+
+class FrameLog final : public screen::Terminal {
+ public:
+  void present(const screen::Grid& grid, const screen::CursorState& cursor) override {
+    frames.push_back(grid);
+    cursors.push_back(cursor);
+  }
+  std::vector<screen::Grid> frames;
+  std::vector<screen::CursorState> cursors;
+};
+
+class PackageRig {
+ public:
+  screen::Screen screen;
+  FrameLog terminal;
+  screen::WindowLayer layer{screen};
+  screen::ScriptedKeySource keys;
+  screen::Keyboard keyboard{keys, screen};
+  WindowHandles windows{};
+  PackageState state;
+  expr::ExpressionWorkspace workspace;
+  plot::PlotState plot;
+  platform::PrinterChannel printer{platform::PrinterDestination{}};
+  plot::HeadlessPlotDisplay display;
+  plot::GraphicsKit kit{7};
+  PackageContext context{layer, keyboard, windows, state, workspace, plot, printer, PackageSettings{}, &display,
+                         &kit};
+  std::int16_t selection = 1;
+
+  PackageRig() {
+    screen.attach(&terminal);
+    const std::uint8_t active = screen::make_attr(14, 1);
+    layer.set_active_frame_attr(active);
+    layer.set_inactive_frame_attr(screen::make_attr(7, 0));
+    layer.set_active_label_attr(active);
+    layer.set_inactive_label_attr(active);
+    layer.set_error_report(false);
+    layer.wn_init();
+    layer.set_default_frame(screen::FrameSet::kSingle);
+    const int h = layer.wn_createw(19, 78, 1, 6, 1, 1, 19, 78, 0, screen::kFrameFull, "", "");
+    layer.vs_clear(h, 0, 7, 1);
+    layer.wn_openw(h);
+    windows[kResultWindowSlot - 1] = static_cast<std::int16_t>(h);
+  }
+
+  int result_window() const { return windows[kResultWindowSlot - 1]; }
+
+  // One use of the package (F4 to its return), until it returns or the keys
+  // run out. True when it returned.
+  bool run() {
+    try {
+      run_package(context, selection);
+      return true;
+    } catch (const screen::InputEnded&) {
+      return false;
+    }
+  }
+
+  // The screen while the n-th key (from 1) of all read so far was awaited.
+  const screen::Grid& at_key(std::size_t n) const { return terminal.frames.at(n - 1); }
+  const screen::CursorState& cursor_at_key(std::size_t n) const { return terminal.cursors.at(n - 1); }
+  std::size_t keys_read() const { return terminal.frames.size(); }
+
+  // The first frame (from frame `from`, 1-based) whose text holds the UTF-8
+  // text; 0 when none does.
+  std::size_t key_showing(std::string_view utf8_text, std::size_t from = 1) const {
+    for (std::size_t i = from; i <= terminal.frames.size(); ++i) {
+      if (grid_text(terminal.frames[i - 1]).find(utf8_text) != std::string::npos) return i;
+    }
+    return 0;
+  }
+
+  // The ResultWindow's rows as text (UTF-8, trailing blanks removed), the
+  // empty rows at the end left out.
+  std::vector<std::string> result_rows() const {
+    const int h = result_window();
+    std::vector<std::string> rows;
+    for (int r = 1; r <= layer.get_vs_rows(h, 0); ++r) {
+      std::string bytes;
+      for (int c = 1; c <= layer.get_vs_cols(h, 0); ++c) {
+        const unsigned char ch = layer.vs_char(h, 0, c, r);
+        bytes += static_cast<char>(ch == 0 ? ' ' : ch);
+      }
+      const auto end = bytes.find_last_not_of(' ');
+      bytes.erase(end == std::string::npos ? 0 : end + 1);
+      rows.push_back(text::utf8(bytes));
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  }
+
+  // A program's buffer line as UTF-8 text, trailing blanks removed.
+  std::string typed_line(ProgramItem item, int line) const {
+    std::string t = text::utf8(line_text(state.text(item)[static_cast<std::size_t>(line - 1)]));
+    const auto end = t.find_last_not_of(' ');
+    t.erase(end == std::string::npos ? 0 : end + 1);
+    return t;
+  }
+};
+
+// Key words for the menu: from the item the menu opens on to item k.
+inline std::vector<key::Word> menu_moves(int from, int to) {
+  std::vector<key::Word> moves;
+  for (int k = from; k < to; ++k) moves.push_back(key::kDown);
+  for (int k = from; k > to; --k) moves.push_back(key::kUp);
+  return moves;
+}
+
+}  // namespace jcalc::package::testing
