@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expr/number_text.h"
+#include "package/circuits/circuit_run_file.h"
 #include "package/expansion_theorem.h"
 #include "package/harmonic_analysis.h"
 #include "package/input_error.h"
@@ -279,15 +280,50 @@ void write_failure(std::ostream& err, std::string_view source_name, const Failur
 
 int usage_error(std::ostream& err, std::string_view program) {
   err << "jcalc: unknown program \"" << program
-      << "\" for run; PROGRAM is linear, roots, harmonic, expansion or trapezoid\n"
+      << "\" for run; PROGRAM is linear, roots, harmonic, expansion or trapezoid, or one of the "
+         "circuit programs steady and transient\n"
          "usage: jcalc [OPTIONS] run PROGRAM [FILE]\n";
   return 2;
+}
+
+// The circuit programs read their form values and editor lines in an order of
+// their own (package/circuits/circuit_run_file.h): every line goes to them.
+bool is_circuit_program(std::string_view program) {
+  return program == "steady" || program == "transient";
+}
+
+int run_circuit_program(std::string_view program, std::istream& in, std::string_view source_name,
+                        int digits, std::ostream& out, std::ostream& err) {
+  std::vector<package::circuits::RunFileLine> lines;
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    for (char& c : raw) {
+      if (c == '\t') c = ' ';
+    }
+    lines.push_back({raw, number});
+  }
+  const package::circuits::RunFileResult result =
+      program == "steady" ? package::circuits::run_steady_file(lines, digits)
+                          : package::circuits::run_transient_file(lines, digits);
+  if (const auto* failure = std::get_if<package::circuits::RunFileFailure>(&result)) {
+    write_failure(err, source_name, Failure{failure->file_line, failure->message});
+    return 1;
+  }
+  for (const std::string& row : std::get<Report>(result).printed_rows()) {
+    out << trim_right(text::utf8(row)) << '\n';
+  }
+  out.flush();
+  return 0;
 }
 
 }  // namespace
 
 int run_program(std::string_view program, std::istream& in, std::string_view source_name,
                 int digits, std::ostream& out, std::ostream& err) {
+  if (is_circuit_program(program)) {
+    return run_circuit_program(program, in, source_name, digits, out, err);
+  }
   const ProgramInfo* info = find_program(program);
   if (info == nullptr) return usage_error(err, program);
   const Input input = read_input(in);
@@ -310,7 +346,9 @@ int run_program(std::string_view program, std::istream& in, std::string_view sou
 
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
                 std::ostream& out, std::ostream& err) {
-  if (find_program(program) == nullptr) return usage_error(err, program);
+  if (find_program(program) == nullptr && !is_circuit_program(program)) {
+    return usage_error(err, program);
+  }
   if (!file) return run_program(program, std::cin, "<stdin>", digits, out, err);
   std::ifstream in(*file, std::ios::binary);
   if (!in) {

@@ -20,7 +20,9 @@
 
 namespace jcalc::cli {
 
-// PROGRAM is linear, roots, harmonic, expansion or trapezoid; FILE, or standard
+// PROGRAM is linear, roots, harmonic, expansion, trapezoid, or one of the
+// circuit programs steady and transient, whose files hold their forms' values
+// and editor lines (package/circuits/circuit_run_file.h); FILE, or standard
 // input when absent; digits is the digits setting d of the result lines.
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
                 std::ostream& out, std::ostream& err);

@@ -42,7 +42,8 @@ TEST_F(PlotE2e, F9OnSineShowsThePlotMovesTheReadoutAndGivesTheScreenBack) {
   t.send_keys({"F9"});
   t.wait_for_text("Funkcijas dalījumu skaits   100");
   t.send_keys({"Enter"});
-  const std::string plot = t.wait_for_text("ESC");
+  // The form's own label holds "ESC": wait for the plot's bottom menu instead.
+  const std::string plot = t.wait_for_text("x ass real imag mod arg");
   EXPECT_TRUE(contains(plot, "real sin(x)")) << plot;
   EXPECT_TRUE(contains(plot, "y ass real imag mod arg  x ass real imag mod arg  write  print  linear  ESC")) << plot;
   EXPECT_TRUE(contains(plot, "x=  0.0000E")) << plot;

@@ -1,0 +1,88 @@
+#include "package/circuits/transient_report.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "expr/number_text.h"
+#include "package/circuits/circuit_text.h"
+#include "package/circuits/count_form.h"
+#include "text/code_page.h"
+
+namespace jcalc::package::circuits {
+namespace {
+
+constexpr int kCoefficientColumn = 33;
+
+std::string trimmed_right(std::string_view s) {
+  const auto last = s.find_last_not_of(' ');
+  return std::string(s.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
+bool shows_in_single(const Polynomial& p, double factor) {
+  for (const double c : p.coefficients()) {
+    const double scaled = c * factor;
+    if (std::fabs(scaled) > static_cast<double>(FLT_MAX)) return false;
+    if (scaled != 0.0 && std::fabs(scaled) < static_cast<double>(FLT_MIN)) return false;
+  }
+  return true;
+}
+
+// 1, or the power of two that brings F2's largest coefficient near 1 when a
+// coefficient would not show in single precision.
+double display_factor(const Polynomial& f1, const Polynomial& f2) {
+  if (shows_in_single(f1, 1.0) && shows_in_single(f2, 1.0)) return 1.0;
+  const double largest = largest_magnitude(f2);
+  if (!(largest > 0.0)) return 1.0;
+  return std::ldexp(1.0, -std::ilogb(largest));
+}
+
+std::string coefficient_line(std::string_view label, const Polynomial& p, double factor,
+                             int digits) {
+  std::string line(label);
+  for (int k = 0; k < p.count(); ++k) {
+    if (k > 0) line += ' ';
+    line += expr::format_real(static_cast<float>(p[k] * factor), digits).trimmed();
+  }
+  return line;
+}
+
+std::string real_text(float value, int digits) {
+  return std::string(expr::format_real(value, digits).trimmed());
+}
+
+}  // namespace
+
+void add_roots_table(Report& report, const Expansion& expansion, int digits) {
+  report.add_line("           p(k)                    F1(pk)/F2'(pk)");
+  for (std::size_t k = 0; k < expansion.roots.size(); ++k) {
+    report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + " = ", expansion.roots[k],
+                      "", digits, 5);
+    if (k < expansion.coefficients.size()) {
+      report.add_result(" ", expansion.coefficients[k], "", digits, 7, kCoefficientColumn);
+    }
+    report.end_row();
+  }
+}
+
+Report transient_report(std::span<const std::string> count_lines,
+                        std::span<const std::string> branch_lines, const TransientResult& result,
+                        int digits) {
+  Report report;
+  report.add_line(text::cp(" Pārejas process "));
+  for (std::size_t i = 0; i < 2 && i < count_lines.size(); ++i)
+    report.add_line(shown_count_line(count_lines[i]));
+  report.add_line(" Zaru parametri: no mezgla ...  uz mezglu ... R   L  C");
+  for (const std::string& line : branch_lines) report.add_line(trimmed_right(examined_part(line)));
+  report.add_line(text::cp(" Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  "));
+  const int d = std::abs(digits);
+  const double factor = display_factor(result.image.f1, result.image.f2);
+  report.add_line(coefficient_line("F1(p)=", result.image.f1, factor, d));
+  report.add_line(coefficient_line("F2(p)=", result.image.f2, factor, d));
+  const std::string k = integer_field(result.kc, 0);
+  report.add_line("   i" + k + "(0)=" + real_text(result.i0, d) + "   i" + k +
+                  "'(0)=" + real_text(result.di0, d));
+  add_roots_table(report, result.time.expansion, digits);
+  return report;
+}
+
+}  // namespace jcalc::package::circuits
