@@ -25,9 +25,12 @@ bool codeset_is_utf8() {
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// Terminals that call themselves xterm-something; kitty's own type names it
+// but has none of xterm's Alt and keypad modes (it logs them as errors).
 bool is_xterm() {
   const char* term = std::getenv("TERM");
-  return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+  return term != nullptr && std::strncmp(term, "xterm", 5) == 0 &&
+         std::strcmp(term, "xterm-kitty") != 0;
 }
 
 }  // namespace
