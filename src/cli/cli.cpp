@@ -16,6 +16,8 @@
 #include "cli/batch_calculator.h"
 #include "cli/command_line.h"
 #include "cli/keystroke_session.h"
+#include "cli/plot_command.h"
+#include "cli/program_plots.h"
 #include "cli/run_program.h"
 #include "cli/version.h"
 #include "cli/workbench_session.h"
@@ -38,12 +40,6 @@ void write(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, 
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "jcalc: %s\n", message.c_str());
   write(stderr, usage_text());
-  return kExitUsage;
-}
-
-int not_available(std::string_view what) {
-  std::fprintf(stderr, "jcalc: %.*s not yet available\n", static_cast<int>(what.size()),
-               what.data());
   return kExitUsage;
 }
 
@@ -153,10 +149,26 @@ int main_entry(int argc, char** argv) {
       }
       const std::optional<std::string> file =
           line.words.size() == 2 ? std::optional<std::string>(line.words[1]) : std::nullopt;
-      return run_program(line.words[0], file, line.digits.value_or(4), std::cout, std::cerr);
+      ReportHook pictures;
+      if (line.program_plots) {
+        if (!picture_kind(*line.program_plots)) {
+          return usage_error("--plot names a .png, .pdf or .svg file, not '" + *line.program_plots + "'");
+        }
+        const auto kind = choose_adapter(line, std::getenv("JCALC_ADAPTER"));
+        if (const UsageError* e = std::get_if<UsageError>(&kind)) return usage_error(e->message);
+        const int graphics_code =
+            shell::graphics_driver_for(shell::adapter_code(std::get<shell::AdapterKind>(kind))).graphics_code;
+        pictures = [file = *line.program_plots, graphics_code](const package::Report& report) {
+          return write_program_plots(report, file, graphics_code, std::cerr);
+        };
+      }
+      return run_program(line.words[0], file, line.digits.value_or(4), std::cout, std::cerr, pictures);
     }
-    case Form::kPlot:
-      return not_available("'plot' is");
+    case Form::kPlot: {
+      const auto kind = choose_adapter(line, std::getenv("JCALC_ADAPTER"));
+      if (const UsageError* e = std::get_if<UsageError>(&kind)) return usage_error(e->message);
+      return run_plot_command(line, std::get<shell::AdapterKind>(kind), std::cout, std::cerr);
+    }
     case Form::kBatch:
       return run_batch(line);
     case Form::kKeystrokes:

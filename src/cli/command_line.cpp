@@ -8,7 +8,8 @@ namespace jcalc::cli {
 namespace {
 
 enum class OptionId {
-  kHelp, kVersion, kAdapter, kDigits, kExpression, kBatch, kPrinter, kReplayFast, kGraphics
+  kHelp, kVersion, kAdapter, kDigits, kExpression, kBatch, kPrinter, kReplayFast, kGraphics,
+  kPlotOption, kProgramPlots
 };
 
 struct OptionSpec {
@@ -19,7 +20,7 @@ struct OptionSpec {
 
 // Every option the reader knows. An option with a value consumes the next
 // argument, whatever it looks like ("--adapter --help" names an adapter).
-constexpr std::array<OptionSpec, 9> kOptions = {{
+constexpr std::array<OptionSpec, 23> kOptions = {{
     {"--help", OptionId::kHelp, false},
     {"--version", OptionId::kVersion, false},
     {"--adapter", OptionId::kAdapter, true},
@@ -29,6 +30,22 @@ constexpr std::array<OptionSpec, 9> kOptions = {{
     {"--printer", OptionId::kPrinter, true},
     {"--replay-fast", OptionId::kReplayFast, false},
     {"--graphics", OptionId::kGraphics, true},
+    // The plot form's own.
+    {"--arg", OptionId::kPlotOption, true},
+    {"--min", OptionId::kPlotOption, true},
+    {"--max", OptionId::kPlotOption, true},
+    {"--subdivisions", OptionId::kPlotOption, true},
+    {"--x", OptionId::kPlotOption, true},
+    {"--y", OptionId::kPlotOption, true},
+    {"--complex", OptionId::kPlotOption, false},
+    {"--graph-type", OptionId::kPlotOption, true},
+    {"--background", OptionId::kPlotOption, true},
+    {"--thickness", OptionId::kPlotOption, true},
+    {"--set", OptionId::kPlotOption, true},
+    {"-o", OptionId::kPlotOption, true},
+    {"--table", OptionId::kPlotOption, false},
+    // The run form's.
+    {"--plot", OptionId::kProgramPlots, true},
 }};
 
 const OptionSpec* find_option(std::string_view name) {
@@ -60,7 +77,10 @@ constexpr std::string_view kUsage =
     "       jcalc [OPTIONS] --batch [FILE]          calculator lines from FILE or standard input\n"
     "       jcalc [OPTIONS] run PROGRAM [FILE]      a package program on its input lines\n"
     "                   (PROGRAM: linear, roots, harmonic, expansion, trapezoid)\n"
-    "       jcalc [OPTIONS] plot ...    a plot written to a file (not yet available)\n"
+    "                   --plot FILE writes the program's plots: FILE, NAME-2.EXT, ...\n"
+    "       jcalc [OPTIONS] plot EXPRESSION [PLOT-OPTIONS] -o FILE | --table\n"
+    "                   the plot the plot screen shows, written as PNG, PDF or SVG by FILE's\n"
+    "                   extension, or its value table on standard output\n"
     "options (read first, wherever they stand; -- ends them):\n"
     "  --adapter KIND   display adapter for plots: cga, ega, mcga (default), hercules, vga;\n"
     "                   also taken from the JCALC_ADAPTER environment variable\n"
@@ -73,7 +93,19 @@ constexpr std::string_view kUsage =
     "  --graphics MEANS how plots are shown: sixel, kitty or symbols (braille characters);\n"
     "                   else the JCALC_GRAPHICS environment variable, else what the terminal can do\n"
     "  --help           this text\n"
-    "  --version        the version of jcalc\n";
+    "  --version        the version of jcalc\n"
+    "plot options:\n"
+    "  --arg LETTER     the argument (default: the last variable the expression uses)\n"
+    "  --min Z, --max Z the ends of the argument's path (default -10 and 20)\n"
+    "  --subdivisions N the number of subdivisions, 1 to 100 (default 100; more become 100)\n"
+    "  --x VIEW, --y VIEW  what the axes show: real, imag, mod or arg (default real)\n"
+    "  --complex        the complex-plane plot: imag f over real f\n"
+    "  --graph-type N   1 (default): the ranges include the origin; other values: they start\n"
+    "                   at the first point\n"
+    "  --background black|white  --thickness N (1 to 9)   the picture's background and line\n"
+    "  --set L=Z        the value of another variable (repeatable)\n"
+    "  -o FILE          the picture's file: .png, .pdf or .svg\n"
+    "  --table          the value table on standard output\n";
 
 }  // namespace
 
@@ -159,8 +191,22 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
         line.graphics = std::string(value);
         break;
       }
+      case OptionId::kPlotOption:
+        line.plot_options.push_back(PlotOption{std::string(arg), std::string(value)});
+        break;
+      case OptionId::kProgramPlots:
+        line.program_plots = std::string(value);
+        break;
     }
   }
+
+  // The plot form's options with any other form.
+  const bool plot_form = !line.batch && line.expressions.empty() && !words.empty() && words.front() == "plot";
+  if (!line.plot_options.empty() && !plot_form) {
+    return UsageError{"'" + line.plot_options.front().name + "' is an option of 'plot'"};
+  }
+  const bool run_form = !line.batch && line.expressions.empty() && !words.empty() && words.front() == "run";
+  if (line.program_plots && !run_form) return UsageError{"'--plot' is an option of 'run'"};
 
   if (line.batch || !line.expressions.empty()) {
     if (line.batch && !line.expressions.empty()) {

@@ -6,6 +6,11 @@
 // the original command line, whose first word is a logical value (T records
 // keystrokes into the file named by the second word, F replays them).
 //
+// The plot form's options (--arg, --min, -o, ...) are known to the reader like
+// the others, so they too may stand anywhere; it keeps them as given and the
+// plot form reads their values (cli/plot_command.h). They belong to that form
+// only: given with another form they are a usage error.
+//
 // This unit only reads; what is done with the result (and what is refused
 // because it is not available yet) is cli.cpp's.
 
@@ -28,6 +33,14 @@ enum class Form {
   kBatch,       // -e LINE ... or --batch [FILE]: the batch calculator
 };
 
+// An option of the plot form (`jcalc plot`), kept as given for the plot form
+// to read: its name ("--min", "-o", ...) and its value ("" for a flag).
+struct PlotOption {
+  std::string name;
+  std::string value;
+  friend bool operator==(const PlotOption&, const PlotOption&) = default;
+};
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -38,6 +51,8 @@ struct CommandLine {
   std::optional<std::string> printer;         // --printer DEST: a file path or |command
   bool replay_fast = false;                   // --replay-fast: F FILE replays without waiting
   std::optional<std::string> graphics;        // --graphics MEANS: sixel, kitty or symbols
+  std::vector<PlotOption> plot_options;       // the plot form's options, in order
+  std::optional<std::string> program_plots;   // --plot FILE (run): the program's plots as pictures
   Form form = Form::kWorkbench;
   bool recording = false;          // kKeystrokes: T (true) records, F replays
   std::vector<std::string> words;  // the words after the form's first word

@@ -258,6 +258,9 @@ std::variant<Report, Failure> run(const ProgramInfo& info, const ProgramText& te
                        "give a \"tmax = T\" line"};
       }
       package::add_tmax_line(report, tmax);
+      // The curve the screen then plots, for --plot.
+      const auto curve = package::expansion_curve(result, tmax, 0.0f, 0.0f);
+      if (const auto* c = std::get_if<package::PlotCurve>(&curve)) report.add_plot(*c);
       return report;
     }
     case Program::kTrapezoid: {
@@ -293,7 +296,7 @@ bool is_circuit_program(std::string_view program) {
 }
 
 int run_circuit_program(std::string_view program, std::istream& in, std::string_view source_name,
-                        int digits, std::ostream& out, std::ostream& err) {
+                        int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
   std::vector<package::circuits::RunFileLine> lines;
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
@@ -314,15 +317,15 @@ int run_circuit_program(std::string_view program, std::istream& in, std::string_
     out << trim_right(text::utf8(row)) << '\n';
   }
   out.flush();
-  return 0;
+  return after ? after(std::get<Report>(result)) : 0;
 }
 
 }  // namespace
 
 int run_program(std::string_view program, std::istream& in, std::string_view source_name,
-                int digits, std::ostream& out, std::ostream& err) {
+                int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
   if (is_circuit_program(program)) {
-    return run_circuit_program(program, in, source_name, digits, out, err);
+    return run_circuit_program(program, in, source_name, digits, out, err, after);
   }
   const ProgramInfo* info = find_program(program);
   if (info == nullptr) return usage_error(err, program);
@@ -341,21 +344,21 @@ int run_program(std::string_view program, std::istream& in, std::string_view sou
     out << trim_right(text::utf8(row)) << '\n';
   }
   out.flush();
-  return 0;
+  return after ? after(std::get<Report>(result)) : 0;
 }
 
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, const ReportHook& after) {
   if (find_program(program) == nullptr && !is_circuit_program(program)) {
     return usage_error(err, program);
   }
-  if (!file) return run_program(program, std::cin, "<stdin>", digits, out, err);
+  if (!file) return run_program(program, std::cin, "<stdin>", digits, out, err, after);
   std::ifstream in(*file, std::ios::binary);
   if (!in) {
     err << *file << ": cannot open the file\n";
     return 1;
   }
-  return run_program(program, in, *file, digits, out, err);
+  return run_program(program, in, *file, digits, out, err, after);
 }
 
 }  // namespace jcalc::cli

@@ -13,10 +13,13 @@
 // Returns the exit status: 0 success, 1 a failed input or computation, 2 a
 // usage error (an unknown program).
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "package/report.h"
 
 namespace jcalc::cli {
 
@@ -24,11 +27,15 @@ namespace jcalc::cli {
 // circuit programs steady and transient, whose files hold their forms' values
 // and editor lines (package/circuits/circuit_run_file.h); FILE, or standard
 // input when absent; digits is the digits setting d of the result lines.
+// What else is done with the report of a successful run once it is printed
+// (the pictures of --plot, cli/program_plots.h): it returns the exit status.
+using ReportHook = std::function<int(const package::Report&)>;
+
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
-                std::ostream& out, std::ostream& err);
+                std::ostream& out, std::ostream& err, const ReportHook& after = {});
 
 // The same on an open stream; source_name is what the messages call it.
 int run_program(std::string_view program, std::istream& in, std::string_view source_name,
-                int digits, std::ostream& out, std::ostream& err);
+                int digits, std::ostream& out, std::ostream& err, const ReportHook& after = {});
 
 }  // namespace jcalc::cli

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
+
+#include "plot/printer_echo.h"
+#include "plot/value_table.h"
 
 namespace jcalc::plot {
 namespace {
@@ -21,11 +26,38 @@ constexpr std::array<ExtendedKey, 12> kExtendedKeys = {{
     {key::kEnd, PlotKey::kEnd},         {key::kHome, PlotKey::kHome},
 }};
 
+constexpr PlotKey nth_key(PlotKey first, int i) { return static_cast<PlotKey>(static_cast<int>(first) + i); }
+
+// The curve store keys: ALT-, Shift- and Ctrl-F1 .. F10 for curves 1 .. 10.
+constexpr int kFunctionKeyCount = 3 * kStoredCurveCount;
+constexpr std::array<ExtendedKey, kFunctionKeyCount> kFunctionKeys = [] {
+  std::array<ExtendedKey, kFunctionKeyCount> table{};
+  for (int i = 0; i < kStoredCurveCount; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    table[at] = {key::alt_f(i + 1), nth_key(PlotKey::kStoreCurve1, i)};
+    table[at + kStoredCurveCount] = {key::shift_f(i + 1), nth_key(PlotKey::kShowCurves1, i)};
+    table[at + 2 * kStoredCurveCount] = {key::ctrl_f(i + 1), nth_key(PlotKey::kShowCurve1, i)};
+  }
+  return table;
+}();
+static_assert(nth_key(PlotKey::kStoreCurve1, 9) == PlotKey::kStoreCurve10);
+static_assert(nth_key(PlotKey::kShowCurves1, 9) == PlotKey::kShowCurves10);
+static_assert(nth_key(PlotKey::kShowCurve1, 9) == PlotKey::kShowCurve10);
+static_assert(kFunctionKeys[9].word == key::alt_f(10) && kFunctionKeys[29].key == PlotKey::kShowCurve10);
+
+// The number 1..10 of a curve store key in its group of ten, 0 for another key.
+int curve_of(PlotKey key, PlotKey first) {
+  const int i = static_cast<int>(key) - static_cast<int>(first);
+  return i >= 0 && i < kStoredCurveCount ? i + 1 : 0;
+}
+
 struct CharacterKey {
   unsigned char ch;
   PlotKey key;
 };
-constexpr std::array<CharacterKey, 19> kCharacterKeys = {{
+// Keypad "+" is its own key word (scan code 4Eh); a terminal that sends no
+// keypad codes gives the plain "+", which is taken as the same key.
+constexpr std::array<CharacterKey, 28> kCharacterKeys = {{
     {0x01, PlotKey::kCtrlA},        {0x0C, PlotKey::kCtrlL},        {0x1B, PlotKey::kEsc},
     {'x', PlotKey::kOntoXAxis},     {'y', PlotKey::kOntoYAxis},     {'0', PlotKey::kZero},
     {'7', PlotKey::kAnchorZero},    {'8', PlotKey::kAnchorFirst},
@@ -34,6 +66,10 @@ constexpr std::array<CharacterKey, 19> kCharacterKeys = {{
     {'e', PlotKey::kViewXReal},     {'m', PlotKey::kViewXImaginary},
     {'d', PlotKey::kViewXModulus},  {'g', PlotKey::kViewXAngle},
     {'l', PlotKey::kLinear},        {'s', PlotKey::kSmooth},        {'I', PlotKey::kMeanRms},
+    {'+', PlotKey::kSumCurves},
+    {'1', PlotKey::kStoreSegment1}, {'2', PlotKey::kStoreSegment2}, {'3', PlotKey::kStoreSegment3},
+    {'4', PlotKey::kShowSegment33}, {'5', PlotKey::kShowSegment66}, {'6', PlotKey::kShowSegment99},
+    {'w', PlotKey::kValueTable},    {'p', PlotKey::kPrint},
 }};
 
 std::string_view expression_of(const expr::ExpressionWorkspace& ws) { return expr::expression_text(ws); }
@@ -67,6 +103,9 @@ PlotKey plot_key_of(key::Word word) {
     for (const ExtendedKey& e : kExtendedKeys) {
       if (e.word == word) return e.key;
     }
+    for (const ExtendedKey& e : kFunctionKeys) {
+      if (e.word == word) return e.key;
+    }
     return PlotKey::kNone;
   }
   const auto ch = static_cast<unsigned char>(key::char_code(word));
@@ -84,6 +123,7 @@ PlotScreen::PlotScreen(PlotScreenContext& context, const expr::ExpressionWorkspa
   m_draw.settings = request.settings;
   m_draw.expression_text = expression_of(ws);
   m_draw.argument_letter = argument_letter_of(ws);
+  m_source = Source{ws.sample_arguments, ws.sample_values, ws.point_count};
 }
 
 DrawStatus PlotScreen::start() {
@@ -95,14 +135,44 @@ DrawStatus PlotScreen::start() {
   s.view_y = m_request.view_y;
   s.x_marker = m_request.x_marker;
   s.complex_plane = m_request.complex_plane;
+  m_source = Source{m_ws.sample_arguments, m_ws.sample_values, m_ws.point_count};
+  m_group = 0;
+  m_alone = 0;
   if (!convert_views(s, m_ws)) return DrawStatus::kFailed;
   return redraw();
 }
 
 DrawStatus PlotScreen::redraw() {
   PlotState& s = m_context.state;
-  s.point_count = std::clamp<int>(m_ws.point_count, 0, expr::kSampleCount);
+  s.point_count = std::clamp<int>(m_source.count, 0, expr::kSampleCount);
+  // Display modes 1 and 3 draw stored curves, curve m in colour m.
+  std::size_t shown = 0;
+  if (m_context.curves != nullptr) {
+    const CurveStore& store = *m_context.curves;
+    const auto put = [&](int m) { m_stored[shown++] = PlotCurve{store.x(m), store.y(m), m}; };
+    if (s.display_mode == DisplayMode::kStoredCurves) {
+      for (int m = 1; m <= m_group; ++m) put(m);
+    } else if (s.display_mode == DisplayMode::kStoredCurve) {
+      put(m_alone);
+    }
+  }
+  m_draw.curves = std::span<const PlotCurve>(m_stored.data(), shown);
   return draw_sequence(m_context.kit, s, m_draw);
+}
+
+bool PlotScreen::convert_source() {
+  PlotState& s = m_context.state;
+  if (m_source.x.data() == m_ws.sample_arguments.data()) return convert_views(s, m_ws);
+  // A segment slot: its first count points.
+  const auto n = static_cast<std::size_t>(std::clamp(m_source.count, 0, expr::kSampleCount));
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::optional<float> x = view_value(s.view_x, m_source.x[k]);
+    const std::optional<float> y = view_value(s.view_y, m_source.y[k]);
+    if (!x || !y) return false;
+    s.xp[k] = *x;
+    s.yp[k] = *y;
+  }
+  return true;
 }
 
 PlotScreen::Next PlotScreen::after_redraw() {
@@ -120,8 +190,91 @@ PlotScreen::Next PlotScreen::after_redraw() {
 
 PlotScreen::Next PlotScreen::convert_and_redraw() {
   m_context.state.x_anchor = 0.0f;
-  if (!convert_views(m_context.state, m_ws)) return Next::kFailed;
+  if (!convert_source()) return Next::kFailed;
   return after_redraw();
+}
+
+PlotScreen::Next PlotScreen::store_curve(int n) {
+  // The picture does not change.
+  if (m_context.curves == nullptr) return Next::kContinue;
+  const PlotState& s = m_context.state;
+  const auto count = static_cast<std::size_t>(std::clamp(s.point_count, 0, expr::kSampleCount));
+  m_context.curves->store(n, std::span<const float>(s.xp.data(), count), std::span<const float>(s.yp.data(), count));
+  return Next::kContinue;
+}
+
+PlotScreen::Next PlotScreen::show_curves(int n) {
+  if (m_context.curves == nullptr) return Next::kContinue;
+  m_group = n;
+  m_context.state.display_mode = DisplayMode::kStoredCurves;
+  return after_redraw();
+}
+
+PlotScreen::Next PlotScreen::show_curve(int n) {
+  if (m_context.curves == nullptr || m_context.curves->length(n) == 0) return Next::kContinue;
+  m_alone = n;
+  m_context.state.display_mode = DisplayMode::kStoredCurve;
+  return after_redraw();
+}
+
+PlotScreen::Next PlotScreen::sum_curves() {
+  // Only after a Shift-F key, with a curve g + 1 to write and curves 1..g of
+  // one length.
+  if (m_context.curves == nullptr || m_group == 0) return Next::kContinue;
+  if (!m_context.curves->sum_into_next(m_group)) return Next::kContinue;
+  ++m_group;
+  m_context.state.display_mode = DisplayMode::kStoredCurves;
+  return after_redraw();
+}
+
+PlotScreen::Next PlotScreen::store_segment(int part) {
+  // The picture does not change; a store that does not fit is refused.
+  if (m_context.segments == nullptr) return Next::kContinue;
+  const auto n = static_cast<std::size_t>(std::clamp<int>(m_ws.point_count, 0, expr::kSampleCount));
+  m_context.segments->store(m_draw.expression_text, part,
+                            std::span<const expr::ComplexValue>(m_ws.sample_arguments.data(), n),
+                            std::span<const expr::ComplexValue>(m_ws.sample_values.data(), n));
+  return Next::kContinue;
+}
+
+PlotScreen::Next PlotScreen::show_segment(int count) {
+  if (m_context.segments == nullptr) return Next::kContinue;
+  const SegmentSlot* slot = m_context.segments->show(m_draw.expression_text, count);
+  if (slot == nullptr) return Next::kContinue;
+  m_source = Source{slot->x, slot->y, slot->count};
+  PlotState& s = m_context.state;
+  if (!convert_source()) return Next::kFailed;
+  s.smooth = false;
+  s.x_marker = 0.0f;
+  return after_redraw();
+}
+
+PlotScreen::Next PlotScreen::value_table() {
+  PlotState& s = m_context.state;
+  const auto n = static_cast<std::size_t>(std::clamp(s.point_count, 0, expr::kSampleCount));
+  const ValueTable table = plot::value_table(m_draw.expression_text, m_draw.argument_letter, s.view_x, s.view_y,
+                                             std::span<const float>(s.xp.data(), n),
+                                             std::span<const float>(s.yp.data(), n));
+  draw_value_table(m_context.kit, s, m_colours, table);
+  m_context.display.read_key(m_context.keyboard, m_context.kit);
+  if (m_context.printer != nullptr) {
+    PrinterEcho echo(*m_context.printer, m_context.print.printer_type);
+    if (echo.ready()) {
+      const std::vector<std::string> variables = variable_lines(m_ws, m_context.print.digits);
+      const FormFeed form_feed = m_context.print.printer_type == 2 ? FormFeed::kYes : FormFeed::kNo;
+      // A printer that stops taking lines ends the print; the plot goes on.
+      write_lines(echo.channel(), printed_value_table(table, variables, form_feed));
+      echo.close();
+    }
+  }
+  return after_redraw();
+}
+
+PlotScreen::Next PlotScreen::print_picture() {
+  if (m_context.printer == nullptr) return Next::kContinue;
+  // A print that fails leaves the picture as it is; there is no message.
+  print_graph(m_context.kit, m_context.state, m_colours, *m_context.printer, m_context.print);
+  return Next::kContinue;
 }
 
 void PlotScreen::cursor_moved(bool x_changed, bool y_changed) {
@@ -135,12 +288,40 @@ void PlotScreen::cursor_moved(bool x_changed, bool y_changed) {
 }
 
 PlotScreen::Next PlotScreen::handle(PlotKey key) {
+  if (const int n = curve_of(key, PlotKey::kStoreCurve1)) return store_curve(n);
+  if (const int n = curve_of(key, PlotKey::kShowCurves1)) return show_curves(n);
+  if (const int n = curve_of(key, PlotKey::kShowCurve1)) return show_curve(n);
   PlotState& s = m_context.state;
   const float ux = s.ux;
   const float uy = s.uy;
   switch (key) {
     case PlotKey::kNone:
       return Next::kContinue;
+    case PlotKey::kStoreCurve1:
+    case PlotKey::kStoreCurve10:
+    case PlotKey::kShowCurves1:
+    case PlotKey::kShowCurves10:
+    case PlotKey::kShowCurve1:
+    case PlotKey::kShowCurve10:
+      return Next::kContinue;  // handled above with the rest of their groups
+    case PlotKey::kSumCurves:
+      return sum_curves();
+    case PlotKey::kStoreSegment1:
+      return store_segment(1);
+    case PlotKey::kStoreSegment2:
+      return store_segment(2);
+    case PlotKey::kStoreSegment3:
+      return store_segment(3);
+    case PlotKey::kShowSegment33:
+      return show_segment(kSegmentPartPoints);
+    case PlotKey::kShowSegment66:
+      return show_segment(2 * kSegmentPartPoints);
+    case PlotKey::kShowSegment99:
+      return show_segment(3 * kSegmentPartPoints);
+    case PlotKey::kValueTable:
+      return value_table();
+    case PlotKey::kPrint:
+      return print_picture();
     case PlotKey::kLeft:
       s.cursor_x -= ux / 4.0f;
       cursor_moved(true, false);

@@ -8,18 +8,27 @@
 // and the package programs all call it; a package fills the workspace's X, Y
 // and N (and its text and argument) and calls it with both views 5.
 //
-// The keys of the curve stores, the segment stores, the value table and
-// printing join the key table below (PlotKey) with their handlers; until then
-// those keys are ignored like every key the table does not list.
+// Beside them: the curve store keys (ALT-F1..F10 store, Shift-F1..F10 show
+// curves 1..n, Ctrl-F1..F10 show curve n alone, keypad "+" adds curves 1..g up
+// into g + 1), the segment store keys ("1".."3" store, "4".."6" show), the
+// value table ("w") and graph printing ("p"). They work with the stores and
+// the printer the context names; a context without them ignores those keys.
+// ALT-F keeps the points being drawn (XP, YP of the plot's N, which after
+// "4".."6" are the segment's); "1".."3" keep the workspace's samples.
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "expr/expression_workspace.h"
+#include "platform/printer_channel.h"
+#include "plot/curve_store.h"
 #include "plot/display/plot_display.h"
 #include "plot/draw_plot.h"
+#include "plot/graph_printing.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
+#include "plot/segment_store.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
 
@@ -48,6 +57,14 @@ struct PlotScreenContext {
   PlotDisplay& display;
   screen::Keyboard& keyboard;
   PlotState& state;
+  // The curve store (none: the ALT-F, Shift-F, Ctrl-F and keypad "+" keys are
+  // ignored), the segment store (none: "1".."6" are ignored), and the printer
+  // with the settings printing reads (none: "w" shows the table only and "p"
+  // does nothing).
+  CurveStore* curves = nullptr;
+  SegmentStore* segments = nullptr;
+  platform::PrinterChannel* printer = nullptr;
+  PrintSettings print{};
 };
 
 // draw-plot over the workspace's N points (X as abscissa source, Y as ordinate
@@ -72,6 +89,18 @@ enum class PlotKey : std::uint8_t {
   kSmooth,      // "s"
   kMeanRms,     // "I"
   kEsc,
+  // Curve n = key - first + 1 of each group of ten.
+  kStoreCurve1,                        // ALT-F1 .. ALT-F10
+  kStoreCurve10 = kStoreCurve1 + 9,
+  kShowCurves1,                        // Shift-F1 .. Shift-F10: curves 1..n
+  kShowCurves10 = kShowCurves1 + 9,
+  kShowCurve1,                         // Ctrl-F1 .. Ctrl-F10: curve n alone
+  kShowCurve10 = kShowCurve1 + 9,
+  kSumCurves,   // keypad "+"
+  kStoreSegment1, kStoreSegment2, kStoreSegment3,  // "1" "2" "3"
+  kShowSegment33, kShowSegment66, kShowSegment99,  // "4" "5" "6"
+  kValueTable,  // "w"
+  kPrint,       // "p"
 };
 
 // The key a keystroke is: extended keys by their whole word, the others by
@@ -96,13 +125,34 @@ class PlotScreen {
   DrawStatus redraw();
   Next after_redraw();
   Next convert_and_redraw();
+  bool convert_source();
   void cursor_moved(bool x_changed, bool y_changed);
+  Next store_curve(int n);
+  Next show_curves(int n);
+  Next show_curve(int n);
+  Next sum_curves();
+  Next store_segment(int part);
+  Next show_segment(int count);
+  Next value_table();
+  Next print_picture();
+
+  // Where the points being drawn come from: the workspace's samples, or the
+  // segment slot "4".."6" chose (its arguments and values, count points).
+  struct Source {
+    std::span<const expr::ComplexValue> x;
+    std::span<const expr::ComplexValue> y;
+    int count = 0;
+  };
 
   PlotScreenContext& m_context;
   const expr::ExpressionWorkspace& m_ws;
   DrawPlotRequest m_request;
   DrawRequest m_draw;
   PlotColours m_colours;
+  Source m_source;
+  int m_group = 0;        // g: the curves 1..g shown since the last Shift-F key or "+"
+  int m_alone = 0;        // the curve Ctrl-F shows alone
+  std::array<PlotCurve, kStoredCurveCount> m_stored{};  // the curves of display modes 1 and 3
 };
 
 }  // namespace jcalc::plot

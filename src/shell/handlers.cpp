@@ -1,6 +1,7 @@
 #include "shell/handlers.h"
 
 #include "shell/calculator_mode.h"
+#include "shell/complex_plot_key.h"
 #include "shell/expression_editing.h"
 #include "shell/files_menu.h"
 #include "shell/help.h"
@@ -17,6 +18,7 @@ HandlerTable workbench_handlers() {
   bind_calculator(table);
   bind_memory_and_files(table);
   bind_plot_key(table);
+  bind_complex_plot_key(table);
   bind_package_key(table);
   return table;
 }

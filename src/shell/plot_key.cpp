@@ -12,6 +12,7 @@
 #include "screen/dialogs/dialog_frame.h"
 #include "screen/dialogs/form_editor.h"
 #include "screen/dialogs/menu_window.h"
+#include "shell/plot_screen_services.h"
 #include "shell/result_output.h"
 #include "text/code_page.h"
 
@@ -179,6 +180,7 @@ plot::PlotResult draw_current(ShellContext& context) {
   plot::HeadlessPlotDisplay headless;
   plot::PlotDisplay& display = context.plot_display != nullptr ? *context.plot_display : headless;
   plot::PlotScreenContext screen{kit, display, context.keyboard, plot};
+  attach_plot_services(screen, workbench);
   const plot::PlotResult result = plot::draw_plot(screen, workbench.workspace, request);
   // The views are F9's own: what the plot-screen keys made of them stays.
   plot.chosen_view_x = plot.view_x;

@@ -17,7 +17,9 @@
 #include "expr/expression_workspace.h"
 #include "package/package_state.h"
 #include "platform/printer_channel.h"
+#include "plot/curve_store.h"
 #include "plot/plot_state.h"
+#include "plot/segment_store.h"
 #include "shell/expression_memory.h"
 #include "shell/settings_table.h"
 
@@ -130,8 +132,8 @@ struct Workbench {
   // The engineering package's typed texts, visited flags, re-entry flag,
   // editor cursor, counts and end time, kept between uses of F4.
   package::PackageState package;
-  // Still to join, each as a fixed-size member, when its feature is written:
-  //   the curve and segment stores.
+  plot::CurveStore curves;      // the ten curves the plot screens keep (ALT-F1..F10)
+  plot::SegmentStore segments;  // the parts of sampled curves kept per expression ("1".."3")
 };
 
 }  // namespace jcalc::shell

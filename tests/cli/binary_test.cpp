@@ -87,25 +87,6 @@ TEST_F(Binary, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
   }
 }
 
-// Forms that are not built yet are refused plainly, before anything is touched.
-TEST_F(Binary, FormsNotYetAvailableAreRefused) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string_view message;
-  };
-  const Case cases[] = {
-      {{"plot", "x**2"}, "'plot' is not yet available"},
-  };
-  for (const Case& c : cases) {
-    const ProcessResult r = run(c.args);
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
-    EXPECT_TRUE(std::filesystem::is_empty(m_dir));
-  }
-}
-
 TEST_F(Binary, BatchCalculatorLinesFromOptionsAndFiles) {
   {
     const ProcessResult r = run({"-e", "2+3"});

@@ -130,8 +130,8 @@ TEST(PlotScreen, KeyWordsOfTheTable) {
       {key::for_char('0'), PlotKey::kZero},           {key::for_char('x'), PlotKey::kOntoXAxis},
       // Keys the table does not list are ignored.
       {key::f(1), PlotKey::kNone},        {key::for_char('q'), PlotKey::kNone},
-      {key::kKeypadPlus, PlotKey::kNone}, {key::alt_f(1), PlotKey::kNone},
-      {key::for_char('1'), PlotKey::kNone},
+      {key::kTab, PlotKey::kNone},        {key::f(10), PlotKey::kNone},
+      {key::for_char('9'), PlotKey::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(plot_key_of(c.word), c.key) << std::hex << c.word;
 }

@@ -1,0 +1,251 @@
+// `jcalc plot`: the real binary writing PNG, PDF and SVG pictures that show
+// the curve where the plot screen draws it, the value table on standard
+// output, and the messages and exit statuses of bad input; plus how the option
+// reader hands the plot options over.
+
+#include "cli/plot_command.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/run_process.h"
+#include "expr/expression_workspace.h"
+#include "plot/draw_plot.h"
+#include "plot/graphics_kit.h"
+
+namespace jcalc::cli {
+namespace {
+
+using testing::ProcessResult;
+using testing::run_process;
+
+class PlotCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binary = std::getenv("JCALC_BINARY");
+    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+    m_binary = binary;
+    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-plot-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+  ProcessResult jcalc(const std::vector<std::string>& args) {
+    // Under the sanitizers the leak checker would report its font-library
+    // suppressions on standard error, which the tests read.
+    return run_process(m_binary, args, {"JCALC_ADAPTER=", "LSAN_OPTIONS=print_suppressions=0"});
+  }
+  std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+  std::string m_binary;
+  std::filesystem::path m_dir;
+};
+
+// The kit the plot screen would draw sin(x) on over -10..20 (graph type 1),
+// for the world-to-pixel map of the written picture.
+plot::GraphicsKit sine_kit() {
+  plot::GraphicsKit kit(7);
+  plot::PlotState state;
+  for (int k = 0; k < 101; ++k) {
+    const float x = -10.0f + 30.0f * static_cast<float>(k) / 100.0f;
+    state.xp[static_cast<std::size_t>(k)] = x;
+    state.yp[static_cast<std::size_t>(k)] = std::sin(x);
+  }
+  state.point_count = 101;
+  plot::DrawRequest request;
+  request.settings.graph_type = 1;
+  request.expression_text = "sin(x)";
+  request.argument_letter = 'x';
+  EXPECT_EQ(plot::draw_sequence(kit, state, request), plot::DrawStatus::kDrawn);
+  return kit;
+}
+
+bool reddish(std::uint32_t argb) {
+  const int r = (argb >> 16) & 0xFF;
+  const int g = (argb >> 8) & 0xFF;
+  const int b = argb & 0xFF;
+  return r > 180 && g < 150 && b < 150 && r - g > 60;
+}
+
+TEST_F(PlotCommand, PngShowsTheCurveWhereThePlotScreenDrawsIt) {
+  const ProcessResult r = jcalc({"plot", "sin(x)", "-o", path("s.png")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path("s.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  const plot::GraphicsKit kit = sine_kit();
+  EXPECT_EQ(cairo_image_surface_get_width(png), 576 * kit.scale());
+  EXPECT_EQ(cairo_image_surface_get_height(png), 436 * kit.scale());
+  cairo_surface_flush(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  const auto pixel = [&](int x, int y) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
+    return v;
+  };
+  for (float x : {-8.0f, -3.0f, 0.5f, 4.0f, 11.0f, 17.5f}) {
+    const int px = kit.raster_x(x);
+    const int py = kit.raster_y(std::sin(x));
+    bool found = false;
+    for (int dy = -3; dy <= 3 && !found; ++dy) {
+      for (int dx = -3; dx <= 3 && !found; ++dx) found = reddish(pixel(px + dx, py + dy));
+    }
+    EXPECT_TRUE(found) << "x " << x;
+  }
+  // Well off the curve (y = 0.9 where sin is near -1): no curve colour.
+  const int px = kit.raster_x(-8.0f + 3.14159f / 2);
+  EXPECT_FALSE(reddish(pixel(px, kit.raster_y(-0.9f))));
+  cairo_surface_destroy(png);
+}
+
+TEST_F(PlotCommand, PdfAndSvgAreValidAndCarryTheCurve) {
+  const ProcessResult pdf = jcalc({"plot", "sin(x)", "-o", path("s.PDF")});
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  const ProcessResult svg = jcalc({"plot", "-o", path("s.svg"), "sin(x)", "--min", "-3", "--background", "white"});
+  ASSERT_EQ(svg.status, 0) << svg.err;
+
+  std::ifstream svg_in(path("s.svg"));
+  std::stringstream svg_text;
+  svg_text << svg_in.rdbuf();
+  EXPECT_NE(svg_text.str().find("<svg"), std::string::npos);
+  EXPECT_NE(svg_text.str().find("stroke:rgb(100%,33.333333%,33.333333%)"), std::string::npos)
+      << "a stroke in the curve colour 12";
+
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  const ProcessResult info = run_process("/bin/sh", {"-c", "pdfinfo '" + path("s.PDF") + "'"});
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Page size:       576 x 436 pts"), std::string::npos) << info.out;
+  ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile '" + path("s.PDF") + "' '" + path("page") + "'").c_str()), 0);
+  cairo_surface_t* page = cairo_image_surface_create_from_png(path("page.png").c_str());
+  ASSERT_EQ(cairo_surface_status(page), CAIRO_STATUS_SUCCESS);
+  cairo_surface_flush(page);
+  int red = 0;
+  const int w = cairo_image_surface_get_width(page);
+  const int h = cairo_image_surface_get_height(page);
+  const int stride = cairo_image_surface_get_stride(page);
+  const unsigned char* data = cairo_image_surface_get_data(page);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t v = 0;
+      std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
+      red += reddish(v) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 300) << "the curve's pixels on the page";
+  cairo_surface_destroy(page);
+}
+
+TEST_F(PlotCommand, TableOnStandardOutput) {
+  const ProcessResult r = jcalc({"plot", "a*x**2=y", "--arg", "x", "--set", "a=2", "--min", "0", "--max", "1",
+                                 "--subdivisions", "4", "--table", "--digits", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            " f(x) = real (a*x**2)\n"
+            "\n"
+            "  arguments  x = real (x)\n"
+            "\n"
+            " a=2.00\n"
+            "     x          f(x)          x          f(x)          x          f(x)\n"
+            "  0.0000E+00  0.0000E+00   0.2500      0.1250       0.5000      0.5000\n"
+            "  0.7500       1.125        1.000       2.000\n");
+}
+
+TEST_F(PlotCommand, ComplexPlaneTableListsImagOverReal) {
+  const ProcessResult r = jcalc({"plot", "z**2", "--min", "1", "--max", "1+j2", "--subdivisions", "2", "--complex",
+                                 "--table"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // z = 1, 1+j, 1+j2: z^2 = 1, j2, -3+j4.
+  EXPECT_EQ(r.out,
+            " f(z) = imag (z**2)\n"
+            "\n"
+            "  arguments  z = real (z)\n"
+            "\n"
+            "     z          f(z)          z          f(z)          z          f(z)\n"
+            "   1.000      0.0000E+00   0.0000E+00   2.000       -3.000       4.000\n");
+}
+
+TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // the start of standard error
+  };
+  const std::string png = path("x.png");
+  const Case cases[] = {
+      // The screen's own messages.
+      {{"plot", "1/x", "--min", "0", "--max", "1", "-o", png}, 1, "jcalc: nekorekta operācija"},
+      {{"plot", "0*x+3", "--graph-type", "0", "-o", png}, 1, "jcalc: nevar uzzīmēt grafiku !\n"},
+      // Our own where the plot form only opens again.
+      {{"plot", "sin(x)", "--min", "1,5", "-o", png}, 1, "jcalc: --min: '1,5' is not a complex number\n"},
+      {{"plot", "sin(x)", "--max", "", "-o", png}, 1, "jcalc: --max: '' is not a complex number\n"},
+      {{"plot", "sin(x)", "--subdivisions", "0", "-o", png}, 1, "jcalc: --subdivisions must be at least 1, not 0\n"},
+      {{"plot", "a+sin(x)", "--arg", "q", "-o", png}, 1, "jcalc: the expression does not use the argument 'q'\n"},
+      {{"plot", "2+3=y", "-o", png}, 1, "jcalc: the expression uses no variable to plot it against\n"},
+      {{"plot", "sin(x)", "--set", "a=1+", "-o", png}, 1, "jcalc: --set a: '1+' is not a complex number\n"},
+      // Usage errors.
+      {{"plot", "sin(x)"}, 2, "jcalc: plot writes a picture (-o FILE) or the value table (--table)\n"},
+      {{"plot", "sin(x)", "-o", path("x.gif")}, 2, "jcalc: -o names a .png, .pdf or .svg file"},
+      {{"plot", "-o", png}, 2, "jcalc: plot needs an EXPRESSION\n"},
+      {{"plot", "sin", "(x)", "-o", png}, 2, "jcalc: plot takes one EXPRESSION"},
+      {{"plot", "sin(x)", "--x", "phase", "-o", png}, 2, "jcalc: --x takes real, imag, mod or arg"},
+      {{"plot", "sin(x)", "--arg", "j", "-o", png}, 2, "jcalc: --arg takes a variable letter"},
+      {{"plot", "sin(x)", "--set", "3=1", "-o", png}, 2, "jcalc: --set takes LETTER=VALUE"},
+      {{"-e", "1+2", "--min", "3"}, 2, "jcalc: '--min' is an option of 'plot'\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult r = jcalc(c.args);
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    EXPECT_EQ(r.status, c.status) << joined << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << joined << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << joined;
+  }
+  EXPECT_FALSE(std::filesystem::exists(png));
+  // A checker message with its column, as the editor reports it.
+  const ProcessResult bad = jcalc({"plot", "sin(x", "-o", png});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.rfind("jcalc: column ", 0), 0u) << bad.err;
+  EXPECT_GT(bad.err.size(), std::string("jcalc: column 6: ").size());
+  // A file that cannot be written.
+  const ProcessResult unwritable = jcalc({"plot", "sin(x)", "-o", path("no/such/dir.png")});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err, "jcalc: cannot write " + path("no/such/dir.png") + "\n");
+}
+
+TEST(PlotCommandLine, PlotOptionsAreReadWhereverTheyStand) {
+  const std::vector<std::string_view> args = {"--min", "-10", "plot", "--complex", "x**2", "-o", "a.png",
+                                              "--digits", "5", "--set", "a=-1"};
+  const ReadResult read = read_command_line(args);
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(read));
+  const CommandLine& line = std::get<CommandLine>(read);
+  EXPECT_EQ(line.form, Form::kPlot);
+  EXPECT_EQ(line.words, std::vector<std::string>{"x**2"});
+  EXPECT_EQ(line.digits, 5);
+  const std::vector<PlotOption> expected = {
+      {"--min", "-10"}, {"--complex", ""}, {"-o", "a.png"}, {"--set", "a=-1"}};
+  EXPECT_EQ(line.plot_options, expected);
+  // An expression that starts with "-" follows "--".
+  const std::vector<std::string_view> dashed = {"plot", "--table", "--", "-x"};
+  const ReadResult d = read_command_line(dashed);
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(d));
+  EXPECT_EQ(std::get<CommandLine>(d).words, std::vector<std::string>{"-x"});
+}
+
+}  // namespace
+}  // namespace jcalc::cli

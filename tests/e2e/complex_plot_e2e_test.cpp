@@ -1,0 +1,78 @@
+// ALT-F9 in the real program inside tmux at 80 x 25: the key reaches the
+// workbench through the terminal, the complex-plane plot is shown, the curve
+// store keys with their modifiers and the keypad "+" arrive, the value table
+// replaces the plot until a key, and the text screen comes back after ESC.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "e2e/tmux_session.h"
+
+namespace jcalc::e2e {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class ComplexPlotE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    const char* binary = std::getenv("JCALC_BINARY");
+    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+    m_session = std::make_unique<TmuxSession>(
+        "complexplot", shell_quote(binary) + " --graphics symbols; echo EXIT=$?; exec sleep 600");
+    ASSERT_TRUE(m_session->started()) << "tmux did not start a session";
+  }
+
+  std::unique_ptr<TmuxSession> m_session;
+};
+
+TEST_F(ComplexPlotE2e, AltF9DrawsTheImageAndTheStoreAndTableKeysWork) {
+  TmuxSession& t = *m_session;
+  t.wait_for_text("Calculator");
+  t.send_keys({"Escape"});
+  t.wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+  t.send_keys({"F2"});
+  t.send_text("z**2");
+  t.send_keys({"Enter"});
+  const std::string text_screen = t.wait_for_text(" z=0.0000E+00");
+
+  t.send_keys({"M-F9"});
+  t.wait_for_text("Funkcijas dalījumu skaits   100");
+  // The path z = 1 + jt, t = 0..2: minimum 1, maximum 1+j2.
+  t.send_keys({"Down", "Down", "C-k"});
+  t.send_text("1");
+  t.send_keys({"Down", "C-k"});
+  t.send_text("1+j2");
+  t.wait_for_text("max= 1+j2");
+  t.send_keys({"Enter"});
+  const std::string plot = t.wait_for_text("ESC");
+  EXPECT_TRUE(contains(plot, "imag z**2")) << plot;
+  EXPECT_TRUE(contains(plot, "real z")) << plot;
+
+  // The store keys with their modifiers: ALT-F1 stores curve 1, Shift-F1
+  // shows it, keypad "+" adds it up into curve 2, Ctrl-F2 shows that alone.
+  // None of them may end the plot screen or reach the text screen.
+  t.send_keys({"M-F1", "S-F1", "KP+", "C-F2"});
+  t.send_keys({"w"});
+  // The braille display has fewer text rows than the table's layout: rows
+  // that fall into one terminal row replace each other, so only the title
+  // line and the column header are certain to be seen whole.
+  const std::string table = t.wait_for_text("f(z) = imag (z**2)");
+  EXPECT_TRUE(contains(table, "f(z) = imag (z**2)")) << table;
+  EXPECT_TRUE(contains(table, "z          f(z)          z          f(z)")) << table;
+  EXPECT_FALSE(contains(table, "y ass")) << table;
+  t.send_keys({"Enter"});
+  const std::string again = t.wait_for_text("y ass");
+  EXPECT_TRUE(contains(again, "imag z**2")) << again;
+
+  t.send_keys({"Escape"});
+  const std::string back = t.wait_for([&](const std::string& p) { return p == text_screen; });
+  EXPECT_EQ(back, text_screen);
+}
+
+}  // namespace
+}  // namespace jcalc::e2e
