@@ -6,6 +6,7 @@
 #include "package/package_window.h"
 #include "package/program_help.h"
 #include "package/program_screens.h"
+#include "package/screens/circuit_screens.h"
 #include "screen/dialogs/dialog_frame.h"
 #include "screen/dialogs/menu_window.h"
 #include "text/code_page.h"
@@ -63,7 +64,8 @@ ProgramTable package_programs() {
   at(ProgramItem::kPolynomialRoots) = {run_polynomial_roots, {}};
   at(ProgramItem::kExpansionTheorem) = {run_expansion_theorem, {}};
   at(ProgramItem::kTrapezoidMethod) = {run_trapezoid_method, {}};
-  // Items 6 and 7, the circuit programs, join here with their screens and help texts.
+  at(ProgramItem::kSteadyState) = {run_steady_state, kSteadyStateHelp};
+  at(ProgramItem::kTransient) = {run_transient, kTransientHelp};
   at(ProgramItem::kPlotPoints) = {run_plot_points, {}};
   return programs;
 }

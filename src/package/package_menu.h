@@ -58,7 +58,7 @@ struct PackageProgram {
 };
 using ProgramTable = std::array<PackageProgram, kProgramCount>;
 
-// The programs of the package, items 1 to 5 and 8 with item 1's help text.
+// The programs of the package, all eight, with the help texts of items 1, 6 and 7.
 ProgramTable package_programs();
 
 // ProgramMenu: the eight titles, each as a 50-byte entry (the code page title,

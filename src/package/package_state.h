@@ -20,6 +20,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "package/screens/circuit_forms.h"
+
 namespace jcalc::package {
 
 inline constexpr int kTextLineBytes = 72;
@@ -137,6 +139,8 @@ class PackageState {
   std::int16_t trapezoid_count = 0;
   // The end time of the expansion theorem and the trapezoid method; 0 until set.
   float tmax = 0.0f;
+  // The circuit programs' forms (items 6 and 7), kept as typed.
+  CircuitForms circuit_forms;
 
  private:
   static std::size_t index(ProgramItem item) { return static_cast<std::size_t>(item_number(item) - 1); }

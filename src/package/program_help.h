@@ -40,6 +40,41 @@ constexpr std::size_t help_text_length(std::span<const std::string_view> lines) 
 }
 static_assert(help_text_length(kLinearSystemsHelp) == 436);
 
+// Item 6, the steady-state circuit: 944 characters with its line breaks.
+inline constexpr std::array<std::string_view, 13> kSteadyStateHelp = {
+    "   Sazarotas līdzstrāvas vai sinusoiālas maiņstrāvas ķēdes aprēķins.          ",
+    "Ja zaru parametri nesatur kompleksus lielumus - līdzstrāvas ķēde.",
+    "  Elektriskas ķēdes aprēķinam izvēlamies bāzes mezglu, kura potenciāls vienādsar 0. Šim mezglam piešķiram numuru 0, bet pārējie mezgli tiek numurēti pēc kārtas augošā secībā. ",
+    "     Zaru strāvu numerācija sākas ar 1 un beidzas ar zaru skatu. Zaru virzienssakrīt ar strāvu virzienu: zars sākas mezglā no kura strāva iziet.   Piemēram, 1.zara parametri ar  R=10 Om,  Xc=20 Om un    e=141sin(wt+30) V",
+    "                   R      C    e",
+    "        1   i1   _____       ┌───┐      2    ",
+    "        o────>──┤_____├──┤├──┼─<─┼──────o",
+    "                             └───┘",
+    "tiek ievadīti sekojoši:        1 2 10-j30 -100<30",
+    "   Strāvas avots J=.707cos(wt) A  ieslēgts starp mezgliem 3 и 5",
+    "        3         ┌───┐ J        5",
+    "        o─────────┤>> ├──────────o  tiek ievadīts sekojoši       3 5 j.5",
+    "                  └───┘ ",
+};
+
+// Item 7, the transient process: 1170 characters with its line breaks.
+inline constexpr std::array<std::string_view, 11> kTransientHelp = {
+    "            Pārejas procesa aprēķins sazarotā ķēdē.            ",
+    "   Lai veiktu pārejas procesa aprēķinu izvēlamies ķēdes bāzes mezgls, kuram   piešķir numuru 0. Atlikušos mezglus numurē pēc kārtas. Zaru strāvas numerācijasākas ar 1 un beidzas ar zaru skaitu. Zaru virzieni sakrīt ar strāvu virzienu:zars sākas mezglā no kura strāva iziet.       ",
+    "   Pēc tam kad ievadīti mezglu un zaru skaits jāievada zaru parametri sekojošāsecībā:                           ",
+    "zara sākuma mezgla numurs, zara gala mezgla numurs, pretestība R, induktivitā-te L,  kapacitāte C.  ",
+    "  Piemēram, 1.zara parametri    R=10 Om, С=1e-6 F ",
+    "                             R        C      ",
+    "                  0   i1   _____             1",
+    "                  o────>──┤_____├─────┤├─────o",
+    "",
+    "   tiek ievadīti sekojoši: 0 1 10 0 1e-6",
+    "   Pēc visu zaru parametru ievadīšanas jāievada aprēķina zara numurs, zara(u) numurs(i), kur ir ieslēgts(i) EDS avots(i). EDS avoti var būt uzdoti 3.veidos:līdzstrāvas Eo; maiņstrāvas -uzdodot amplitūdu Em, periodu T sec, sākuma nobī-di to sec; operātoru formā ievadot koefficientus pie pk  sākot ar brīvo locek-li.  Beidzot jāievada neatkarīgie sākuma nosacījumi iL(0) и uC(0).",
+};
+
+static_assert(help_text_length(kSteadyStateHelp) == 944);
+static_assert(help_text_length(kTransientHelp) == 1170);
+
 // Room for a help text: 20 rows of 78 columns.
 inline constexpr std::size_t kHelpBufferLength = 1560;
 
