@@ -183,11 +183,6 @@ std::optional<expr::ComplexValue> complex_text(std::string_view utf8) {
   return read.value;
 }
 
-// Entries 2.. of the UsedVariableList up to its last filled entry.
-std::span<const std::int16_t> used_entries(const expr::ExpressionWorkspace& ws) {
-  const int last = std::clamp<int>(ws.used_variables[0], 1, expr::kUsedVariableListSize);
-  return std::span<const std::int16_t>(ws.used_variables.data() + 1, static_cast<std::size_t>(last - 1));
-}
 
 char letter_of(int k) { return expr::kLetterTable[static_cast<std::size_t>(k - 1)]; }
 
@@ -210,7 +205,7 @@ std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
     ws.variables[static_cast<std::size_t>(v.variable - 1)] = *value;
   }
 
-  const std::span<const std::int16_t> used = used_entries(ws);
+  const std::span<const std::int16_t> used = expr::used_entries(ws);
   const std::size_t needed = ws.assignment_target != 0 ? 2 : 1;
   if (used.size() < needed) return failure("the expression uses no variable to plot it against");
   const int k = c.argument ? expr::variable_index(static_cast<unsigned char>(*c.argument)) : used.back();

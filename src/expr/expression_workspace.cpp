@@ -139,4 +139,14 @@ UsedVariableList initial_used_variables(std::int16_t assignment_target) {
   return list;
 }
 
+std::span<const std::int16_t> used_entries(const ExpressionWorkspace& ws) {
+  const int last = std::clamp<int>(ws.used_variables[0], 1, kUsedVariableListSize);
+  return std::span<const std::int16_t>(ws.used_variables.data() + 1, static_cast<std::size_t>(last - 1));
+}
+
+bool uses_variable(const ExpressionWorkspace& ws, int k) {
+  const auto entries = used_entries(ws);
+  return std::find(entries.begin(), entries.end(), k) != entries.end();
+}
+
 }  // namespace jcalc::expr

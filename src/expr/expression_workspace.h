@@ -161,4 +161,11 @@ std::int16_t assignment_target_in(std::string_view text);
 // The UsedVariableList a check starts from: empty, or the assignment target first.
 UsedVariableList initial_used_variables(std::int16_t assignment_target);
 
+// The filled entries 2.. of the UsedVariableList (variable indices in order of
+// first appearance), kept within the list whatever its entry 1 holds.
+std::span<const std::int16_t> used_entries(const ExpressionWorkspace& ws);
+
+// Whether variable k is among the used entries.
+bool uses_variable(const ExpressionWorkspace& ws, int k);
+
 }  // namespace jcalc::expr

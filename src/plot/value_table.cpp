@@ -17,11 +17,6 @@ std::string trimmed(std::string_view line) {
   return std::string(end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1));
 }
 
-// Entries 2.. of the UsedVariableList up to its last filled entry.
-std::span<const std::int16_t> used_entries(const expr::ExpressionWorkspace& ws) {
-  const int last = std::clamp<int>(ws.used_variables[0], 1, expr::kUsedVariableListSize);
-  return std::span<const std::int16_t>(ws.used_variables.data() + 1, static_cast<std::size_t>(last - 1));
-}
 
 }  // namespace
 
@@ -71,7 +66,7 @@ ValueTable value_table(std::string_view expression_text, char argument_letter, A
 
 std::vector<std::string> variable_lines(const expr::ExpressionWorkspace& ws, int digits) {
   std::vector<std::string> lines;
-  for (const std::int16_t k : used_entries(ws)) {
+  for (const std::int16_t k : expr::used_entries(ws)) {
     if (k < 1 || k > expr::kVariableCount) continue;
     if (k == ws.assignment_target || k == ws.function_argument) continue;
     std::string label = " ";

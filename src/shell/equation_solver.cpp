@@ -122,13 +122,7 @@ EquationSolution solve_equation(expr::ExpressionWorkspace& ws, char argument_let
   if (u < 1 || u > expr::kVariableCount) return solution;
   solution.argument = u;
 
-  // The UsedVariableList: entry 1 holds the index of its last filled entry.
-  const int last_entry = std::clamp<int>(ws.used_variables[0], 1, expr::kUsedVariableListSize);
-  bool used = false;
-  for (int i = 2; i <= last_entry; ++i) {
-    if (ws.used_variables[static_cast<std::size_t>(i - 1)] == u) used = true;
-  }
-  if (!used) {
+  if (!expr::uses_variable(ws, u)) {
     solution.outcome = EquationOutcome::kArgumentNotUsed;
     return solution;
   }

@@ -28,16 +28,6 @@ std::size_t at(int one_based) { return static_cast<std::size_t>(one_based - 1); 
 // The letter of variable k (code page byte; the letters are ASCII).
 char letter_of(int k) { return expr::kLetterTable[at(k)]; }
 
-// Whether variable k occurs among the workspace's UsedVariableList entries 2 up
-// to the last filled one.
-bool workspace_uses(const expr::ExpressionWorkspace& ws, int k) {
-  const int last = std::min<int>(ws.used_variables[0], expr::kUsedVariableListSize);
-  for (int e = 2; e <= last; ++e) {
-    if (ws.used_variables[at(e)] == k) return true;
-  }
-  return false;
-}
-
 bool same_value(expr::ComplexValue a, expr::ComplexValue b) {
   return std::bit_cast<std::uint32_t>(a.re) == std::bit_cast<std::uint32_t>(b.re) &&
          std::bit_cast<std::uint32_t>(a.im) == std::bit_cast<std::uint32_t>(b.im);
@@ -221,7 +211,7 @@ Outcome enter_variable(ShellContext& context) {
   expr::ExpressionWorkspace& ws = workbench.workspace;
   screen::WindowLayer& layer = context.layer;
   const int k = state.key;
-  if (k < code::kFirstLetter || k > code::kLastLetter || !workspace_uses(ws, k)) {
+  if (k < code::kFirstLetter || k > code::kLastLetter || !expr::uses_variable(ws, k)) {
     return Outcome::wait();
   }
   const int result = context.window(WindowSlot::kResultWindow);

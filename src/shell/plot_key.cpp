@@ -53,28 +53,18 @@ std::string& plot_line(ShellContext& context, int line) {
 
 char letter_of(int variable) { return expr::kLetterTable[static_cast<std::size_t>(variable - 1)]; }
 
-// Entries 2.. of the UsedVariableList up to its last filled entry.
-std::span<const std::int16_t> used_entries(const expr::ExpressionWorkspace& ws) {
-  const int last = std::clamp<int>(ws.used_variables[0], 1, expr::kUsedVariableListSize);
-  return std::span<const std::int16_t>(ws.used_variables.data() + 1, static_cast<std::size_t>(last - 1));
-}
-
-bool uses_variable(const expr::ExpressionWorkspace& ws, int k) {
-  const auto entries = used_entries(ws);
-  return std::find(entries.begin(), entries.end(), k) != entries.end();
-}
 
 // F9 needs a variable besides the assignment target.
 bool has_plot_variable(const expr::ExpressionWorkspace& ws) {
   if (ws.text_length == 0) return false;
   const std::size_t needed = ws.assignment_target != 0 ? 2 : 1;
-  return used_entries(ws).size() >= needed;
+  return expr::used_entries(ws).size() >= needed;
 }
 
 // The letter of line 2 as an argument: a variable letter the expression uses.
 std::optional<int> argument_in_form(ShellContext& context) {
   const int k = expr::variable_index(static_cast<unsigned char>(at(plot_line(context, kArgumentLine), kArgumentColumn)));
-  if (k == 0 || !uses_variable(context.workbench.workspace, k)) return std::nullopt;
+  if (k == 0 || !expr::uses_variable(context.workbench.workspace, k)) return std::nullopt;
   return k;
 }
 
@@ -259,7 +249,7 @@ PlotFormResult run_plot_form(ShellContext& context) {
 
   plot_line(context, kExpressionLine) = expression_form_line(expr::expression_text(ws));
   if (ws.function_argument < 1 || ws.function_argument > expr::kVariableCount) {
-    const std::int16_t last = used_entries(ws).back();
+    const std::int16_t last = expr::used_entries(ws).back();
     if (last < 1 || last > expr::kVariableCount) return PlotFormResult::kNothing;  // not a variable
     ws.function_argument = last;
   }

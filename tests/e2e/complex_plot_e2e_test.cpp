@@ -49,7 +49,8 @@ TEST_F(ComplexPlotE2e, AltF9DrawsTheImageAndTheStoreAndTableKeysWork) {
   t.send_text("1+j2");
   t.wait_for_text("max= 1+j2");
   t.send_keys({"Enter"});
-  const std::string plot = t.wait_for_text("ESC");
+  // The form's own label holds "ESC": wait for the plot's bottom menu instead.
+  const std::string plot = t.wait_for_text("x ass real imag mod arg");
   EXPECT_TRUE(contains(plot, "imag z**2")) << plot;
   EXPECT_TRUE(contains(plot, "real z")) << plot;
 
