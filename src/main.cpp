@@ -1,3 +1,7 @@
 #include "cli/cli.h"
+#include "cli/standard_output.h"
 
-int main(int argc, char** argv) { return jcalc::cli::main_entry(argc, argv); }
+int main(int argc, char** argv) {
+  jcalc::cli::take_standard_output();
+  return jcalc::cli::close_standard_output(jcalc::cli::main_entry(argc, argv));
+}

@@ -1,6 +1,10 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,14 +120,21 @@ int run_keystrokes(const CommandLine& line, const shell::StartupOptions& options
 // The batch calculator over -e lines, a file or standard input.
 int run_batch(const CommandLine& line) {
   const BatchOptions options{line.digits.value_or(4)};
-  if (!line.expressions.empty()) return run_batch_lines(line.expressions, options, std::cout, std::cerr);
-  if (line.words.empty()) return run_batch_stream(std::cin, options, std::cout, std::cerr);
-  std::ifstream file(line.words.front(), std::ios::binary);
-  if (!file) {
-    std::cerr << "jcalc: cannot open '" << line.words.front() << "'\n";
+  if (!line.expressions.empty()) {
+    return run_batch_arguments(line.expressions, options, STDOUT_FILENO, STDERR_FILENO);
+  }
+  if (line.words.empty()) {
+    return run_batch_input(STDIN_FILENO, "standard input", options, STDOUT_FILENO, STDERR_FILENO);
+  }
+  const std::string& name = line.words.front();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::fprintf(stderr, "jcalc: %s: %s\n", name.c_str(), std::strerror(errno));
     return kExitFailure;
   }
-  return run_batch_stream(file, options, std::cout, std::cerr);
+  const int status = run_batch_input(fd, name, options, STDOUT_FILENO, STDERR_FILENO);
+  ::close(fd);
+  return status;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "expr/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -284,11 +286,16 @@ namespace {
 
 constexpr int kFieldWidth = 20;
 constexpr int kMaxDigits = 7;
+static_assert(kMaxDigits == std::tuple_size_v<decltype(RoundedDecimal::digits)>);
 constexpr int kFixedTrailingBlanks = 4;
 
 // Significant digits that make the exact decimal value of any float: at most
 // 112 (a subnormal times 5^149), so rounding the text never rounds twice.
 constexpr int kExactDigits = 120;
+
+// Significant digits of a double's shortest correctly rounded text that
+// decide the first eight digits of most floats (see round_decimal).
+constexpr int kQuickDigits = 17;
 
 // Two exponent digits hold every float, subnormals included (2^-149 is
 // 0.1401E-44, the largest float 0.3403E+39).
@@ -308,33 +315,14 @@ int significant_digits(int digits) {
   return static_cast<int>(d);
 }
 
-// A positive finite value rounded to d significant digits as 0.D x 10^exponent.
-// Ties round away from zero (1234.5 to four digits is 1235), on the exact
-// decimal value of the float.
-struct RoundedDecimal {
-  std::array<char, kMaxDigits> digits{};
-  int exponent = 0;
-};
-
-RoundedDecimal round_decimal(double x, int d) {
-  // "D.DDD...e+XX" with every digit of the exact value.
-  std::array<char, kExactDigits + 16> buffer{};
-  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
-                                     std::chars_format::scientific, kExactDigits);
-  const char* e = buffer.data() + 2 + kExactDigits;  // the 'e'
-  const char* exponent_text = e + 1;
-  if (*exponent_text == '+') ++exponent_text;
-  int scientific_exponent = 0;
-  const auto parsed = std::from_chars(exponent_text, written.ptr, scientific_exponent);
-  static_cast<void>(parsed);  // to_chars always writes a valid exponent
-
-  // Digit k of the mantissa (0 = the one before the point).
-  auto digit = [&buffer](int k) { return buffer[static_cast<std::size_t>(k == 0 ? 0 : k + 1)]; };
-
+// Rounds the digit string of 0.D x 10^exponent to d digits, ties away from
+// zero: digits[0..d) are the leading digits of the exact value, guard the
+// next one.
+RoundedDecimal round_digits(const char* digits, char guard, int exponent, int d) {
   RoundedDecimal r;
-  r.exponent = scientific_exponent + 1;
-  for (int k = 0; k < d; ++k) r.digits[static_cast<std::size_t>(k)] = digit(k);
-  if (digit(d) >= '5') {
+  r.exponent = exponent;
+  for (int k = 0; k < d; ++k) r.digits[static_cast<std::size_t>(k)] = digits[k];
+  if (guard >= '5') {
     int k = d - 1;
     while (k >= 0 && r.digits[static_cast<std::size_t>(k)] == '9') {
       r.digits[static_cast<std::size_t>(k)] = '0';
@@ -350,41 +338,129 @@ RoundedDecimal round_decimal(double x, int d) {
   return r;
 }
 
-// The body right-aligned in the 20-character field, followed by trailing blanks.
-RealText make_field(std::string_view body, int trailing_blanks) {
-  RealText t;
-  const int length = static_cast<int>(body.size());
-  t.field.assign(static_cast<std::size_t>(kFieldWidth - length - trailing_blanks), ' ');
-  t.field.append(body);
-  t.field.append(static_cast<std::size_t>(trailing_blanks), ' ');
-  t.first = kFieldWidth - length - trailing_blanks + 1;
-  t.last = t.first + length - 1;
-  return t;
-}
-
-void append_exponent(std::string& out, int exponent) {
-  out.push_back('E');
-  out.push_back(exponent < 0 ? '-' : '+');
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude < 10) out.push_back('0');
-  out.append(std::to_string(magnitude));
+// Splits to_chars' scientific text "D.DDD...e+XX" with `precision` digits after
+// the point into its digit string and the exponent of 0.D x 10^exponent.
+int scientific_digits(const char* text, const char* end, int precision, char* digits) {
+  digits[0] = text[0];
+  for (int k = 1; k <= precision; ++k) digits[k] = text[k + 1];
+  const char* exponent_text = text + 2 + precision + 1;  // behind the 'e'
+  if (*exponent_text == '+') ++exponent_text;
+  int scientific_exponent = 0;
+  const auto parsed = std::from_chars(exponent_text, end, scientific_exponent);
+  static_cast<void>(parsed);  // to_chars always writes a valid exponent
+  return scientific_exponent + 1;
 }
 
 }  // namespace
 
-RealText format_real(float value, int digits) {
+RoundedDecimal round_decimal_exact(double x, int d) {
+  std::array<char, kExactDigits + 16> buffer{};
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                                     std::chars_format::scientific, kExactDigits);
+  std::array<char, kExactDigits + 1> digits{};
+  const int exponent = scientific_digits(buffer.data(), written.ptr, kExactDigits, digits.data());
+  return round_digits(digits.data(), digits[static_cast<std::size_t>(d)], exponent, d);
+}
+
+// The exact expansion has up to 112 digits, and writing them all is most of the
+// cost of a number's text. Two cheaper routes give the same digits:
+// - a whole number below 2^64 has its digits written as an integer;
+// - otherwise 17 correctly rounded digits agree with the exact digits up to the
+//   guard digit unless the rounding carried into it, which leaves every digit
+//   behind the guard 0; only then is the exact expansion written.
+RoundedDecimal round_decimal(double x, int d) {
+  if (x < 18446744073709551616.0 && x == std::floor(x)) {
+    std::array<char, 24> digits{};
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::uint64_t>(x));
+    const auto length = static_cast<int>(written.ptr - digits.data());
+    for (int k = length; k <= kMaxDigits; ++k) digits[static_cast<std::size_t>(k)] = '0';
+    return round_digits(digits.data(), digits[static_cast<std::size_t>(d)], length, d);
+  }
+  std::array<char, kQuickDigits + 16> buffer{};
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                                     std::chars_format::scientific, kQuickDigits - 1);
+  std::array<char, kQuickDigits> digits{};
+  const int exponent = scientific_digits(buffer.data(), written.ptr, kQuickDigits - 1, digits.data());
+  bool carried = true;
+  for (int k = d + 1; k < kQuickDigits; ++k) carried = carried && digits[static_cast<std::size_t>(k)] == '0';
+  if (carried) return round_decimal_exact(x, d);
+  return round_digits(digits.data(), digits[static_cast<std::size_t>(d)], exponent, d);
+}
+
+namespace {
+
+// A short text built in place: the writers below compose a number's text from
+// pieces without touching the heap. What does not fit is cut, as the
+// destinations cut it anyway.
+template <std::size_t N>
+class PieceText {
+ public:
+  void append(std::string_view s) {
+    const std::size_t n = std::min(s.size(), N - m_size);
+    std::copy_n(s.data(), n, m_chars.data() + m_size);
+    m_size += n;
+  }
+  void append(char c) {
+    if (m_size < N) m_chars[m_size++] = c;
+  }
+  void append(std::size_t count, char c) {
+    for (std::size_t i = 0; i < count; ++i) append(c);
+  }
+  void resize(std::size_t n) { m_size = std::min(n, m_size); }
+  void clear() { m_size = 0; }
+  std::size_t size() const { return m_size; }
+  std::string_view view() const { return {m_chars.data(), m_size}; }
+
+ private:
+  std::array<char, N> m_chars{};
+  std::size_t m_size = 0;
+};
+
+// The number's text in a field of 20 characters, right-aligned, with the
+// positions of its first and last non-blank characters.
+struct RealField {
+  std::array<char, kFieldWidth> chars{};
+  int first = 1;
+  int last = 1;
+  std::string_view trimmed() const {
+    return {chars.data() + first - 1, static_cast<std::size_t>(last - first + 1)};
+  }
+};
+
+// The body right-aligned in the 20-character field, followed by trailing blanks.
+RealField make_field(std::string_view body, int trailing_blanks) {
+  RealField t;
+  const int length = static_cast<int>(body.size());
+  t.chars.fill(' ');
+  t.first = kFieldWidth - length - trailing_blanks + 1;
+  t.last = t.first + length - 1;
+  std::copy(body.begin(), body.end(), t.chars.begin() + (t.first - 1));
+  return t;
+}
+
+void append_exponent(PieceText<kFieldWidth>& out, int exponent) {
+  out.append('E');
+  out.append(exponent < 0 ? '-' : '+');
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude >= 10) out.append(static_cast<char>('0' + magnitude / 10));
+  else out.append('0');
+  out.append(static_cast<char>('0' + magnitude % 10));
+}
+
+RealField format_real_field(float value, int digits) {
   if (std::isnan(value)) return make_field("NaN", 0);
   if (std::isinf(value)) return make_field(value < 0 ? "-Inf" : "Inf", 0);
 
   const int d = significant_digits(digits);
-  std::string body;
-  if (value < 0.0f) body.push_back('-');  // not for -0, which shows as 0
+  PieceText<kFieldWidth> body;
+  if (value < 0.0f) body.append('-');  // not for -0, which shows as 0
 
   if (value == 0.0f) {
     body.append("0.");
     body.append(static_cast<std::size_t>(d), '0');
     append_exponent(body, 0);
-    return make_field(body, 0);
+    return make_field(body.view(), 0);
   }
 
   const RoundedDecimal r = round_decimal(std::fabs(static_cast<double>(value)), d);
@@ -394,21 +470,19 @@ RealText format_real(float value, int digits) {
   if (r.exponent >= 0 && r.exponent <= d) {
     const auto before_point = static_cast<std::size_t>(r.exponent);
     if (before_point == 0) {
-      body.push_back('0');
+      body.append('0');
     } else {
       body.append(mantissa.substr(0, before_point));
     }
-    body.push_back('.');
+    body.append('.');
     body.append(mantissa.substr(before_point));
-    return make_field(body, kFixedTrailingBlanks);
+    return make_field(body.view(), kFixedTrailingBlanks);
   }
   body.append("0.");
   body.append(mantissa);
   append_exponent(body, r.exponent);
-  return make_field(body, 0);
+  return make_field(body.view(), 0);
 }
-
-namespace {
 
 // Modes 5 to 7 drop a part smaller than this share of the other one; the
 // constant is the single-precision 10^-4, the products are exact in double.
@@ -420,24 +494,42 @@ bool negligible(float part, float other) {
                                  std::fabs(static_cast<double>(other));
 }
 
+// Room for the longest line a destination can hold, with its pieces.
+constexpr std::size_t kLineCapacity = 512;
+
 }  // namespace
+
+RealText format_real(float value, int digits) {
+  const RealField f = format_real_field(value, digits);
+  return RealText{std::string(f.chars.data(), f.chars.size()), f.first, f.last};
+}
 
 int format_complex(int mode, int digits, std::string_view before, ComplexValue value,
                    std::string_view after, std::string& destination) {
-  auto real_text = [digits](float x) { return std::string(format_real(x, digits).trimmed()); };
-  const std::string sign = value.im >= 0.0f ? "+j" : "-j";
-  auto rectangular = [&] { return real_text(value.re) + " " + sign + real_text(std::fabs(value.im)); };
+  PieceText<kLineCapacity> line;
+  auto real_text = [&line, digits](float x) { line.append(format_real_field(x, digits).trimmed()); };
+  const std::string_view sign = value.im >= 0.0f ? "+j" : "-j";
+  auto rectangular = [&] {
+    real_text(value.re);
+    line.append(' ');
+    line.append(sign);
+    real_text(std::fabs(value.im));
+  };
   auto polar = [&] {
     const ComplexValue pv = rectangular_to_polar(value);
-    return real_text(pv.re) + " < " + real_text(pv.im);
+    real_text(pv.re);
+    line.append(" < ");
+    real_text(pv.im);
   };
   // Mode 3: the polar part starts in the column after the last non-blank
   // character of the rectangular part and its " =".
   auto both = [&] {
-    std::string text = std::string(before) + rectangular() + " =";
-    const auto last = text.find_last_not_of(' ');
-    text.resize(last == std::string::npos ? 0 : last + 1);
-    return text + " " + polar();
+    rectangular();
+    line.append(" =");
+    const auto last = line.view().find_last_not_of(' ');
+    line.resize(last == std::string_view::npos ? 0 : last + 1);
+    line.append(' ');
+    polar();
   };
 
   // Modes 5 to 7 write one part alone when the other is negligible, and
@@ -446,39 +538,39 @@ int format_complex(int mode, int digits, std::string_view before, ComplexValue v
   constexpr Shape kModeShapes[] = {Shape::kRectangular, Shape::kPolar, Shape::kBoth,
                                    Shape::kModulus};
   Shape shape = Shape::kNothing;
-  std::string line(before);
+  line.append(before);
   if (mode >= 1 && mode <= 4) {
     shape = kModeShapes[mode - 1];
   } else if (mode >= 5 && mode <= 7) {
     shape = kModeShapes[mode - 5];
     if (negligible(value.im, value.re)) {
-      line += real_text(value.re);
+      real_text(value.re);
       shape = Shape::kOnePart;
     } else if (negligible(value.re, value.im)) {
-      line += sign + real_text(std::fabs(value.im));
+      line.append(sign);
+      real_text(std::fabs(value.im));
       shape = Shape::kOnePart;
     }
   }
   switch (shape) {
     case Shape::kNothing: line.clear(); break;  // any other mode writes nothing at all
     case Shape::kOnePart: line.append(after); break;
-    case Shape::kRectangular: line += rectangular() + std::string(after); break;
-    case Shape::kPolar: line += polar() + std::string(after); break;
-    case Shape::kBoth: line = both() + std::string(after); break;
+    case Shape::kRectangular: rectangular(); line.append(after); break;
+    case Shape::kPolar: polar(); line.append(after); break;
+    case Shape::kBoth: both(); line.append(after); break;
     case Shape::kModulus:
-      line += real_text(static_cast<float>(std::hypot(static_cast<double>(value.re),
-                                                      static_cast<double>(value.im)))) +
-              std::string(after);
+      real_text(static_cast<float>(std::hypot(static_cast<double>(value.re),
+                                              static_cast<double>(value.im))));
+      line.append(after);
       break;
   }
 
   // Fill the whole destination, cutting what does not fit.
-  int column_after = 1;
-  for (std::size_t i = 0; i < destination.size(); ++i) {
-    destination[i] = i < line.size() ? line[i] : ' ';
-    if (destination[i] != ' ') column_after = static_cast<int>(i) + 2;
-  }
-  return column_after;
+  const std::string_view text = line.view().substr(0, destination.size());
+  std::copy(text.begin(), text.end(), destination.begin());
+  std::fill(destination.begin() + static_cast<std::ptrdiff_t>(text.size()), destination.end(), ' ');
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? 1 : static_cast<int>(last) + 2;
 }
 
 }  // namespace jcalc::expr

@@ -7,6 +7,7 @@
 // text[p - 1]. A text is exactly the characters of its string_view; a position
 // past its end is "beyond the text". The readers never read past the end.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,17 @@ struct RealText {
 // written with one significant digit and |d| above 7 with seven. Infinity and
 // NaN, which no stored value should hold, are written "Inf", "-Inf", "NaN".
 RealText format_real(float value, int digits);
+
+// A positive finite value rounded to d (1..7) significant digits, as
+// 0.D x 10^exponent; ties round away from zero on the exact decimal value of
+// the number. round_decimal takes cheaper routes where they give the same
+// digits; round_decimal_exact always expands the value in full.
+struct RoundedDecimal {
+  std::array<char, 7> digits{};
+  int exponent = 0;
+};
+RoundedDecimal round_decimal(double x, int d);
+RoundedDecimal round_decimal_exact(double x, int d);
 
 // Fills destination (its size is the line width) from column 1 with before, the
 // value in the given mode (1..7) and after, blanks to the end, and returns the

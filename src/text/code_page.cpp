@@ -121,25 +121,54 @@ char32_t decode_utf8(std::string_view text, std::size_t& pos) {
   return c;
 }
 
-std::string cp(std::string_view utf8_text) {
-  std::string out;
-  out.reserve(utf8_text.size());
+void cp_into(std::string_view utf8_text, std::string& out) {
+  out.clear();
   std::size_t pos = 0;
   while (pos < utf8_text.size()) {
+    // A run of ASCII stands for itself.
+    std::size_t run = pos;
+    while (run < utf8_text.size() && static_cast<unsigned char>(utf8_text[run]) < 0x80) ++run;
+    if (run > pos) {
+      out.append(utf8_text.data() + pos, run - pos);
+      pos = run;
+      continue;
+    }
     const char32_t c = decode_utf8(utf8_text, pos);
     const int b = from_unicode(c);
     out.push_back(b < 0 ? '?' : static_cast<char>(b));
   }
+}
+
+std::string cp(std::string_view utf8_text) {
+  std::string out;
+  out.reserve(utf8_text.size());
+  cp_into(utf8_text, out);
   return out;
+}
+
+void append_utf8_text(std::string& out, std::string_view cp_text) {
+  std::size_t pos = 0;
+  while (pos < cp_text.size()) {
+    // A run of printable ASCII stands for itself.
+    std::size_t run = pos;
+    while (run < cp_text.size() && static_cast<unsigned char>(cp_text[run]) >= 0x20 &&
+           static_cast<unsigned char>(cp_text[run]) < 0x7F) {
+      ++run;
+    }
+    if (run > pos) {
+      out.append(cp_text.data() + pos, run - pos);
+      pos = run;
+      continue;
+    }
+    const char32_t c = to_unicode(static_cast<unsigned char>(cp_text[pos++]));
+    append_utf8(out, c == 0 ? U' ' : c);
+  }
 }
 
 std::string utf8(std::string_view cp_text) {
   std::string out;
   out.reserve(cp_text.size());
-  for (const char ch : cp_text) {
-    const char32_t c = to_unicode(static_cast<unsigned char>(ch));
-    append_utf8(out, c == 0 ? U' ' : c);
-  }
+  append_utf8_text(out, cp_text);
   return out;
 }
 

@@ -26,6 +26,13 @@ std::string cp(std::string_view utf8_text);
 // Code page bytes to UTF-8; byte 0 becomes a blank.
 std::string utf8(std::string_view cp_text);
 
+// The same two conversions into a string the caller keeps: cp_into replaces
+// out's contents, append_utf8_text appends to it. Once out has grown to the
+// longest text, neither touches the heap (the batch forms run a line at a
+// time through them).
+void cp_into(std::string_view utf8_text, std::string& out);
+void append_utf8_text(std::string& out, std::string_view cp_text);
+
 // Appends the UTF-8 encoding of one code point.
 void append_utf8(std::string& out, char32_t code_point);
 

@@ -134,5 +134,29 @@ TEST_F(Binary, BatchUsageErrors) {
   EXPECT_TRUE(contains(missing.err, "no-such-file")) << missing.err;
 }
 
+// Output that cannot be written is a failure of every command-line form, named
+// with the system's reason, never a success.
+TEST_F(Binary, LostOutputIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::ofstream(m_dir / "lines.txt") << "2+3\n";
+  std::ofstream(m_dir / "roots.txt") << "1 2 3\n";
+  const std::vector<std::string> forms = {
+      "-e 2+3", "--batch lines.txt", "--help", "--version", "run roots roots.txt",
+      "plot 'sin(x)' --table",
+  };
+  for (const std::string& form : forms) {
+    const ProcessResult r = run_process("/bin/sh", {"-c", "\"$0\" " + form + " >/dev/full", binary()}, {}, m_dir);
+    EXPECT_EQ(r.status, 1) << form;
+    EXPECT_EQ(r.err, "jcalc: standard output: No space left on device\n") << form;
+  }
+}
+
+TEST_F(Binary, UnreadableBatchInputIsAFailure) {
+  std::filesystem::create_directories(m_dir / "folder");
+  const ProcessResult r = run({"--batch", "folder"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "jcalc: folder: Is a directory\n");
+}
+
 }  // namespace
 }  // namespace jcalc::cli

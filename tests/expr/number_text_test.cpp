@@ -556,6 +556,42 @@ TEST(FormatReal, CorrectlyRoundedForManyFloats) {
   }
 }
 
+// The cheap routes of the rounding must give the digits of the full expansion,
+// above all next to the ties (d + 1 digits ending in 5) where a rounding carry
+// or a short expansion decides, for whole numbers, and for random floats.
+TEST(FormatReal, QuickRoundingAgreesWithTheFullExpansion) {
+  std::vector<float> values = {1.0f, 5.0f, 0.5f, 0.25f, 1234.5f, 99999.5f, 1e10f, 16777216.0f,
+                               3.4028235e38f, 1e-45f, 1.17549435e-38f, 0.1f, 9.9999995f};
+  std::mt19937 random(7u);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  std::uniform_int_distribution<int> exponent(-40, 38);
+  std::uniform_int_distribution<int> mantissa(1, 99999999);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint32_t b = bits(random);
+    float x = 0;
+    std::memcpy(&x, &b, sizeof x);
+    if (std::isfinite(x) && x != 0.0f) values.push_back(std::fabs(x));
+    // A decimal tie at some digit count, and its float neighbours.
+    const double tie = (mantissa(random) * 10.0 + 5.0) * std::pow(10.0, exponent(random) - 9);
+    const float near = static_cast<float>(tie);
+    if (!std::isfinite(near) || near == 0.0f) continue;
+    for (float v : {std::nextafter(near, 0.0f), near, std::nextafter(near, std::numeric_limits<float>::infinity())}) {
+      if (std::isfinite(v) && v > 0.0f) values.push_back(v);
+    }
+  }
+  for (int k = 1; k < 5000; ++k) values.push_back(static_cast<float>(k) * 0.5f);
+  for (float v : values) {
+    for (int d = 1; d <= 7; ++d) {
+      const RoundedDecimal quick = round_decimal(v, d);
+      const RoundedDecimal exact = round_decimal_exact(v, d);
+      ASSERT_EQ(quick.exponent, exact.exponent) << v << " d=" << d;
+      ASSERT_EQ(std::string_view(quick.digits.data(), static_cast<std::size_t>(d)),
+                std::string_view(exact.digits.data(), static_cast<std::size_t>(d)))
+          << v << " d=" << d;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // format_complex
 
