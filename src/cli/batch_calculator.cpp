@@ -14,6 +14,7 @@
 #include "expr/evaluator.h"
 #include "expr/expression_workspace.h"
 #include "expr/number_text.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::cli {
@@ -29,17 +30,6 @@ constexpr std::size_t kOutputBatch = 64 * 1024;
 // holds more than 160 characters in any encoding and is refused unread.
 constexpr std::size_t kInputBlock = 64 * 1024;
 constexpr std::size_t kLongestLine = 1024;
-
-std::string_view trim_right(std::string_view s) {
-  const auto end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
-std::string_view trim(std::string_view s) {
-  s = trim_right(s);
-  const auto begin = s.find_first_not_of(' ');
-  return begin == std::string_view::npos ? std::string_view() : s.substr(begin);
-}
 
 void append_number(std::string& out, long long n) {
   char digits[24];
@@ -184,7 +174,7 @@ bool BatchCalculator::run_line(int number, std::string_view utf8_line, std::stri
     err += ": column ";
     append_number(err, check.position);
     err += ": ";
-    text::append_utf8_text(err, trim(check.message.text()));
+    text::append_utf8_text(err, text::trim(check.message.text()));
     err += '\n';
     return false;
   }
@@ -192,7 +182,7 @@ bool BatchCalculator::run_line(int number, std::string_view utf8_line, std::stri
     err += "line ";
     append_number(err, number);
     err += ": ";
-    text::append_utf8_text(err, trim(expr::evaluation_failure_message(ws)));
+    text::append_utf8_text(err, text::trim(expr::evaluation_failure_message(ws)));
     err += '\n';
     ws.status_code = 0;
     return false;
