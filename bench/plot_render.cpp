@@ -380,13 +380,15 @@ void BM_PerPicture(benchmark::State& st, DisplayMeans means) {
   auto gnuplot = std::make_shared<GnuplotSession>(sixel ? "sixelgd size 1152,872" : "dumb size 80,25");
   auto plot = std::make_shared<Plot>();
   auto encoder = std::make_shared<SixelEncoder>();
-  auto symbols = std::make_shared<SymbolPicture>();
   jcalc_bench::Sample ours = [=] {
     return per_picture([&] {
       GraphicsKit kit(7, 2);
       plot->draw(kit);
       if (sixel) return is_sixel(encoder->encode(kit.composed_frame()));
-      return has_braille(symbols->compose(kit, 80, 25));
+      // A picture of its own each time, as on entering: a SymbolPicture kept
+      // from the last kit would hand back its braille unchanged.
+      SymbolPicture symbols;
+      return has_braille(symbols.compose(kit, 80, 25));
     });
   };
   jcalc_bench::Sample theirs = [=] {
