@@ -11,7 +11,8 @@
 //
 // A contestant is a function that makes one measurement and returns its
 // seconds (per call, per picture, per process: the caller says), or a negative
-// value when the work failed. seconds_per_call() measures a batch of calls by
+// value when the work failed or its result was wrong (the contestant says
+// why on standard error when it can). seconds_per_call() measures a batch of calls by
 // the steady clock; whole processes measure themselves.
 //
 // In a Google Benchmark program, run_rounds() is the body of one benchmark:
@@ -179,13 +180,13 @@ inline void run_rounds(benchmark::State& state, PairedRounds& p, const std::stri
                        const std::vector<std::pair<std::size_t, std::size_t>>& ratios) {
   p.clear();
   if (!p.run_round()) {
-    state.SkipWithError((p.failed() + " failed").c_str());
+    state.SkipWithError((p.failed() + ": failed, or its result did not check out").c_str());
     return;
   }
   p.clear();
   for (auto _ : state) {
     if (!p.run_round()) {
-      state.SkipWithError((p.failed() + " failed").c_str());
+      state.SkipWithError((p.failed() + ": failed, or its result did not check out").c_str());
       return;
     }
     state.SetIterationTime(p.last(0));
