@@ -171,8 +171,8 @@ double largest_difference(F& f, HandContestant& reference) {
 }
 
 // Single precision carries 24 bits; an expression of a dozen operations may
-// lose a few more. 2^-18 is about 4e-6.
-constexpr double kSinglePrecision = 1.0 / (1 << 18);
+// lose a few more. 2^-20 is about 1e-6.
+constexpr double kSinglePrecision = 1.0 / (1 << 20);
 
 void assert_agreement() {
   for (const Expression& e : kExpressions) {

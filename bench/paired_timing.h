@@ -16,9 +16,10 @@
 // the steady clock; whole processes measure themselves.
 //
 // In a Google Benchmark program, run_rounds() is the body of one benchmark:
-// each iteration is one round, the table's time is the first contestant's,
-// the counters are the median ratios and their ranges, and a line for the
-// closing summary (print_paired_summary()) is kept.
+// each iteration is one round, the table's time is the first contestant's
+// (its CPU column is the whole round's), the counters are the median ratios
+// and their ranges, and a line for the closing summary
+// (print_paired_summary()) is kept.
 #pragma once
 
 #include <benchmark/benchmark.h>

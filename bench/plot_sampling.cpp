@@ -174,10 +174,13 @@ class HandSampling {
 };
 
 // Single precision carries 24 bits; an expression of a dozen operations may
-// lose a few more. 2^-18 is about 4e-6, in units of the value's magnitude
+// lose a few more. 2^-20 is about 1e-6, in units of the value's magnitude
 // (at least 1, so that a value passing through zero is judged by the size of
 // the terms that made it).
-constexpr double kSinglePrecision = 1.0 / (1 << 18);
+constexpr double kSinglePrecision = 1.0 / (1 << 20);
+// The path is made by stepping in single precision, one rounding per step:
+// up to one unit of 2^-24 of the largest argument per point.
+constexpr double kPathPrecision = kPoints / static_cast<double>(1 << 24);
 
 double difference(Complex got, Complex want) {
   const double d = std::abs(got - want) / std::max(1.0, std::abs(want));
@@ -197,16 +200,16 @@ void assert_agreement() {
       dj = std::max(dj, difference(jcalc.value(i), want));
       dm = std::max(dm, difference(muparserx.at(x), want));
     }
-    // The path itself: jcalc steps in single precision from -10 to 20.
+    // The path itself, in units of its largest argument.
     double dx = 0;
     for (int i = 0; i < kPoints; ++i) {
       dx = std::max(dx, std::abs(jcalc.argument(i) - (kMin + (kMax - kMin) * i / (kPoints - 1))) / kMax);
     }
     std::printf("(%s) largest difference from std::complex<double>: jcalc %.2e, muparserx %.2e; arguments %.2e\n",
                 e->name, dj, dm, dx);
-    if (!(dj <= kSinglePrecision && dm <= kSinglePrecision && dx <= kSinglePrecision)) {
-      std::fprintf(stderr, "(%s): the samples do not agree within single precision (%.2e allowed)\n", e->name,
-                   kSinglePrecision);
+    if (!(dj <= kSinglePrecision && dm <= kSinglePrecision && dx <= kPathPrecision)) {
+      std::fprintf(stderr, "(%s): the samples do not agree within single precision (%.2e allowed, %.2e on the path)\n",
+                   e->name, kSinglePrecision, kPathPrecision);
       std::exit(1);
     }
   }
