@@ -275,22 +275,22 @@ class GnuplotSession {
   explicit GnuplotSession(const std::string& terminal) {
     int in[2];
     int out[2];
-    if (::pipe(in) != 0) return;
-    if (::pipe(out) != 0) {
+    // Close-on-exec: only gnuplot gets them, as its standard input and output.
+    if (::pipe2(in, O_CLOEXEC) != 0) return;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
       ::close(in[0]);
       ::close(in[1]);
       return;
     }
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) ::dup2(null, 2);
-      for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-      ::execlp("gnuplot", "gnuplot", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char name[] = "gnuplot";
+    char* argv[] = {name, nullptr};
+    if (::posix_spawnp(&m_pid, name, &actions, nullptr, argv, environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
     m_in = in[1];
