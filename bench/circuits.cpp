@@ -6,8 +6,9 @@
 //    under 20 ms of processor time) and the steady state of 20 branches
 //    (goal: under 1 ms);
 //  - the whole process `jcalc run steady|transient FILE` against `ngspice -b`
-//    on the same circuits (.op, .ac at one frequency, .tran), each run with
-//    its output thrown away; the counters give both times and their ratio
+//    on the same circuits (.op, .ac at one frequency, .tran), in paired
+//    rounds, both outputs checked (what each computes: see "whole
+//    processes" below); the counter ngspice/jcalc is the median ratio
 //    (goal: jcalc faster).
 // jcalc is found through JCALC_BINARY, else next to this benchmark's build
 // directory (../src/jcalc); ngspice on the PATH (Debian package ngspice).
@@ -25,15 +26,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "package/circuits/characteristic.h"
 #include "package/circuits/circuit_run_file.h"
 #include "package/circuits/parse_branch_lines.h"
 #include "package/circuits/permutation_expansion.h"
+#include "paired_timing.h"
 
 extern char** environ;
 
@@ -384,6 +393,24 @@ BENCHMARK_CAPTURE(BM_SteadyInProcess, ac_20_branches, true)
     ->MeasureProcessCPUTime();
 
 // --- whole processes ---------------------------------------------------------
+//
+// jcalc and ngspice solve the same circuit, but not the same problem, and
+// print different amounts:
+//  - steady state: jcalc solves the node-potential equations and prints the
+//    equations, the potentials, every branch's current, voltage and powers and
+//    the power balance (2.5 KB DC, 3.7 KB AC); ngspice solves its modified
+//    nodal equations (.op, or .ac at 50 Hz) and prints every node voltage and
+//    source current ("print all", 1.6 KB and 3.5 KB).
+//  - transient: jcalc finds the Laplace image F1(p)/F2(p) of the chosen
+//    branch's current, the roots of F2 and the expansion coefficients, i.e.
+//    the closed form i(t) = sum c_k exp(p_k t), and prints them (1 to
+//    1.9 KB); ngspice integrates the circuit numerically over 1000 steps and
+//    prints the current at each of its 1000-odd time points (34 KB).
+// Each run's output is kept and checked: the branch currents of the steady
+// state must agree between the two (to jcalc's four printed digits), and
+// jcalc's closed form, evaluated at ngspice's time points, must follow
+// ngspice's current within 1% of its largest value. The two are timed in
+// paired rounds (see paired_timing.h), exec to exit, output to a file.
 
 std::string jcalc_path() {
   if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
@@ -403,13 +430,46 @@ std::string ngspice_path() {
   return {};
 }
 
-// Runs the program with its output to /dev/null; the seconds it took, or a
-// negative value when it could not run or did not exit with status 0.
-double run_seconds(const std::vector<std::string>& argv) {
+// A directory of our own under the system's temporary directory, removed
+// with everything in it when the object goes (also when a row fails).
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-bench-circuits-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  ~TemporaryDirectory() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::filesystem::path& path() const { return m_path; }
+  std::filesystem::path write(const std::string& name, const std::string& text) const {
+    const std::filesystem::path file = m_path / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the program with its standard output to `output` (errors to
+// /dev/null); the seconds it took, or a negative value when it could not run
+// or did not exit with status 0.
+double run_seconds(const std::vector<std::string>& argv, const std::filesystem::path& output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> args = argv;
   std::vector<char*> raw;
@@ -427,18 +487,137 @@ double run_seconds(const std::vector<std::string>& argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
 }
 
-std::filesystem::path write_temporary(const std::string& name, const std::string& text) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("jcalc-bench-circuits-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path file = dir / name;
-  std::ofstream(file, std::ios::binary) << text;
-  return file;
+// A complex number as jcalc prints it: "a", "a +jb", "a -jb", "+jb" or "-jb",
+// possibly followed by " = modulus < angle".
+std::optional<std::complex<double>> jcalc_complex(std::string_view text) {
+  if (const auto eq = text.find('='); eq != std::string_view::npos) text = text.substr(0, eq);
+  std::istringstream words{std::string(text)};
+  double re = 0.0, im = 0.0;
+  bool any = false;
+  for (std::string w; words >> w;) {
+    const bool imaginary = w.size() > 2 && (w[0] == '+' || w[0] == '-') && w[1] == 'j';
+    const std::string digits = imaginary ? w.substr(2) : w;
+    char* end = nullptr;
+    const double v = std::strtod(digits.c_str(), &end);
+    if (end == digits.c_str() || *end != '\0') return std::nullopt;
+    if (imaginary) {
+      im = w[0] == '-' ? -v : v;
+    } else {
+      re = v;
+    }
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return std::complex<double>(re, im);
 }
 
-// One iteration runs both programs; the benchmark's time is jcalc's.
-void whole_process(benchmark::State& state, const std::string& program,
-                   const std::string& jcalc_input, const std::string& netlist) {
+// The branch currents I1=... of jcalc's steady-state report, by branch.
+std::map<int, std::complex<double>> jcalc_currents(const std::string& out) {
+  std::map<int, std::complex<double>> currents;
+  static const std::regex kCurrent(R"( I(\d+)=(\S+)(?: ([+-]j\S+))?)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), kCurrent); it != std::sregex_iterator(); ++it) {
+    const auto z = jcalc_complex((*it)[2].str() + " " + (*it)[3].str());
+    if (z) currents[std::stoi((*it)[1].str())] = *z;
+  }
+  return currents;
+}
+
+// The currents through the measuring sources VMk of ngspice's "print all":
+// "vmk#branch = re" (.op) or "vmk#branch = re,im" (.ac).
+std::map<int, std::complex<double>> ngspice_currents(const std::string& out) {
+  std::map<int, std::complex<double>> currents;
+  static const std::regex kCurrent(R"(\bvm(\d+)#branch = ([^,\s]+)(?:,(\S+))?)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), kCurrent); it != std::sregex_iterator(); ++it) {
+    const double re = std::strtod((*it)[2].str().c_str(), nullptr);
+    const double im = (*it)[3].matched ? std::strtod((*it)[3].str().c_str(), nullptr) : 0.0;
+    currents[std::stoi((*it)[1].str())] = {re, im};
+  }
+  return currents;
+}
+
+// Empty when the two reports give the same current in all `branches`
+// branches, to jcalc's four printed digits; else what is wrong.
+std::string steady_agreement(const std::string& jcalc, const std::string& ngspice, int branches) {
+  const auto a = jcalc_currents(jcalc);
+  const auto b = ngspice_currents(ngspice);
+  if (static_cast<int>(a.size()) != branches) return "jcalc printed " + std::to_string(a.size()) + " branch currents";
+  if (static_cast<int>(b.size()) != branches) return "ngspice printed " + std::to_string(b.size()) + " currents";
+  double largest = 0.0;
+  for (const auto& [k, i] : b) largest = std::max(largest, std::abs(i));
+  for (const auto& [k, i] : b) {
+    const auto mine = a.find(k);
+    if (mine == a.end() || std::abs(mine->second - i) > 1e-3 * largest) {
+      return "the current of branch " + std::to_string(k) + " differs";
+    }
+  }
+  return {};
+}
+
+// The closed form of jcalc's transient report: its roots p_k and expansion
+// coefficients c_k, read from the table under "F1(pk)/F2'(pk)". In a row
+// " pk = ROOT   COEFFICIENT" the parts of one number are one blank apart, the
+// two numbers at least two.
+std::vector<std::pair<std::complex<double>, std::complex<double>>> jcalc_expansion(const std::string& out) {
+  std::vector<std::pair<std::complex<double>, std::complex<double>>> terms;
+  std::istringstream lines(out);
+  bool in_table = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!in_table) {
+      in_table = line.find("F1(pk)/F2'(pk)") != std::string::npos;
+      continue;
+    }
+    const auto eq = line.find(" = ");
+    if (line.rfind(" p", 0) != 0 || eq == std::string::npos) break;
+    const auto gap = line.find("  ", eq + 3);
+    if (gap == std::string::npos) return {};
+    const auto p = jcalc_complex(std::string_view(line).substr(eq + 3, gap - (eq + 3)));
+    const auto c = jcalc_complex(std::string_view(line).substr(gap));
+    if (!p || !c) return {};
+    terms.emplace_back(*p, *c);
+  }
+  return terms;
+}
+
+// The rows "index time value" of ngspice's "print i(...)" after a .tran.
+std::vector<std::pair<double, double>> ngspice_samples(const std::string& out) {
+  std::vector<std::pair<double, double>> samples;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    long index = 0;
+    double t = 0.0, i = 0.0;
+    std::string rest;
+    if ((words >> index >> t >> i) && !(words >> rest)) samples.emplace_back(t, i);
+  }
+  return samples;
+}
+
+// Empty when jcalc's closed form follows ngspice's integration within 1% of
+// the largest current; else what is wrong.
+std::string transient_agreement(const std::string& jcalc, const std::string& ngspice, double t_max) {
+  const auto terms = jcalc_expansion(jcalc);
+  const auto samples = ngspice_samples(ngspice);
+  if (terms.empty()) return "jcalc printed no expansion";
+  if (samples.size() < 100 || samples.back().first < 0.99 * t_max) return "ngspice printed too few samples";
+  double largest = 0.0;
+  for (const auto& [t, i] : samples) largest = std::max(largest, std::fabs(i));
+  for (const auto& [t, i] : samples) {
+    std::complex<double> sum = 0.0;
+    for (const auto& [p, c] : terms) sum += c * std::exp(p * t);
+    if (std::fabs(sum.real() - i) > 0.01 * largest) {
+      return "jcalc's i(" + std::to_string(t) + ") = " + std::to_string(sum.real()) + ", ngspice's " +
+             std::to_string(i);
+    }
+  }
+  return {};
+}
+
+using Agreement = std::function<std::string(const std::string& jcalc, const std::string& ngspice)>;
+
+// Both programs in paired rounds; the table's time is jcalc's, the counter
+// ngspice/jcalc the median ratio. Every run's output is checked.
+void whole_process(benchmark::State& state, const std::string& program, const std::string& jcalc_input,
+                   const std::string& netlist, const Agreement& agree, const std::string& title) {
   const std::string jcalc = jcalc_path();
   const std::string ngspice = ngspice_path();
   if (jcalc.empty() || ::access(jcalc.c_str(), X_OK) != 0) {
@@ -449,64 +628,97 @@ void whole_process(benchmark::State& state, const std::string& program,
     state.SkipWithError("ngspice not found on the PATH (Debian package ngspice)");
     return;
   }
-  const std::filesystem::path input = write_temporary(program + ".txt", jcalc_input);
-  const std::filesystem::path circuit = write_temporary(program + ".cir", netlist);
-  double jcalc_total = 0.0;
-  double ngspice_total = 0.0;
-  for (auto _ : state) {
-    const double j = run_seconds({jcalc, "run", program, input.string()});
-    const double n = run_seconds({ngspice, "-b", circuit.string()});
-    if (j < 0.0 || n < 0.0) {
-      state.SkipWithError(j < 0.0 ? "jcalc run failed" : "ngspice -b failed");
-      return;
-    }
-    state.SetIterationTime(j);
-    jcalc_total += j;
-    ngspice_total += n;
+  auto dir = std::make_shared<TemporaryDirectory>();
+  if (dir->path().empty()) {
+    state.SkipWithError("no temporary directory");
+    return;
   }
-  std::error_code ec;
-  std::filesystem::remove(input, ec);
-  std::filesystem::remove(circuit, ec);
-  std::filesystem::remove(input.parent_path(), ec);  // once it is empty
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["jcalc_ms"] = 1e3 * jcalc_total / iterations;
-  state.counters["ngspice_ms"] = 1e3 * ngspice_total / iterations;
-  state.counters["ngspice/jcalc"] = ngspice_total / jcalc_total;
+  const std::filesystem::path input = dir->write(program + ".txt", jcalc_input);
+  const std::filesystem::path circuit = dir->write(program + ".cir", netlist);
+  const std::filesystem::path jcalc_out = dir->path() / "jcalc.out";
+  const std::filesystem::path ngspice_out = dir->path() / "ngspice.out";
+  auto problem = std::make_shared<std::string>();
+  auto bytes = std::make_shared<std::pair<std::size_t, std::size_t>>();
+  // ngspice runs second in its round or first; its output is checked against
+  // jcalc's latest, which is there in both orders after the first round.
+  const auto check = [=] {
+    const std::string a = read_file(jcalc_out);
+    const std::string b = read_file(ngspice_out);
+    *bytes = {a.size(), b.size()};
+    if (!a.empty() && !b.empty() && problem->empty()) {
+      *problem = agree(a, b);
+      if (!problem->empty()) std::fprintf(stderr, "%s: the outputs disagree: %s\n", title.c_str(), problem->c_str());
+    }
+    return problem->empty();
+  };
+  jcalc_bench::PairedRounds rounds({
+      {"jcalc", [=] { return run_seconds({jcalc, "run", program, input.string()}, jcalc_out); }},
+      {"ngspice",
+       [=] {
+         const double seconds = run_seconds({ngspice, "-b", circuit.string()}, ngspice_out);
+         return check() ? seconds : -1.0;
+       }},
+  });
+  jcalc_bench::run_rounds(state, rounds, title, {{1, 0}});
+  if (!problem->empty()) {
+    state.SkipWithError(("outputs disagree: " + *problem).c_str());
+    return;
+  }
+  if (!check() || bytes->first == 0 || bytes->second == 0) {
+    state.SkipWithError("the outputs were not checked");
+    return;
+  }
+  state.counters["jcalc_bytes"] = static_cast<double>(bytes->first);
+  state.counters["ngspice_bytes"] = static_cast<double>(bytes->second);
+  state.SetLabel(title);
 }
 
 void BM_WholeProcessSteady(benchmark::State& state, bool ac) {
-  whole_process(state, "steady", jcalc_steady_input(ac), spice_steady_netlist(ac));
-  state.SetLabel(ac ? ".ac at 50 Hz, 20 branches" : ".op, 20 branches");
+  const int branches = static_cast<int>(steady_branches().size());
+  whole_process(
+      state, "steady", jcalc_steady_input(ac), spice_steady_netlist(ac),
+      [branches](const std::string& a, const std::string& b) { return steady_agreement(a, b, branches); },
+      ac ? "steady state at 50 Hz, 20 branches (ngspice .ac)" : "steady state, DC, 20 branches (ngspice .op)");
 }
 BENCHMARK_CAPTURE(BM_WholeProcessSteady, dc, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 BENCHMARK_CAPTURE(BM_WholeProcessSteady, ac, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 
 void BM_WholeProcessTransient(benchmark::State& state, std::size_t which) {
   const TransientCase t = transient_cases()[which];
   // ngspice integrates in steps; 1000 of them over t_max resolves the
   // fastest sinusoid here with 25 points per period or more.
-  whole_process(state, "transient", jcalc_transient_input(t), spice_transient_netlist(t, 1000));
-  state.SetLabel(std::string(".tran, ") + t.name);
+  const double t_max = t.t_max;
+  whole_process(
+      state, "transient", jcalc_transient_input(t), spice_transient_netlist(t, 1000),
+      [t_max](const std::string& a, const std::string& b) { return transient_agreement(a, b, t_max); },
+      std::string("transient, ") + t.name + ": jcalc's closed form, ngspice .tran of 1000 steps");
 }
 BENCHMARK_CAPTURE(BM_WholeProcessTransient, ladder, 0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 BENCHMARK_CAPTURE(BM_WholeProcessTransient, bridge, 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 BENCHMARK_CAPTURE(BM_WholeProcessTransient, parallel, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  jcalc_bench::print_paired_summary();
+  return 0;
+}

@@ -1,32 +1,37 @@
 // Evaluation speed of compiled expressions, against the same expressions
-// written by hand in std::complex<double> and run by muparserx, in one run.
-// Plots evaluate an expression 101 times and the equation solver many times, so
-// evaluate() must stay close to hand-written code. The argument x changes at
-// every call, over the 101 points of a default plot (-10 to 20). The checker's
-// cost on the longest expression is measured too.
+// written by hand in std::complex<double> and run by muparserx, timed in
+// paired rounds (see paired_timing.h). Plots evaluate an expression 101 times
+// and the equation solver many times, so evaluate() must stay close to
+// hand-written code. The argument x changes at every call, over the 101
+// points of a default plot (-10 to 20). The checker's cost on the longest
+// expression is measured too.
+//
+// Before anything is timed, the three contestants' values at the 101 points
+// are compared with the hand-written code's: jcalc computes in single
+// precision, so it must agree within single precision; muparserx computes in
+// double. A disagreement ends the program: a fast wrong answer is no result.
 //
 // Goals: on (c) at most 1.5 times the hand-written code's time and at least 2.5
 // times faster than muparserx; on (a) and (b) at least 3 times faster than
-// muparserx; check-expression of (c) under 2 microseconds. The program prints the
-// ratios after the table; on a shared machine run it with repetitions, e.g.
-//   bench_evaluate --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
-//                  --benchmark_report_aggregates_only=true
+// muparserx; check-expression of (c) under 2 microseconds. The ratios are the
+// counters of the paired/<expr> rows and are printed again after the table.
 
 #include <benchmark/benchmark.h>
 #include <mpParser.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdio>
-#include <map>
-#include <set>
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "expr/checker.h"
 #include "expr/evaluator.h"
 #include "expr/expression_workspace.h"
+#include "paired_timing.h"
 
 namespace {
 
@@ -35,90 +40,31 @@ using jcalc::expr::ExpressionWorkspace;
 using Complex = std::complex<double>;
 
 constexpr int kPoints = 101;
+constexpr int kRounds = 41;
+constexpr double kSampleSeconds = 2e-3;
 
+// The plot's arguments, rounded to single precision as jcalc holds them, so
+// that every contestant gets exactly the same x.
 std::array<double, kPoints> plot_arguments() {
   std::array<double, kPoints> x{};
-  for (int i = 0; i < kPoints; ++i) x[static_cast<std::size_t>(i)] = -10.0 + 30.0 * i / (kPoints - 1);
+  for (int i = 0; i < kPoints; ++i) {
+    x[static_cast<std::size_t>(i)] = static_cast<float>(-10.0 + 30.0 * i / (kPoints - 1));
+  }
   return x;
 }
 
-// The variables of (c) other than x, the same in all three contestants.
+// The variables of (c) other than x, the same in all three contestants (each
+// exactly representable in single precision).
 const Complex kA(1.5, 0.5), kBigJ(2, -1), kY(2, 1), kG(0.5, 2), kS(1, -0.25);
 
-struct Expression {
-  const char* jcalc;
-  const char* muparserx;
+struct Variables {
+  Complex a = kA, big_j = kBigJ, y = kY, g = kG, s = kS;
 };
-
-constexpr Expression kPolynomial{"x**2-2", "x^2-2"};
-constexpr Expression kDamped{"sin(x)*exp(-x/10)", "sin(x)*exp(-x/10)"};
-constexpr Expression kWorkbench{"a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T",
-                                "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s"};
-
-ComplexValue narrow(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-
-ComplexValue& var(ExpressionWorkspace& ws, char letter) {
-  return ws.variables[static_cast<std::size_t>(jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
-}
-
-ExpressionWorkspace compiled(const char* text) {
-  ExpressionWorkspace ws;
-  jcalc::expr::set_text(ws, text);
-  const std::int16_t target = jcalc::expr::assignment_target_in(text);
-  if (!jcalc::expr::check_expression(ws, target, jcalc::expr::initial_used_variables(target)).accepted()) {
-    std::fprintf(stderr, "not accepted: %s\n", text);
-    std::abort();
-  }
-  var(ws, 'a') = narrow(kA);
-  var(ws, 'J') = narrow(kBigJ);
-  var(ws, 'y') = narrow(kY);
-  var(ws, 'g') = narrow(kG);
-  var(ws, 's') = narrow(kS);
-  return ws;
-}
-
-void jcalc_evaluate(benchmark::State& state, const Expression& e) {
-  ExpressionWorkspace ws = compiled(e.jcalc);
-  ComplexValue& x = var(ws, 'x');
-  const auto xs = plot_arguments();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    x = {static_cast<float>(xs[i]), 0.0f};
-    i = i + 1 == xs.size() ? 0 : i + 1;
-    const bool failed = jcalc::expr::evaluate(ws).failed();
-    benchmark::DoNotOptimize(failed);
-    benchmark::DoNotOptimize(ws.result);
-  }
-}
-
-void muparserx_evaluate(benchmark::State& state, const Expression& e) {
-  mup::ParserX parser(mup::pckALL_COMPLEX);
-  mup::Value x(Complex(0, 0)), a(kA), big_j(kBigJ), y(kY), g(kG), s(kS), t(Complex(0, 0));
-  parser.DefineVar("x", mup::Variable(&x));
-  parser.DefineVar("a", mup::Variable(&a));
-  parser.DefineVar("J", mup::Variable(&big_j));
-  parser.DefineVar("y", mup::Variable(&y));
-  parser.DefineVar("g", mup::Variable(&g));
-  parser.DefineVar("s", mup::Variable(&s));
-  parser.DefineVar("T", mup::Variable(&t));
-  parser.SetExpr(e.muparserx);
-  const auto xs = plot_arguments();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    x = Complex(xs[i], 0.0);
-    i = i + 1 == xs.size() ? 0 : i + 1;
-    const mup::IValue& v = parser.Eval();
-    benchmark::DoNotOptimize(&v);
-  }
-}
+using HandFunction = Complex (*)(Complex, const Variables&);
 
 // The three expressions as a programmer would write them with std::complex. The
 // variables are read at run time, as the evaluator reads its VariableTable:
 // constants would let the compiler fold pow and log away.
-struct Variables {
-  Complex a = kA, big_j = kBigJ, y = kY, g = kG, s = kS;
-};
-
 Complex hand_polynomial(Complex x, const Variables&) { return x * x - 2.0; }
 Complex hand_damped(Complex x, const Variables&) { return std::sin(x) * std::exp(-x / 10.0); }
 Complex hand_workbench(Complex x, const Variables& v) {
@@ -127,97 +73,174 @@ Complex hand_workbench(Complex x, const Variables& v) {
          std::log(j * v.g) + Complex(3, 1) * 15.0 * v.s;
 }
 
-void hand_written(benchmark::State& state, Complex (*f)(Complex, const Variables&)) {
-  const auto xs = plot_arguments();
-  std::size_t i = 0;
-  Variables v;
-  Complex t;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(v);
-    const Complex x(xs[i], 0.0);
-    i = i + 1 == xs.size() ? 0 : i + 1;
-    t = f(x, v);
-    benchmark::DoNotOptimize(t);
-  }
+struct Expression {
+  const char* name;
+  const char* jcalc;
+  const char* muparserx;
+  HandFunction hand;
+};
+
+const Expression kExpressions[] = {
+    {"a", "x**2-2", "x^2-2", hand_polynomial},
+    {"b", "sin(x)*exp(-x/10)", "sin(x)*exp(-x/10)", hand_damped},
+    {"c", "a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T", "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s",
+     hand_workbench},
+};
+
+ComplexValue narrow(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
+
+ComplexValue& var(ExpressionWorkspace& ws, char letter) {
+  return ws.variables[static_cast<std::size_t>(jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
 }
 
-void check_workbench(benchmark::State& state) {
-  ExpressionWorkspace ws;
-  jcalc::expr::set_text(ws, kWorkbench.jcalc);
-  const std::int16_t target = jcalc::expr::assignment_target_in(kWorkbench.jcalc);
-  const jcalc::expr::UsedVariableList used = jcalc::expr::initial_used_variables(target);
-  for (auto _ : state) {
-    const jcalc::expr::CheckOutcome out = jcalc::expr::check_expression(ws, target, used);
-    benchmark::DoNotOptimize(out.code);
-    benchmark::DoNotOptimize(ws.program);
-  }
-}
-
-// The least time of the repetitions is the truest on a busy machine: other
-// load only ever adds time.
-double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK_CAPTURE(jcalc_evaluate, a, kPolynomial)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(hand_written, a, hand_polynomial)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(muparserx_evaluate, a, kPolynomial)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(jcalc_evaluate, b, kDamped)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(hand_written, b, hand_damped)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(muparserx_evaluate, b, kDamped)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(jcalc_evaluate, c, kWorkbench)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(hand_written, c, hand_workbench)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(muparserx_evaluate, c, kWorkbench)->ComputeStatistics("min", least);
-BENCHMARK(check_workbench)->ComputeStatistics("min", least);
-
-// Keeps the CPU time per iteration of every benchmark for the ratios: the least
-// of the repetitions when there are some (--benchmark_repetitions=N), else the
-// single measurement.
-class RatioReporter : public benchmark::ConsoleReporter {
+// jcalc's evaluator on a checked expression; the workspace is large, so it
+// lives on the heap.
+class JcalcContestant {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-        m_ns[name] = run.GetAdjustedCPUTime();
-        m_least.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && m_least.count(name) == 0) {
-        m_ns[name] = run.GetAdjustedCPUTime();
-      }
+  explicit JcalcContestant(const char* text) : m_ws(std::make_unique<ExpressionWorkspace>()) {
+    jcalc::expr::set_text(*m_ws, text);
+    const std::int16_t target = jcalc::expr::assignment_target_in(text);
+    if (!jcalc::expr::check_expression(*m_ws, target, jcalc::expr::initial_used_variables(target)).accepted()) {
+      std::fprintf(stderr, "not accepted: %s\n", text);
+      std::abort();
     }
-    ConsoleReporter::ReportRuns(runs);
+    var(*m_ws, 'a') = narrow(kA);
+    var(*m_ws, 'J') = narrow(kBigJ);
+    var(*m_ws, 'y') = narrow(kY);
+    var(*m_ws, 'g') = narrow(kG);
+    var(*m_ws, 's') = narrow(kS);
   }
-  double ns(const std::string& name) const {
-    const auto it = m_ns.find(name);
-    return it == m_ns.end() ? 0.0 : it->second;
+  Complex operator()(double x) {
+    var(*m_ws, 'x') = {static_cast<float>(x), 0.0f};
+    if (jcalc::expr::evaluate(*m_ws).failed()) return {NAN, NAN};
+    return {m_ws->result.re, m_ws->result.im};
   }
 
  private:
-  std::map<std::string, double> m_ns;
-  std::set<std::string> m_least;
+  std::unique_ptr<ExpressionWorkspace> m_ws;
 };
 
-void print_ratios(const RatioReporter& r) {
-  std::printf("\n%-4s %12s %12s %12s %14s %14s\n", "expr", "jcalc ns", "hand ns", "muparserx ns", "jcalc/hand",
-              "muparserx/jcalc");
-  for (const char* e : {"a", "b", "c"}) {
-    const double jc = r.ns(std::string("jcalc_evaluate/") + e);
-    const double hand = r.ns(std::string("hand_written/") + e);
-    const double mu = r.ns(std::string("muparserx_evaluate/") + e);
-    std::printf("%-4s %12.1f %12.1f %12.1f %14.2f %14.2f\n", e, jc, hand, mu, jc > 0 ? jc / hand : 0.0,
-                jc > 0 ? mu / jc : 0.0);
+class MuparserxContestant {
+ public:
+  explicit MuparserxContestant(const char* text) : m_parser(mup::pckALL_COMPLEX) {
+    m_parser.DefineVar("x", mup::Variable(&m_x));
+    m_parser.DefineVar("a", mup::Variable(&m_a));
+    m_parser.DefineVar("J", mup::Variable(&m_big_j));
+    m_parser.DefineVar("y", mup::Variable(&m_y));
+    m_parser.DefineVar("g", mup::Variable(&m_g));
+    m_parser.DefineVar("s", mup::Variable(&m_s));
+    m_parser.DefineVar("T", mup::Variable(&m_t));
+    m_parser.SetExpr(text);
   }
-  std::printf("check-expression of (c): %.1f ns\n", r.ns("check_workbench"));
-  std::printf("goals: (c) jcalc/hand <= 1.5 and muparserx/jcalc >= 2.5; (a), (b) muparserx/jcalc >= 3; "
-              "check (c) < 2000 ns\n");
+  Complex operator()(double x) {
+    m_x = Complex(x, 0.0);
+    return m_parser.Eval().GetComplex();
+  }
+
+ private:
+  mup::ParserX m_parser;
+  mup::Value m_x{Complex(0, 0)}, m_a{kA}, m_big_j{kBigJ}, m_y{kY}, m_g{kG}, m_s{kS}, m_t{Complex(0, 0)};
+};
+
+class HandContestant {
+ public:
+  explicit HandContestant(HandFunction f) : m_f(f) {}
+  Complex operator()(double x) {
+    benchmark::DoNotOptimize(m_v);
+    return m_f(Complex(x, 0.0), m_v);
+  }
+
+ private:
+  HandFunction m_f;
+  Variables m_v;
+};
+
+// The largest difference of f from the reference over the 101 points, in
+// units of the reference's magnitude (at least 1, so that a value passing
+// through zero is judged by the size of the terms that made it).
+template <class F>
+double largest_difference(F& f, HandContestant& reference) {
+  double worst = 0;
+  for (const double x : plot_arguments()) {
+    const Complex want = reference(x);
+    const Complex got = f(x);
+    const double d = std::abs(got - want) / std::max(1.0, std::abs(want));
+    worst = std::isnan(d) ? INFINITY : std::max(worst, d);
+  }
+  return worst;
 }
+
+// Single precision carries 24 bits; an expression of a dozen operations may
+// lose a few more. 2^-20 is about 1e-6.
+constexpr double kSinglePrecision = 1.0 / (1 << 20);
+
+void assert_agreement() {
+  for (const Expression& e : kExpressions) {
+    JcalcContestant jcalc(e.jcalc);
+    MuparserxContestant muparserx(e.muparserx);
+    HandContestant hand(e.hand);
+    const double dj = largest_difference(jcalc, hand);
+    const double dm = largest_difference(muparserx, hand);
+    std::printf("(%s) largest difference from std::complex<double>: jcalc %.2e, muparserx %.2e\n", e.name, dj, dm);
+    if (!(dj <= kSinglePrecision && dm <= kSinglePrecision)) {
+      std::fprintf(stderr, "(%s): the contestants do not agree within single precision (%.2e allowed)\n", e.name,
+                   kSinglePrecision);
+      std::exit(1);
+    }
+  }
+}
+
+// One sample: seconds per evaluation over a batch that cycles through the
+// 101 arguments.
+template <class F>
+jcalc_bench::Sample sampler(std::shared_ptr<F> f) {
+  const auto xs = plot_arguments();
+  auto once = [f, xs, i = std::size_t{0}]() mutable {
+    const Complex v = (*f)(xs[i]);
+    benchmark::DoNotOptimize(v);
+    i = i + 1 == xs.size() ? 0 : i + 1;
+  };
+  const int calls = jcalc_bench::calls_for(kSampleSeconds, once);
+  return [once, calls]() mutable { return jcalc_bench::seconds_per_call(calls, once); };
+}
+
+void paired(benchmark::State& state, const Expression& e) {
+  jcalc_bench::PairedRounds rounds({
+      {"jcalc", sampler(std::make_shared<JcalcContestant>(e.jcalc))},
+      {"hand", sampler(std::make_shared<HandContestant>(e.hand))},
+      {"muparserx", sampler(std::make_shared<MuparserxContestant>(e.muparserx))},
+  });
+  // jcalc/hand (at most 1.5 on c) and muparserx/jcalc (at least 2.5 or 3).
+  jcalc_bench::run_rounds(state, rounds, std::string("evaluate (") + e.name + ") " + e.jcalc, {{0, 1}, {2, 0}});
+}
+BENCHMARK_CAPTURE(paired, a, kExpressions[0])->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(paired, b, kExpressions[1])->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(paired, c, kExpressions[2])->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kNanosecond);
+
+void check_workbench(benchmark::State& state) {
+  auto ws = std::make_unique<ExpressionWorkspace>();
+  const char* text = kExpressions[2].jcalc;
+  jcalc::expr::set_text(*ws, text);
+  const std::int16_t target = jcalc::expr::assignment_target_in(text);
+  const jcalc::expr::UsedVariableList used = jcalc::expr::initial_used_variables(target);
+  for (auto _ : state) {
+    const jcalc::expr::CheckOutcome out = jcalc::expr::check_expression(*ws, target, used);
+    benchmark::DoNotOptimize(out.code);
+    benchmark::DoNotOptimize(ws->program);
+  }
+}
+BENCHMARK(check_workbench);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  assert_agreement();
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  print_ratios(reporter);
+  jcalc_bench::print_paired_summary();
+  std::printf("goals: (c) jcalc/hand <= 1.5 and muparserx/jcalc >= 2.5; (a), (b) muparserx/jcalc >= 3; "
+              "check (c) < 2000 ns\n");
   return 0;
 }

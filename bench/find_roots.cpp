@@ -3,9 +3,10 @@
 // companion matrix). The same sets of random polynomials (normal coefficients)
 // of degree 5, 10, 15, 20 and 50 go to all three. For each set the largest
 // relative root error is measured against reference roots refined by Newton's
-// method in long double on the same double coefficients, and the time per
-// solve is measured by the benchmarks; the closing table prints both and the
-// ratios to GSL.
+// method in long double on the same double coefficients (GSL's roots refined,
+// confirmed by jcalc's roots refined the same way), and the time per solve
+// in paired rounds (see paired_timing.h); the closing table prints both and
+// the ratios to GSL.
 
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_errno.h>
@@ -18,11 +19,13 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "package/numeric/find_roots.h"
+#include "paired_timing.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ struct PolynomialSet {
   std::vector<std::vector<double>> coefficients;  // free term first
   std::vector<Eigen::VectorXd> eigen_coefficients;
   std::vector<Roots> reference;
+  int confirmed = 0;  // polynomials whose reference jcalc's refined roots confirm
 };
 
 PolynomialSet make_set(int degree) {
@@ -110,11 +114,20 @@ double worst_error(const Roots& reference, Roots found) {
   return worst;
 }
 
-// The reference roots: GSL's refined, checked to be distinct and to agree
-// with jcalc's refined, so that no reference root is counted twice.
+// Relative agreement two independently found, refined root sets must reach
+// to confirm each other: Newton's method in long double leaves each root within
+// a few units of double rounding of the exact one.
+constexpr double kConfirmed = 1e-12;
+
+// The reference roots: GSL's refined. They are checked to be distinct, so that
+// no reference root is counted twice, and to agree with jcalc's roots refined
+// the same way: two methods that end at the same roots after refinement make
+// the reference trustworthy. A polynomial where they do not agree is reported
+// and counted; the closing table shows how many were confirmed.
 void make_reference(PolynomialSet& set) {
   gsl_poly_complex_workspace* w = gsl_poly_complex_workspace_alloc(static_cast<std::size_t>(set.degree) + 1);
-  for (const std::vector<double>& c : set.coefficients) {
+  for (std::size_t p = 0; p < set.coefficients.size(); ++p) {
+    const std::vector<double>& c = set.coefficients[p];
     Roots reference;
     for (const Complex& z : gsl_roots(c, w)) reference.push_back(refine(c, z));
     for (std::size_t i = 0; i < reference.size(); ++i) {
@@ -123,6 +136,15 @@ void make_reference(PolynomialSet& set) {
           std::fprintf(stderr, "degree %d: reference roots coincide\n", set.degree);
         }
       }
+    }
+    Roots refined_jcalc;
+    for (const Complex& z : jcalc_roots(c)) refined_jcalc.push_back(refine(c, z));
+    const double apart = worst_error(reference, refined_jcalc);
+    if (apart <= kConfirmed) {
+      ++set.confirmed;
+    } else {
+      std::fprintf(stderr, "degree %d, polynomial %zu: GSL's and jcalc's refined roots differ by %.2e\n", set.degree,
+                   p, apart);
     }
     set.reference.push_back(reference);
   }
@@ -147,63 +169,68 @@ Accuracy measure(const PolynomialSet& set) {
   return a;
 }
 
-// Keeps the time per iteration of every run for the closing table.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-        m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Nanoseconds per iteration of the named benchmark, 0 when it did not run.
-  double time(const std::string& name) const {
-    const auto t = m_times.find(name);
-    return t == m_times.end() ? 0 : t->second;
-  }
+constexpr int kRounds = 31;
+constexpr double kSampleSeconds = 2e-3;
 
- private:
-  std::map<std::string, double> m_times;
-};
-
-std::string name(const char* library, int degree) {
-  return std::string("find_roots/") + library + "/" + std::to_string(degree);
+// Seconds per solve over a batch that cycles through the set's polynomials.
+template <class Solve>
+jcalc_bench::Sample sampler(Solve solve) {
+  const int calls = jcalc_bench::calls_for(kSampleSeconds, solve);
+  return [solve, calls]() mutable { return jcalc_bench::seconds_per_call(calls, solve); };
 }
 
-void register_benchmarks(const PolynomialSet& set) {
-  benchmark::RegisterBenchmark(name("jcalc", set.degree).c_str(), [&set](benchmark::State& state) {
-    numeric::DoubleRoots roots;
-    std::size_t i = 0;
-    for (auto _ : state) {
-      const numeric::RootReport report = numeric::find_roots_double(set.coefficients[i], roots);
-      benchmark::DoNotOptimize(report);
-      benchmark::DoNotOptimize(roots.data());
-      i = (i + 1) % set.coefficients.size();
-    }
+struct JcalcSolve {
+  const PolynomialSet* set;
+  std::shared_ptr<numeric::DoubleRoots> roots = std::make_shared<numeric::DoubleRoots>();
+  std::size_t i = 0;
+  void operator()() {
+    const numeric::RootReport report = numeric::find_roots_double(set->coefficients[i], *roots);
+    benchmark::DoNotOptimize(report);
+    benchmark::DoNotOptimize(roots->data());
+    i = (i + 1) % set->coefficients.size();
+  }
+};
+
+struct GslSolve {
+  const PolynomialSet* set;
+  std::shared_ptr<gsl_poly_complex_workspace> w{
+      gsl_poly_complex_workspace_alloc(static_cast<std::size_t>(set->degree) + 1), gsl_poly_complex_workspace_free};
+  std::shared_ptr<std::vector<double>> z = std::make_shared<std::vector<double>>(2 * set->degree);
+  std::size_t i = 0;
+  void operator()() {
+    const std::vector<double>& c = set->coefficients[i];
+    const int status = gsl_poly_complex_solve(c.data(), c.size(), w.get(), z->data());
+    benchmark::DoNotOptimize(status);
+    benchmark::DoNotOptimize(z->data());
+    i = (i + 1) % set->coefficients.size();
+  }
+};
+
+struct EigenSolve {
+  const PolynomialSet* set;
+  std::shared_ptr<Eigen::PolynomialSolver<double, Eigen::Dynamic>> solver =
+      std::make_shared<Eigen::PolynomialSolver<double, Eigen::Dynamic>>();
+  std::size_t i = 0;
+  void operator()() {
+    solver->compute(set->eigen_coefficients[i]);
+    benchmark::DoNotOptimize(solver->roots().data());
+    i = (i + 1) % set->coefficients.size();
+  }
+};
+
+std::map<int, jcalc_bench::PairedRounds>& finished() {
+  static std::map<int, jcalc_bench::PairedRounds> rounds;
+  return rounds;
+}
+
+void paired(benchmark::State& state, const PolynomialSet* set) {
+  jcalc_bench::PairedRounds rounds({
+      {"jcalc", sampler(JcalcSolve{set})},
+      {"gsl", sampler(GslSolve{set})},
+      {"eigen", sampler(EigenSolve{set})},
   });
-  benchmark::RegisterBenchmark(name("gsl", set.degree).c_str(), [&set](benchmark::State& state) {
-    gsl_poly_complex_workspace* w = gsl_poly_complex_workspace_alloc(static_cast<std::size_t>(set.degree) + 1);
-    std::vector<double> z(2 * static_cast<std::size_t>(set.degree));
-    std::size_t i = 0;
-    for (auto _ : state) {
-      const int status = gsl_poly_complex_solve(set.coefficients[i].data(), set.coefficients[i].size(), w, z.data());
-      benchmark::DoNotOptimize(status);
-      benchmark::DoNotOptimize(z.data());
-      i = (i + 1) % set.coefficients.size();
-    }
-    gsl_poly_complex_workspace_free(w);
-  });
-  benchmark::RegisterBenchmark(name("eigen", set.degree).c_str(), [&set](benchmark::State& state) {
-    Eigen::PolynomialSolver<double, Eigen::Dynamic> solver;
-    std::size_t i = 0;
-    for (auto _ : state) {
-      solver.compute(set.eigen_coefficients[i]);
-      benchmark::DoNotOptimize(solver.roots().data());
-      i = (i + 1) % set.coefficients.size();
-    }
-  });
+  jcalc_bench::run_rounds(state, rounds, "roots of degree " + std::to_string(set->degree), {{0, 1}, {0, 2}});
+  finished().insert_or_assign(set->degree, rounds);
 }
 
 }  // namespace
@@ -212,27 +239,33 @@ int main(int argc, char** argv) {
   gsl_set_error_handler_off();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::vector<PolynomialSet> sets;
+  std::vector<std::unique_ptr<PolynomialSet>> sets;
   for (int d : kDegrees) {
-    sets.push_back(make_set(d));
-    make_reference(sets.back());
+    sets.push_back(std::make_unique<PolynomialSet>(make_set(d)));
+    make_reference(*sets.back());
+    benchmark::RegisterBenchmark(("find_roots/paired/" + std::to_string(d)).c_str(), paired, sets.back().get())
+        ->Iterations(kRounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   }
-  for (const PolynomialSet& set : sets) register_benchmarks(set);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  jcalc_bench::print_paired_summary();
 
-  std::printf("\nLargest relative root error over %d random polynomials per degree, and time per solve\n",
-              kPolynomialsPerSet);
-  std::printf("%6s  %10s %10s %10s   %10s %10s %10s   %s\n", "degree", "jcalc", "GSL", "Eigen", "jcalc", "GSL",
-              "Eigen", "time jcalc/GSL");
-  for (const PolynomialSet& set : sets) {
-    const Accuracy a = measure(set);
-    const double tj = reporter.time(name("jcalc", set.degree));
-    const double tg = reporter.time(name("gsl", set.degree));
-    const double te = reporter.time(name("eigen", set.degree));
-    std::printf("%6d  %10.2e %10.2e %10.2e   %8.2fus %8.2fus %8.2fus   %.2f\n", set.degree, a.jcalc, a.gsl, a.eigen,
-                tj / 1e3, tg / 1e3, te / 1e3, tg > 0 ? tj / tg : 0.0);
+  std::printf("\nLargest relative root error over %d random polynomials per degree (reference confirmed: on how\n"
+              "many polynomials jcalc's refined roots agree with the reference within %.0e), and the median time\n"
+              "per solve of the paired rounds\n",
+              kPolynomialsPerSet, kConfirmed);
+  std::printf("%6s %9s  %10s %10s %10s   %10s %10s %10s   %s\n", "degree", "confirmed", "jcalc", "GSL", "Eigen",
+              "jcalc", "GSL", "Eigen", "time jcalc/GSL");
+  for (const auto& set : sets) {
+    const Accuracy a = measure(*set);
+    const auto found = finished().find(set->degree);
+    if (found == finished().end()) continue;
+    const jcalc_bench::PairedRounds& r = found->second;
+    std::printf("%6d %6d/%-2d  %10.2e %10.2e %10.2e   %8.2fus %8.2fus %8.2fus   %s\n", set->degree, set->confirmed,
+                kPolynomialsPerSet, a.jcalc, a.gsl, a.eigen, r.seconds(0).median * 1e6, r.seconds(1).median * 1e6,
+                r.seconds(2).median * 1e6, jcalc_bench::ratio_text(r.ratio(0, 1)).c_str());
   }
   return 0;
 }

@@ -2,8 +2,7 @@
 // about 40 texts, the menu, the readouts, the curve) on the graphics kit at
 // scale 2, encoding it per display means, and one crosshair key (the cursor a
 // pixel on, its readout written again, the picture sent again), measured side
-// by side with gnuplot drawing the same 101 points to its sixelgd and dumb
-// terminals (the whole process, through popen).
+// by side with gnuplot drawing the same 101 points.
 //
 //   Render             the picture on the kit's raster (no terminal)
 //   Enter/sixel        render + sixel of the frame (1152 x 872)
@@ -11,32 +10,42 @@
 //   Enter/symbols      render at 2 x 4 dots per cell + braille + texts (80 x 25)
 //   Key/<means>        one Right key through the real display on a pseudo-
 //                      terminal: compose, encode, write (counter: bytes)
-//   Gnuplot/<term>     gnuplot drawing the 101 points (processor time of the
-//                      child process)
+//   PerPicture/<means> one more picture, ours against a running gnuplot's
+//   WholeProcess/png   jcalc plot against gnuplot, exec to exit (see below)
 //
 // Goals: entering under 15 ms of processor time at scale 2 (sampling is
 // bench_plot_sampling's); one key under 5 ms and 25 KB in sixel, under 1 ms and
 // 1.5 KB in symbols; faster than gnuplot on the same picture. The ratios to
-// gnuplot are printed after the table. On a shared machine run it with
-// repetitions, e.g. --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// gnuplot (gnuplot's time over ours: above 1 is ours faster) are the counters
+// of the paired rows and are printed again after the table.
 
 #include <benchmark/benchmark.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "paired_timing.h"
 #include "plot/display/kitty_graphics.h"
 #include "plot/display/palette_png.h"
 #include "plot/display/sixel_encoder.h"
@@ -47,6 +56,8 @@
 #include "plot/plot_state.h"
 #include "screen/ncurses_terminal.h"
 #include "screen/terminal_session.h"
+
+extern char** environ;
 
 namespace {
 
@@ -235,83 +246,277 @@ BENCHMARK_CAPTURE(BM_Key, sixel, DisplayMeans::kSixel)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_Key, kitty, DisplayMeans::kKitty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Key, symbols, DisplayMeans::kSymbols)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// gnuplot drawing the same 101 points to a terminal, output thrown away. The
-// time is the processor time of the child process (user + system).
-double child_cpu_seconds() {
-  rusage ru{};
-  ::getrusage(RUSAGE_CHILDREN, &ru);
-  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
-}
+// --- beside gnuplot ------------------------------------------------------------
+//
+// Like is compared with like, in paired rounds (see paired_timing.h):
+//  - per additional picture: our render and encoding of one more picture
+//    (as Enter/sixel and Enter/symbols) against one more picture from a
+//    gnuplot that keeps running, fed by a pipe: the 101 points are given to it
+//    once as a data block, and each picture is one plot command whose output
+//    is read back up to a marker it prints after the picture. The times are
+//    wall-clock from the command to the end of the picture; our sixel is set
+//    against its sixelgd terminal (the same 1152 x 872 pixels), our symbols
+//    (braille and texts, 80 x 25) against its dumb terminal (80 x 25).
+//  - whole process against whole process: `jcalc plot` writing the PNG of
+//    sin(x) over -10 .. 20 (101 points) against gnuplot writing the same
+//    function and points to a PNG of the same size with its cairo terminal,
+//    each from exec to exit, the file checked to be a PNG of that size.
+// Every picture is checked (a sixel image begins with DCS and ends with ST;
+// a text picture has its 25 rows); a missing or broken one fails the row.
 
-void BM_Gnuplot(benchmark::State& st, const char* terminal) {
-  std::string script = std::string("set terminal ") + terminal + "\nset output '/dev/null'\nset grid\n" +
-                       "set title 'real sin(x)'\nset xlabel 'real x'\nplot '-' with lines notitle\n";
-  for (int k = 0; k < kPoints; ++k) script += std::to_string(sample_x(k)) + " " + std::to_string(sample_y(k)) + "\n";
-  script += "e\n";
-  double cpu = 0;
-  for (auto _ : st) {
-    const double start = child_cpu_seconds();
-    std::FILE* p = ::popen("gnuplot 2>/dev/null", "w");
-    if (p == nullptr) {
-      st.SkipWithError("gnuplot cannot be started");
-      return;
-    }
-    std::fwrite(script.data(), 1, script.size(), p);
-    if (::pclose(p) != 0) {
-      st.SkipWithError("gnuplot failed (Debian: gnuplot-nox)");
-      return;
-    }
-    const double used = child_cpu_seconds() - start;
-    cpu += used;
-    st.SetIterationTime(used);
-  }
-  st.counters["child_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(st.iterations()));
-}
-BENCHMARK_CAPTURE(BM_Gnuplot, sixelgd, "sixelgd size 1152,872")
-    ->Name("Gnuplot/sixelgd")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_Gnuplot, dumb, "dumb size 80,25")
-    ->Name("Gnuplot/dumb")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+constexpr const char* kPictureDone = "<% picture done %>";  // no sixel or dumb output contains "<%"
+constexpr int kPicturesPerSample = 3;
+constexpr int kGnuplotRounds = 15;
 
-// Prints our time per means against gnuplot's for the same kind of output.
-class RatioReporter : public benchmark::ConsoleReporter {
+// A gnuplot process that keeps running; its standard input and output are
+// pipes of ours, its errors go to /dev/null.
+class GnuplotSession {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean") {
-        m_times[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
-            r.GetAdjustedCPUTime();
-        if (r.run_name.function_name.rfind("Gnuplot", 0) == 0) {
-          m_times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-      }
+  explicit GnuplotSession(const std::string& terminal) {
+    int in[2];
+    int out[2];
+    // Close-on-exec: only gnuplot gets them, as its standard input and output.
+    if (::pipe2(in, O_CLOEXEC) != 0) return;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+      ::close(in[0]);
+      ::close(in[1]);
+      return;
     }
-    ConsoleReporter::ReportRuns(runs);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char name[] = "gnuplot";
+    char* argv[] = {name, nullptr};
+    if (::posix_spawnp(&m_pid, name, &actions, nullptr, argv, environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    m_in = in[1];
+    m_out = out[0];
+    if (m_pid < 0) return;
+    std::string setup = "$points << EOD\n";
+    for (int k = 0; k < kPoints; ++k) setup += std::to_string(sample_x(k)) + " " + std::to_string(sample_y(k)) + "\n";
+    setup += "EOD\nset terminal " + terminal + "\nset print '-'\nset grid\nset title 'real sin(x)'\n" +
+             "set xlabel 'real x'\n";
+    m_ok = send(setup);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto ratio = [&](const char* ours, const char* theirs) {
-      const auto a = m_times.find(ours);
-      const auto b = m_times.find(theirs);
-      if (a == m_times.end() || b == m_times.end() || a->second <= 0) return;
-      std::printf("%-16s %8.3f ms   %-16s %8.3f ms   %6.1f times faster\n", ours, a->second, theirs, b->second,
-                  b->second / a->second);
-    };
-    ratio("Enter/sixel", "Gnuplot/sixelgd");
-    ratio("Enter/symbols", "Gnuplot/dumb");
+  ~GnuplotSession() {
+    if (m_in >= 0) ::close(m_in);  // gnuplot ends at the end of its input
+    if (m_out >= 0) ::close(m_out);
+    if (m_pid > 0) {
+      int status = 0;
+      ::waitpid(m_pid, &status, 0);
+    }
+  }
+  GnuplotSession(const GnuplotSession&) = delete;
+  GnuplotSession& operator=(const GnuplotSession&) = delete;
+
+  // One more picture: its bytes, or empty when gnuplot failed or took more
+  // than five seconds.
+  std::string picture() {
+    if (!m_ok) return {};
+    if (!send("plot $points with lines notitle\nprint '" + std::string(kPictureDone) + "'\n")) return {};
+    std::string seen;
+    char buffer[65536];
+    for (;;) {
+      pollfd p{m_out, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) break;
+      const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
+      const std::size_t done = seen.find(kPictureDone);
+      if (done != std::string::npos) return seen.substr(0, done);
+    }
+    m_ok = false;
+    return {};
   }
 
  private:
-  std::map<std::string, double> m_times;
+  bool send(const std::string& text) {
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+      const ssize_t n = ::write(m_in, text.data() + sent, text.size() - sent);
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  pid_t m_pid = -1;
+  int m_in = -1;
+  int m_out = -1;
+  bool m_ok = false;
 };
+
+bool is_sixel(const std::string& bytes) {
+  return bytes.find("\x1bP") != std::string::npos && bytes.rfind("\x1b\\") != std::string::npos &&
+         bytes.find("\x1bP") < bytes.rfind("\x1b\\");
+}
+
+bool is_text_picture(const std::string& bytes) {
+  return std::count(bytes.begin(), bytes.end(), '\n') >= 24;
+}
+
+bool has_braille(const SymbolScreen& screen) {
+  return screen.cells.size() == 80u * 25u &&
+         std::any_of(screen.cells.begin(), screen.cells.end(),
+                     [](const jcalc::screen::Cell& c) { return c.ch >= 0x2801 && c.ch <= 0x28FF; });
+}
+
+// Seconds per picture over kPicturesPerSample pictures, or -1 when a picture
+// failed its check.
+template <class Picture>
+double per_picture(Picture&& picture) {
+  bool good = true;
+  const double seconds =
+      jcalc_bench::seconds_per_call(kPicturesPerSample, [&] { good = picture() && good; });
+  return good ? seconds : -1.0;
+}
+
+void BM_PerPicture(benchmark::State& st, DisplayMeans means) {
+  warm_up();
+  const bool sixel = means == DisplayMeans::kSixel;
+  auto gnuplot = std::make_shared<GnuplotSession>(sixel ? "sixelgd size 1152,872" : "dumb size 80,25");
+  auto plot = std::make_shared<Plot>();
+  auto encoder = std::make_shared<SixelEncoder>();
+  jcalc_bench::Sample ours = [=] {
+    return per_picture([&] {
+      GraphicsKit kit(7, 2);
+      plot->draw(kit);
+      if (sixel) return is_sixel(encoder->encode(kit.composed_frame()));
+      // A picture of its own each time, as on entering: a SymbolPicture kept
+      // from the last kit would hand back its braille unchanged.
+      SymbolPicture symbols;
+      return has_braille(symbols.compose(kit, 80, 25));
+    });
+  };
+  jcalc_bench::Sample theirs = [=] {
+    return per_picture([&] {
+      const std::string picture = gnuplot->picture();
+      return sixel ? is_sixel(picture) : is_text_picture(picture);
+    });
+  };
+  jcalc_bench::PairedRounds rounds({{sixel ? "jcalc_sixel" : "jcalc_symbols", ours},
+                                    {sixel ? "gnuplot_sixelgd" : "gnuplot_dumb", theirs}});
+  jcalc_bench::run_rounds(st, rounds,
+                          std::string("one more picture, ") +
+                              (sixel ? "sixel 1152 x 872 against a running gnuplot's sixelgd"
+                                     : "symbols 80 x 25 against a running gnuplot's dumb terminal"),
+                          {{1, 0}});
+}
+BENCHMARK_CAPTURE(BM_PerPicture, sixel, DisplayMeans::kSixel)
+    ->Name("PerPicture/sixel")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGnuplotRounds);
+BENCHMARK_CAPTURE(BM_PerPicture, symbols, DisplayMeans::kSymbols)
+    ->Name("PerPicture/symbols")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGnuplotRounds);
+
+std::string jcalc_path() {
+  if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (self.parent_path().parent_path() / "src" / "jcalc").string();
+}
+
+// Runs argv with all three standard streams on /dev/null: the seconds from
+// spawn to exit, or -1 when it did not exit with status 0.
+double process_seconds(std::vector<std::string> argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1.0;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1.0;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+// The width and height in a PNG file's header, {0, 0} when it is not a PNG.
+std::pair<unsigned, unsigned> png_size(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
+  if (std::memcmp(h, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return {0, 0};
+  const auto word = [&](int at) {
+    return (unsigned{h[at]} << 24) | (unsigned{h[at + 1]} << 16) | (unsigned{h[at + 2]} << 8) | unsigned{h[at + 3]};
+  };
+  return {word(16), word(20)};
+}
+
+// A directory of our own under the system's temporary directory, removed
+// with everything in it when the object goes.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-bench-plot-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  ~TemporaryDirectory() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+void BM_WholeProcessPng(benchmark::State& st) {
+  const std::string jcalc = jcalc_path();
+  if (jcalc.empty() || ::access(jcalc.c_str(), X_OK) != 0) {
+    st.SkipWithError("jcalc not found (set JCALC_BINARY)");
+    return;
+  }
+  auto dir = std::make_shared<TemporaryDirectory>();
+  if (dir->path().empty()) {
+    st.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::filesystem::path ours = dir->path() / "jcalc.png";
+  const std::filesystem::path theirs = dir->path() / "gnuplot.png";
+  // jcalc's picture at its default scale is 1152 x 872; gnuplot is asked for
+  // the same size, the same 101 samples over the same range.
+  const std::pair<unsigned, unsigned> size{1152, 872};
+  const std::string script = "set terminal pngcairo size 1152,872; set output '" + theirs.string() +
+                             "'; set grid; set samples 101; set xrange [-10:20]; set title 'real sin(x)'; "
+                             "set xlabel 'real x'; plot sin(x) with lines notitle";
+  // A run counts when it exits with 0 and leaves a PNG of the right size,
+  // which is removed before the next run.
+  const auto checked = [size](double seconds, const std::filesystem::path& file) {
+    const bool good = seconds >= 0 && png_size(file) == size;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return good ? seconds : -1.0;
+  };
+  jcalc_bench::PairedRounds rounds({
+      {"jcalc_plot_png",
+       [=] { return checked(process_seconds({jcalc, "plot", "sin(x)", "--arg", "x", "-o", ours.string()}), ours); }},
+      {"gnuplot_pngcairo", [=] { return checked(process_seconds({"gnuplot", "-e", script}), theirs); }},
+  });
+  jcalc_bench::run_rounds(st, rounds, "whole process: PNG of sin(x), 101 points, 1152 x 872", {{1, 0}});
+}
+BENCHMARK(BM_WholeProcessPng)
+    ->Name("WholeProcess/png")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGnuplotRounds);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::signal(SIGPIPE, SIG_IGN);  // a gnuplot that ended is a failed row, not the end of the program
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  jcalc_bench::print_paired_summary();
   return 0;
 }

@@ -1,31 +1,36 @@
 // The cost of a plot's samples: sample-function filling the 101 points of the
 // default path (-10 to 20) of an expression, against muparserx and against the
-// same function written by hand in std::complex<double> filling the same points;
-// and, for the share of sampling in entering a plot, sampling with the view
-// conversion and the drawing sequence on the kit's raster (no terminal
-// encoding, which the render benchmark measures per display means).
+// same function written by hand in std::complex<double> filling the same
+// points, timed in paired rounds (see paired_timing.h); and, for the share of
+// sampling in entering a plot, sampling with the view conversion and the
+// drawing sequence on the kit's raster (no terminal encoding, which the
+// render benchmark measures per display means).
+//
+// Before anything is timed, the values the three fill in are compared at
+// jcalc's own 101 arguments: jcalc must agree with the hand-written code
+// within single precision (it computes in single precision), and so must
+// muparserx. A disagreement ends the program.
 //
 // Goals: sampling 101 points of (c) under 0.5 ms of processor time (a small
 // part of the 15 ms for entering a plot) and at least 2 times faster than
-// muparserx on every expression. The ratios are printed after the table; on a
-// shared machine run it with repetitions, e.g.
-//   bench_plot_sampling --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+// muparserx on every expression. The ratios are the counters of the
+// paired/<expr> rows and are printed again after the table.
 
 #include <benchmark/benchmark.h>
 #include <mpParser.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <set>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "expr/checker.h"
 #include "expr/expression_workspace.h"
+#include "paired_timing.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
@@ -40,16 +45,33 @@ using Complex = std::complex<double>;
 constexpr int kPoints = 101;
 constexpr double kMin = -10.0;
 constexpr double kMax = 20.0;
+constexpr int kRounds = 41;
+constexpr double kSampleSeconds = 2e-3;
 
+// The variables other than x, each exactly representable in single precision.
 const Complex kA(1.5, 0.5), kBigJ(2, -1), kY(2, 1), kG(0.5, 2), kS(1, -0.25);
 
+struct Variables {
+  Complex a = kA, big_j = kBigJ, y = kY, g = kG, s = kS;
+};
+using HandFunction = Complex (*)(Complex, const Variables&);
+
+Complex hand_damped(Complex x, const Variables&) { return std::sin(x) * std::exp(-x / 10.0); }
+Complex hand_workbench(Complex x, const Variables& v) {
+  const Complex j(0, 1);
+  return v.a * 3.14159265358979323846 + (std::sin(x + 3.0) + Complex(3, 5)) / v.big_j - std::pow(v.y, 1.5) +
+         std::log(j * v.g) + Complex(3, 1) * 15.0 * v.s;
+}
+
 struct Expression {
+  const char* name;
   const char* jcalc;
   const char* muparserx;
+  HandFunction hand;
 };
-constexpr Expression kDamped{"sin(x)*exp(-x/10)", "sin(x)*exp(-x/10)"};
-constexpr Expression kWorkbench{"a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T",
-                                "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s"};
+const Expression kDamped{"b", "sin(x)*exp(-x/10)", "sin(x)*exp(-x/10)", hand_damped};
+const Expression kWorkbench{"c", "a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T",
+                            "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s", hand_workbench};
 
 ComplexValue narrow(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
@@ -59,87 +81,163 @@ ComplexValue& var(ExpressionWorkspace& ws, char letter) {
 
 // A workspace ready for F9's sampling: checked, variables set, the default
 // range and point count, argument x.
-ExpressionWorkspace prepared(const char* text) {
-  ExpressionWorkspace ws;
-  jcalc::expr::set_text(ws, text);
+std::unique_ptr<ExpressionWorkspace> prepared(const char* text) {
+  auto ws = std::make_unique<ExpressionWorkspace>();
+  jcalc::expr::set_text(*ws, text);
   const std::int16_t target = jcalc::expr::assignment_target_in(text);
-  if (!jcalc::expr::check_expression(ws, target, jcalc::expr::initial_used_variables(target)).accepted()) {
+  if (!jcalc::expr::check_expression(*ws, target, jcalc::expr::initial_used_variables(target)).accepted()) {
     std::fprintf(stderr, "not accepted: %s\n", text);
     std::abort();
   }
-  var(ws, 'a') = narrow(kA);
-  var(ws, 'J') = narrow(kBigJ);
-  var(ws, 'y') = narrow(kY);
-  var(ws, 'g') = narrow(kG);
-  var(ws, 's') = narrow(kS);
-  ws.sample_range = {ComplexValue{static_cast<float>(kMin), 0}, ComplexValue{static_cast<float>(kMax), 0}};
-  ws.point_count = kPoints;
-  ws.function_argument = static_cast<std::int16_t>(jcalc::expr::variable_index('x'));
+  var(*ws, 'a') = narrow(kA);
+  var(*ws, 'J') = narrow(kBigJ);
+  var(*ws, 'y') = narrow(kY);
+  var(*ws, 'g') = narrow(kG);
+  var(*ws, 's') = narrow(kS);
+  ws->sample_range = {ComplexValue{static_cast<float>(kMin), 0}, ComplexValue{static_cast<float>(kMax), 0}};
+  ws->point_count = kPoints;
+  ws->function_argument = static_cast<std::int16_t>(jcalc::expr::variable_index('x'));
   return ws;
 }
 
-void jcalc_sampling(benchmark::State& state, const Expression& e) {
-  ExpressionWorkspace ws = prepared(e.jcalc);
-  for (auto _ : state) {
-    const jcalc::plot::SampleOutcome outcome = jcalc::plot::sample_function(ws);
-    benchmark::DoNotOptimize(outcome.points);
-    benchmark::DoNotOptimize(ws.sample_values);
+// Each contestant fills 101 arguments and values; value(i) is the i-th value.
+class JcalcSampling {
+ public:
+  explicit JcalcSampling(const Expression& e) : m_ws(prepared(e.jcalc)) {}
+  void fill() {
+    const jcalc::plot::SampleOutcome outcome = jcalc::plot::sample_function(*m_ws);
+    if (outcome.failed()) std::abort();
+    benchmark::DoNotOptimize(m_ws->sample_values);
   }
-}
-
-void muparserx_sampling(benchmark::State& state, const Expression& e) {
-  mup::ParserX parser(mup::pckALL_COMPLEX);
-  mup::Value x(Complex(0, 0)), a(kA), big_j(kBigJ), y(kY), g(kG), s(kS), t(Complex(0, 0));
-  parser.DefineVar("x", mup::Variable(&x));
-  parser.DefineVar("a", mup::Variable(&a));
-  parser.DefineVar("J", mup::Variable(&big_j));
-  parser.DefineVar("y", mup::Variable(&y));
-  parser.DefineVar("g", mup::Variable(&g));
-  parser.DefineVar("s", mup::Variable(&s));
-  parser.DefineVar("T", mup::Variable(&t));
-  parser.SetExpr(e.muparserx);
-  std::array<Complex, kPoints> xs{}, ys{};
-  const double step = (kMax - kMin) / (kPoints - 1);
-  for (auto _ : state) {
-    for (int i = 0; i < kPoints; ++i) {
-      const Complex z(kMin + step * i, 0.0);
-      x = z;
-      xs[static_cast<std::size_t>(i)] = z;
-      ys[static_cast<std::size_t>(i)] = parser.Eval().GetComplex();
-    }
-    benchmark::DoNotOptimize(ys);
+  double argument(int i) const { return m_ws->sample_arguments[static_cast<std::size_t>(i)].re; }
+  Complex value(int i) const {
+    const ComplexValue v = m_ws->sample_values[static_cast<std::size_t>(i)];
+    return {v.re, v.im};
   }
-}
 
-struct Variables {
-  Complex a = kA, big_j = kBigJ, y = kY, g = kG, s = kS;
+ private:
+  std::unique_ptr<ExpressionWorkspace> m_ws;
 };
-Complex hand_damped(Complex x, const Variables&) { return std::sin(x) * std::exp(-x / 10.0); }
-Complex hand_workbench(Complex x, const Variables& v) {
-  const Complex j(0, 1);
-  return v.a * 3.14159265358979323846 + (std::sin(x + 3.0) + Complex(3, 5)) / v.big_j - std::pow(v.y, 1.5) +
-         std::log(j * v.g) + Complex(3, 1) * 15.0 * v.s;
-}
 
-void hand_sampling(benchmark::State& state, Complex (*f)(Complex, const Variables&)) {
-  std::array<Complex, kPoints> xs{}, ys{};
-  Variables v;
-  const double step = (kMax - kMin) / (kPoints - 1);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(v);
+class MuparserxSampling {
+ public:
+  explicit MuparserxSampling(const Expression& e) : m_parser(mup::pckALL_COMPLEX) {
+    m_parser.DefineVar("x", mup::Variable(&m_x));
+    m_parser.DefineVar("a", mup::Variable(&m_a));
+    m_parser.DefineVar("J", mup::Variable(&m_big_j));
+    m_parser.DefineVar("y", mup::Variable(&m_y));
+    m_parser.DefineVar("g", mup::Variable(&m_g));
+    m_parser.DefineVar("s", mup::Variable(&m_s));
+    m_parser.DefineVar("T", mup::Variable(&m_t));
+    m_parser.SetExpr(e.muparserx);
+  }
+  void fill() {
+    const double step = (kMax - kMin) / (kPoints - 1);
+    for (int i = 0; i < kPoints; ++i) fill_at(i, Complex(kMin + step * i, 0.0));
+    benchmark::DoNotOptimize(m_ys);
+  }
+  Complex at(double x) {
+    fill_at(0, Complex(x, 0.0));
+    return m_ys[0];
+  }
+
+ private:
+  void fill_at(int i, Complex z) {
+    m_x = z;
+    m_xs[static_cast<std::size_t>(i)] = z;
+    m_ys[static_cast<std::size_t>(i)] = m_parser.Eval().GetComplex();
+  }
+  mup::ParserX m_parser;
+  mup::Value m_x{Complex(0, 0)}, m_a{kA}, m_big_j{kBigJ}, m_y{kY}, m_g{kG}, m_s{kS}, m_t{Complex(0, 0)};
+  std::array<Complex, kPoints> m_xs{}, m_ys{};
+};
+
+class HandSampling {
+ public:
+  explicit HandSampling(const Expression& e) : m_f(e.hand) {}
+  void fill() {
+    benchmark::DoNotOptimize(m_v);
+    const double step = (kMax - kMin) / (kPoints - 1);
     for (int i = 0; i < kPoints; ++i) {
       const Complex z(kMin + step * i, 0.0);
-      xs[static_cast<std::size_t>(i)] = z;
-      ys[static_cast<std::size_t>(i)] = f(z, v);
+      m_xs[static_cast<std::size_t>(i)] = z;
+      m_ys[static_cast<std::size_t>(i)] = m_f(z, m_v);
     }
-    benchmark::DoNotOptimize(ys);
+    benchmark::DoNotOptimize(m_ys);
+  }
+  Complex at(double x) const { return m_f(Complex(x, 0.0), m_v); }
+
+ private:
+  HandFunction m_f;
+  Variables m_v;
+  std::array<Complex, kPoints> m_xs{}, m_ys{};
+};
+
+// Single precision carries 24 bits; an expression of a dozen operations may
+// lose a few more. 2^-20 is about 1e-6, in units of the value's magnitude
+// (at least 1, so that a value passing through zero is judged by the size of
+// the terms that made it).
+constexpr double kSinglePrecision = 1.0 / (1 << 20);
+// The path is made by stepping in single precision, one rounding per step:
+// up to one unit of 2^-24 of the largest argument per point.
+constexpr double kPathPrecision = kPoints / static_cast<double>(1 << 24);
+
+double difference(Complex got, Complex want) {
+  const double d = std::abs(got - want) / std::max(1.0, std::abs(want));
+  return std::isnan(d) ? INFINITY : d;
+}
+
+void assert_agreement() {
+  for (const Expression* e : {&kDamped, &kWorkbench}) {
+    JcalcSampling jcalc(*e);
+    MuparserxSampling muparserx(*e);
+    const HandSampling hand(*e);
+    jcalc.fill();
+    double dj = 0, dm = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      const double x = jcalc.argument(i);
+      const Complex want = hand.at(x);
+      dj = std::max(dj, difference(jcalc.value(i), want));
+      dm = std::max(dm, difference(muparserx.at(x), want));
+    }
+    // The path itself, in units of its largest argument.
+    double dx = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      dx = std::max(dx, std::abs(jcalc.argument(i) - (kMin + (kMax - kMin) * i / (kPoints - 1))) / kMax);
+    }
+    std::printf("(%s) largest difference from std::complex<double>: jcalc %.2e, muparserx %.2e; arguments %.2e\n",
+                e->name, dj, dm, dx);
+    if (!(dj <= kSinglePrecision && dm <= kSinglePrecision && dx <= kPathPrecision)) {
+      std::fprintf(stderr, "(%s): the samples do not agree within single precision (%.2e allowed, %.2e on the path)\n",
+                   e->name, kSinglePrecision, kPathPrecision);
+      std::exit(1);
+    }
   }
 }
+
+template <class S>
+jcalc_bench::Sample sampler(std::shared_ptr<S> s) {
+  const auto once = [s] { s->fill(); };
+  const int calls = jcalc_bench::calls_for(kSampleSeconds, once);
+  return [once, calls] { return jcalc_bench::seconds_per_call(calls, once); };
+}
+
+void paired(benchmark::State& state, const Expression* e) {
+  jcalc_bench::PairedRounds rounds({
+      {"jcalc", sampler(std::make_shared<JcalcSampling>(*e))},
+      {"hand", sampler(std::make_shared<HandSampling>(*e))},
+      {"muparserx", sampler(std::make_shared<MuparserxSampling>(*e))},
+  });
+  jcalc_bench::run_rounds(state, rounds, std::string("sampling 101 points of (") + e->name + ") " + e->jcalc,
+                          {{0, 1}, {2, 0}});
+}
+BENCHMARK_CAPTURE(paired, b, &kDamped)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paired, c, &kWorkbench)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Sampling, the view conversion and the drawing sequence with the raster
 // rendered: what entering a plot costs before a display encodes the picture.
 void sample_and_draw(benchmark::State& state) {
-  ExpressionWorkspace ws = prepared(kDamped.jcalc);
+  auto ws = prepared(kDamped.jcalc);
   jcalc::plot::GraphicsKit kit(7);
   jcalc::plot::PlotState plot;
   jcalc::plot::DrawRequest request;
@@ -147,83 +245,25 @@ void sample_and_draw(benchmark::State& state) {
   request.argument_letter = 'x';
   request.settings.graph_type = 1;
   for (auto _ : state) {
-    jcalc::plot::sample_function(ws);
-    jcalc::plot::convert_views(plot, ws);
-    plot.point_count = ws.point_count;
+    jcalc::plot::sample_function(*ws);
+    jcalc::plot::convert_views(plot, *ws);
+    plot.point_count = ws->point_count;
     const jcalc::plot::DrawStatus status = jcalc::plot::draw_sequence(kit, plot, request);
     benchmark::DoNotOptimize(status);
     benchmark::DoNotOptimize(kit.composed_frame().pixels.data());
   }
 }
-
-double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK_CAPTURE(jcalc_sampling, b, kDamped)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(hand_sampling, b, hand_damped)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(muparserx_sampling, b, kDamped)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(jcalc_sampling, c, kWorkbench)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(hand_sampling, c, hand_workbench)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(muparserx_sampling, c, kWorkbench)->ComputeStatistics("min", least);
-BENCHMARK(sample_and_draw)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
-
-// The CPU time per iteration of every benchmark: the least of the repetitions
-// when there are some, else the single measurement.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      const double ns = run.GetAdjustedCPUTime() * to_ns(run.time_unit);
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-        m_ns[name] = ns;
-        m_least.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && m_least.count(name) == 0) {
-        m_ns[name] = ns;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double ns(const std::string& name) const {
-    const auto it = m_ns.find(name);
-    return it == m_ns.end() ? 0.0 : it->second;
-  }
-
- private:
-  static double to_ns(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      case benchmark::kNanosecond: break;
-    }
-    return 1.0;
-  }
-  std::map<std::string, double> m_ns;
-  std::set<std::string> m_least;
-};
-
-void print_ratios(const RatioReporter& r) {
-  std::printf("\nsampling 101 points\n%-4s %12s %12s %14s %14s %14s\n", "expr", "jcalc us", "hand us", "muparserx us",
-              "jcalc/hand", "muparserx/jcalc");
-  for (const char* e : {"b", "c"}) {
-    const double jc = r.ns(std::string("jcalc_sampling/") + e);
-    const double hand = r.ns(std::string("hand_sampling/") + e);
-    const double mu = r.ns(std::string("muparserx_sampling/") + e);
-    std::printf("%-4s %12.2f %12.2f %14.2f %14.2f %14.2f\n", e, jc / 1e3, hand / 1e3, mu / 1e3,
-                hand > 0 ? jc / hand : 0.0, jc > 0 ? mu / jc : 0.0);
-  }
-  std::printf("sample + convert + draw on the raster: %.1f us\n", r.ns("sample_and_draw") / 1e3);
-  std::printf("goals: sampling (c) < 500 us; muparserx/jcalc >= 2 on (b) and (c)\n");
-}
+BENCHMARK(sample_and_draw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  assert_agreement();
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  print_ratios(reporter);
+  jcalc_bench::print_paired_summary();
+  std::printf("goals: sampling (c) < 500 us; muparserx/jcalc >= 2 on (b) and (c)\n");
   return 0;
 }

@@ -3,9 +3,12 @@
 //    run and the first screen handed to a headless terminal;
 //  - the whole program: jcalc started in a pseudo-terminal of 80 x 25 until the
 //    last row of its first screen has been written (the program is then ended
-//    by SIGTERM, which it answers by restoring the terminal).
+//    by SIGTERM, which it answers by restoring the terminal), in paired rounds
+//    (see paired_timing.h) with its peer measured the same way: a bare ncurses
+//    program that draws one full screen with the same last row
+//    (peers/first_screen.cpp). Counter jcalc/bare_ncurses: the median ratio.
 // The program is found through JCALC_BINARY, else next to this benchmark's
-// build directory (../src/jcalc).
+// build directory (../src/jcalc); the peer next to this benchmark.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -21,6 +24,7 @@
 #include <string_view>
 
 #include "cli/workbench_session.h"
+#include "paired_timing.h"
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
 
@@ -41,12 +45,21 @@ void BM_StartupToFirstScreenInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstScreenInProcess)->Unit(benchmark::kMicrosecond);
 
-std::string program_path() {
-  if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
+std::filesystem::path own_directory() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return (self.parent_path().parent_path() / "src" / "jcalc").string();
+  return ec ? std::filesystem::path() : self.parent_path();
+}
+
+std::string program_path() {
+  if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
+  const std::filesystem::path dir = own_directory();
+  return dir.empty() ? std::string() : (dir.parent_path() / "src" / "jcalc").string();
+}
+
+std::string peer_path() {
+  const std::filesystem::path dir = own_directory();
+  return dir.empty() ? std::string() : (dir / "bench_first_screen_peer").string();
 }
 
 // Runs jcalc in a pseudo-terminal until "marker" has come out; returns the
@@ -104,22 +117,33 @@ double time_to_marker(const std::string& program, const std::string& marker) {
 
 void BM_ProcessToFirstScreenInPty(benchmark::State& state) {
   const std::string program = program_path();
+  const std::string peer = peer_path();
   if (program.empty() || !std::filesystem::exists(program)) {
     state.SkipWithError("jcalc not found: set JCALC_BINARY");
     return;
   }
-  for (auto _ : state) {
-    // The last row's legend is the last text of the first screen to be drawn.
-    const double seconds = time_to_marker(program, "ALTQ clrs");
-    if (seconds < 0) {
-      state.SkipWithError("the first screen did not appear");
-      break;
-    }
-    state.SetIterationTime(seconds);
+  if (peer.empty() || !std::filesystem::exists(peer)) {
+    state.SkipWithError("bench_first_screen_peer not found next to this benchmark");
+    return;
   }
+  // The last row's legend is the last text of the first screen to be drawn,
+  // in both programs.
+  constexpr const char* kMarker = "ALTQ clrs";
+  jcalc_bench::PairedRounds rounds({
+      {"jcalc", [program] { return time_to_marker(program, kMarker); }},
+      {"bare_ncurses", [peer] { return time_to_marker(peer, kMarker); }},
+  });
+  jcalc_bench::run_rounds(state, rounds, "start-up to the first full screen in a pseudo-terminal", {{0, 1}});
 }
-BENCHMARK(BM_ProcessToFirstScreenInPty)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessToFirstScreenInPty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  jcalc_bench::print_paired_summary();
+  return 0;
+}

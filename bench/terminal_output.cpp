@@ -10,6 +10,16 @@
 // Counters: bytes (ours per change), plain_bytes (the plain program's),
 // ratio = bytes / plain_bytes (goal: at most 1.25).
 //
+// Both programs go through the same curses library, so that ratio is close to
+// 1 whatever either does. TypedCharacter therefore also counts the smallest
+// sequence that would make the same change on this terminal: the cursor moved
+// only when it is not where the character goes (by the shortest of the
+// absolute and relative moves), the cell's two colours in one SGR, the
+// character's UTF-8 bytes, and the attributes reset (both programs leave the
+// terminal in its default attributes between updates). Counters: smallest
+// (bytes per change), over_smallest = bytes / smallest; the label shows one
+// change as ours writes it.
+//
 // Time: KeyToFlush decodes the bytes of a typed key, puts the character into
 // the screen memory and presents it, up to the write to the terminal (goal:
 // under 200 microseconds).
@@ -21,9 +31,11 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,17 +75,18 @@ class Pty {
 
   // Bytes written since the last call; waits briefly, as the pseudo-terminal
   // hands written bytes to the master side a moment later.
-  std::size_t drain(int wait_ms = 10) const {
-    std::size_t total = 0;
+  std::size_t drain(int wait_ms = 10) const { return drain_text(wait_ms).size(); }
+  std::string drain_text(int wait_ms = 10) const {
+    std::string text;
     char buf[65536];
     for (;;) {
       pollfd fd{m_master, POLLIN, 0};
       if (::poll(&fd, 1, wait_ms) <= 0) break;
       const ssize_t n = ::read(m_master, buf, sizeof buf);
       if (n <= 0) break;
-      total += static_cast<std::size_t>(n);
+      text.append(buf, static_cast<std::size_t>(n));
     }
-    return total;
+    return text;
   }
 
  private:
@@ -236,6 +249,56 @@ void report(benchmark::State& state, std::size_t ours, std::size_t plain, std::s
   state.counters["ratio"] = a / b;
 }
 
+// The SGR parameter of a PC text colour as the backend sets it on a terminal
+// of 16 colours: 30..37 and 90..97 (foreground), 40..47 and 100..107.
+int sgr_colour(int pc, bool background) {
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC order to ANSI order
+  return (pc < 8 ? 30 : 90) + (background ? 10 : 0) + kAnsi[pc & 7];
+}
+
+std::size_t digits(int n) { return std::to_string(n).size(); }
+
+// The shortest way to move the cursor from (from_column, row) to (column,
+// row) on the same row: none, CUB/CUF by the difference, CR and CUF, or CUP.
+std::size_t shortest_move(int from_column, int column, int row) {
+  if (from_column == column) return 0;
+  const int d = from_column > column ? from_column - column : column - from_column;
+  const std::size_t relative = 3 + (d == 1 ? 0 : digits(d));                          // ESC [ n D
+  const std::size_t from_start = 1 + (column == 1 ? 0 : 3 + (column == 2 ? 0 : digits(column - 1)));  // CR ESC [ n C
+  const std::size_t absolute = 4 + digits(row) + digits(column);                      // ESC [ r ; c H
+  return std::min({relative, from_start, absolute});
+}
+
+// The smallest change that writes `ch` in colours `attr` at `column` with the
+// cursor at `cursor_column` of the same row, the attributes reset afterwards.
+std::size_t smallest_typed(int cursor_column, int column, int row, char32_t ch, std::uint8_t attr) {
+  std::string utf8;
+  jcalc::text::append_utf8(utf8, ch);
+  const std::string sgr = "\x1b[" + std::to_string(sgr_colour(jcalc::screen::attr_fg(attr), false)) + ";" +
+                          std::to_string(sgr_colour(jcalc::screen::attr_bg(attr), true)) + "m";
+  return shortest_move(cursor_column, column, row) + sgr.size() + utf8.size() + std::strlen("\x1b[m");
+}
+
+// Control characters shown as ESC, CR, or \xNN, for the label.
+std::string visible(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0x1b) {
+      out += " ESC";
+    } else if (u == '\r') {
+      out += " CR";
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, " \\x%02X", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void TypedCharacter(benchmark::State& state) {
   Setup s;
   Grid g = workbench_screen();
@@ -246,24 +309,39 @@ void TypedCharacter(benchmark::State& state) {
   s.plain->update();
   s.ours_pty.drain();
   s.plain_pty.drain();
-  std::size_t ours = 0, plain = 0, changes = 0;
+  std::size_t ours = 0, plain = 0, smallest = 0, changes = 0;
+  std::string example;
   int column = 3;
+  int cursor_column = start.column;
   const char32_t typed[] = {U'x', U'y'};
+  const std::uint8_t attr = make_attr(7, 1);
   for (auto _ : state) {
     // Type along the edit row; at its end start again with the other letter.
     const char32_t ch = typed[(changes / 76) % 2];
-    g.at(column, 2) = Cell{ch, make_attr(7, 1)};
+    g.at(column, 2) = Cell{ch, attr};
     const CursorState cursor{column + 1, 2, true, CursorShape::kNormal};
     s.ours->present(g, cursor);
-    s.plain->put_char(column, 2, ch, make_attr(7, 1));
+    s.plain->put_char(column, 2, ch, attr);
     s.plain->move_cursor(column + 1, 2);
     s.plain->update();
-    ours += s.ours_pty.drain();
+    const std::string written = s.ours_pty.drain_text();
+    if (written.find(static_cast<char>(ch)) == std::string::npos) {
+      state.SkipWithError("the typed character was not written");
+      return;
+    }
+    if (example.empty()) example = written;
+    ours += written.size();
     plain += s.plain_pty.drain();
+    smallest += smallest_typed(cursor_column, column, 2, ch, attr);
+    cursor_column = column + 1;
     ++changes;
     column = column == 78 ? 3 : column + 1;
   }
   report(state, ours, plain, changes);
+  const double least = static_cast<double>(smallest) / static_cast<double>(changes);
+  state.counters["smallest"] = least;
+  state.counters["over_smallest"] = static_cast<double>(ours) / static_cast<double>(changes) / least;
+  state.SetLabel("ours:" + visible(example));
 }
 
 void OpenWindow(benchmark::State& state) {
