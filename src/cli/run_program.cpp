@@ -73,8 +73,7 @@ struct Failure {
 };
 
 // The file's content once comments are dropped: the prompt values, then the
-// lines typed into the editor, each with its line in the file (kNoLine for the
-// blank lines the editor shows where the file has none).
+// lines typed into the editor, each with its line in the file.
 struct Setting {
   std::string name;
   std::string value;
@@ -166,7 +165,7 @@ std::variant<float, Failure> read_tmax(const Setting& setting) {
 // The program's lines and, for each, its line in the file.
 struct ProgramText {
   std::vector<std::string> lines;
-  std::vector<int> file_lines;
+  std::vector<int> file_lines;  // kNoLine for the blank lines the editor shows where the file has none
   std::optional<float> tmax;
 };
 
