@@ -3,21 +3,26 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
+# The one place that names where the build puts the program (src/CMakeLists.txt
+# builds it in the build tree's src/). Everything that starts jcalc from here uses it.
+BINARY := $(BUILD)/src/jcalc
 
 .PHONY: run test build deps asan-test fuzz bench clean
 
+# The build's messages go to standard error, so that standard output is jcalc's
+# own (`make run ARGS='-e 2+3'` prints the result line and nothing else).
 run: build
-	./$(BUILD)/jcalc $(ARGS)
+	@$(BINARY) $(ARGS)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 build: deps
-	cmake --preset $(PRESET) >/dev/null
-	cmake --build --preset $(PRESET) -j $(JOBS)
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) >&2
 
 deps:
-	@scripts/deps
+	@scripts/deps >&2
 
 asan-test:
 	$(MAKE) test PRESET=asan

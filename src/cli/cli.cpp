@@ -42,8 +42,7 @@ constexpr int kExitFailure = 1;
 void write(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "jcalc: %s\n", message.c_str());
-  write(stderr, usage_text());
+  write(stderr, usage_error_text(message));
   return kExitUsage;
 }
 

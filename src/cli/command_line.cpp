@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/run_program.h"
 #include "plot/display/display_detection.h"
 
 namespace jcalc::cli {
@@ -69,14 +70,20 @@ UsageError unknown_adapter(std::string_view where, std::string_view value) {
                     "' (one of " + adapter_names() + ")"};
 }
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageLine =
+    "usage: jcalc [OPTIONS] [T|F FILE | -e LINE ... | --batch [FILE] | run PROGRAM [FILE] | "
+    "plot EXPRESSION ...]\n";
+constexpr std::string_view kMoreHelp = "Try 'jcalc --help' for more.\n";
+
+// The help text before the list of the run form's programs, and after it.
+constexpr std::string_view kUsageHead =
     "usage: jcalc [OPTIONS]             the workbench\n"
     "       jcalc [OPTIONS] T FILE      the workbench, recording keystrokes into FILE\n"
     "       jcalc [OPTIONS] F FILE      the workbench, replaying the keystrokes of FILE\n"
     "       jcalc [OPTIONS] -e LINE [-e LINE ...]   calculator lines, results on standard output\n"
     "       jcalc [OPTIONS] --batch [FILE]          calculator lines from FILE or standard input\n"
-    "       jcalc [OPTIONS] run PROGRAM [FILE]      a package program on its input lines\n"
-    "                   (PROGRAM: linear, roots, harmonic, expansion, trapezoid)\n"
+    "       jcalc [OPTIONS] run PROGRAM [FILE]      a package program on its input lines\n";
+constexpr std::string_view kUsageTail =
     "                   --plot FILE writes the program's plots: FILE, NAME-2.EXT, ...\n"
     "       jcalc [OPTIONS] plot EXPRESSION [PLOT-OPTIONS] -o FILE | --table\n"
     "                   the plot the plot screen shows, written as PNG, PDF or SVG by FILE's\n"
@@ -107,9 +114,41 @@ constexpr std::string_view kUsage =
     "  -o FILE          the picture's file: .png, .pdf or .svg\n"
     "  --table          the value table on standard output\n";
 
+// "PROGRAM: " and the names, in lines of at most 79 characters from column 20.
+std::string program_lines() {
+  constexpr std::size_t kIndent = 19;
+  constexpr std::size_t kWidth = 79;
+  const std::string words = "PROGRAM: " + program_list();
+  std::string out;
+  std::string line(kIndent, ' ');
+  std::size_t start = 0;
+  while (start < words.size()) {
+    std::size_t end = words.find(' ', start);
+    if (end == std::string::npos) end = words.size();
+    const std::string_view word = std::string_view(words).substr(start, end - start);
+    if (line.size() > kIndent && line.size() + 1 + word.size() > kWidth) {
+      out += line + '\n';
+      line = std::string(kIndent + 9, ' ');  // under the first name
+    } else if (line.size() > kIndent) {
+      line += ' ';
+    }
+    line += word;
+    start = end + 1;
+  }
+  return out + line + '\n';
+}
+
 }  // namespace
 
-std::string_view usage_text() { return kUsage; }
+std::string_view usage_text() {
+  static const std::string text =
+      std::string(kUsageHead) + program_lines() + std::string(kUsageTail);
+  return text;
+}
+
+std::string usage_error_text(std::string_view message) {
+  return "jcalc: " + std::string(message) + "\n" + std::string(kUsageLine) + std::string(kMoreHelp);
+}
 
 std::optional<bool> read_logical(std::string_view word) {
   // Only the first five characters take part, as a five-character field.

@@ -79,7 +79,12 @@ std::optional<bool> read_logical(std::string_view word);
 std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line,
                                                             const char* env_value);
 
-// The short usage text (ends with a line break).
+// The help text of --help, the run form's programs listed from their table
+// (ends with a line break).
 std::string_view usage_text();
+
+// What a usage error writes to standard error: "jcalc: MESSAGE", the one-line
+// synopsis of the forms and where to find more (ends with a line break).
+std::string usage_error_text(std::string_view message);
 
 }  // namespace jcalc::cli

@@ -28,8 +28,6 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kMaxSubdivisions = 100;
-constexpr std::string_view kPlotUsage =
-    "usage: jcalc [OPTIONS] plot EXPRESSION [PLOT-OPTIONS] -o FILE | --table  (see jcalc --help)\n";
 // The screen's message for a failure while drawing (UTF-8).
 constexpr std::string_view kDrawFailure = "  nevar uzzīmēt grafiku ! ";
 
@@ -251,8 +249,11 @@ std::optional<Problem> write_picture(const PlotCommand& c, const plot::GraphicsK
 }
 
 int report(const Problem& p, std::ostream& err) {
-  err << "jcalc: " << p.message << '\n';
-  if (p.status == kExitUsage) err << kPlotUsage;
+  if (p.status == kExitUsage) {
+    err << usage_error_text(p.message);
+  } else {
+    err << "jcalc: " << p.message << '\n';
+  }
   return p.status;
 }
 

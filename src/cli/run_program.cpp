@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "expr/number_text.h"
 #include "package/circuits/circuit_run_file.h"
 #include "package/expansion_theorem.h"
@@ -24,7 +25,7 @@ using package::Outcome;
 using package::ProgramError;
 using package::Report;
 
-enum class Program { kLinear, kRoots, kHarmonic, kExpansion, kTrapezoid };
+enum class Program { kLinear, kRoots, kHarmonic, kExpansion, kTrapezoid, kSteady, kTransient };
 
 // Whether the program asks for the end time tmax in a prompt.
 enum class TmaxUse { kNone, kOptional, kRequired };
@@ -40,21 +41,34 @@ struct ProgramInfo {
 
 constexpr int kLastEditableColumn = 70;
 
-constexpr std::array<ProgramInfo, 5> kPrograms = {{
+// Every program `jcalc run` knows, in the order the usage text lists them. The
+// circuit programs read their files in a way of their own
+// (package/circuits/circuit_run_file.h): their other fields are not used.
+constexpr std::array<ProgramInfo, 7> kPrograms = {{
     {"linear", Program::kLinear, package::kMaxEquations, 0, 1, TmaxUse::kNone},
     {"roots", Program::kRoots, 1, 1, 1, TmaxUse::kNone},
     {"harmonic", Program::kHarmonic, package::kHarmonicLines, package::kHarmonicLines, 1,
      TmaxUse::kNone},
     {"expansion", Program::kExpansion, 2, 2, package::kImageFirstColumn, TmaxUse::kOptional},
     {"trapezoid", Program::kTrapezoid, package::kMaxTrapezoids, 0, 1, TmaxUse::kRequired},
+    {"steady", Program::kSteady, 0, 0, 1, TmaxUse::kNone},
+    {"transient", Program::kTransient, 0, 0, 1, TmaxUse::kNone},
 }};
+
+bool is_circuit_program(const ProgramInfo& info) {
+  return info.program == Program::kSteady || info.program == Program::kTransient;
+}
 static_assert(package::kImageFirstColumn - 1 == 6, "the labels F1(p)= and F2(p)= are 6 characters");
 
 constexpr std::array<std::string_view, 2> kImageLabels = {"F1(p)=", "F2(p)="};
 
-// A message for standard error at a line of the file.
+// A failure that belongs to no line of the file: a line the file does not
+// have, or a computation that failed on the whole text (a singular system).
+constexpr int kNoLine = 0;
+
+// A message for standard error at a line of the file, or at none.
 struct Failure {
-  int file_line = 1;
+  int file_line = kNoLine;
   std::string message;  // UTF-8
 };
 
@@ -74,7 +88,6 @@ struct DataLine {
 struct Input {
   std::vector<Setting> settings;
   std::vector<DataLine> data;
-  int end_line = 1;  // the line after the last one of the file
 };
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -127,7 +140,6 @@ Input read_input(std::istream& in) {
     }
     input.data.push_back(DataLine{trim_right(text::cp(raw)), number});
   }
-  input.end_line = number + 1;
   while (!input.data.empty() && input.data.back().text.empty()) input.data.pop_back();
   return input;
 }
@@ -153,7 +165,7 @@ std::variant<float, Failure> read_tmax(const Setting& setting) {
 // The program's lines and, for each, its line in the file.
 struct ProgramText {
   std::vector<std::string> lines;
-  std::vector<int> file_lines;
+  std::vector<int> file_lines;  // kNoLine for the blank lines the editor shows where the file has none
   std::optional<float> tmax;
 };
 
@@ -187,10 +199,10 @@ std::variant<ProgramText, Failure> prepare(const ProgramInfo& info, const Input&
     prepared.file_lines.push_back(line.file_line);
   }
   if (info.fixed_lines == 0 && prepared.lines.empty())
-    return Failure{input.end_line, "no data lines"};
+    return Failure{kNoLine, "no data lines"};
   while (static_cast<int>(prepared.lines.size()) < info.fixed_lines) {
     prepared.lines.emplace_back();
-    prepared.file_lines.push_back(input.end_line);
+    prepared.file_lines.push_back(kNoLine);
   }
   if (info.tmax == TmaxUse::kRequired && !prepared.tmax) {
     return Failure{prepared.file_lines.front(),
@@ -204,10 +216,10 @@ std::variant<ProgramText, Failure> prepare(const ProgramInfo& info, const Input&
   return prepared;
 }
 
-// The failure of a program, at the line of the file the message points to (the
-// first line of the program's text when the message has no position).
+// The failure of a program, at the line of the file the message points to; a
+// message without a position belongs to no line.
 Failure program_failure(const ProgramError& error, const ProgramText& text) {
-  int file_line = text.file_lines.empty() ? 1 : text.file_lines.front();
+  int file_line = kNoLine;
   if (error.has_position() && error.line <= static_cast<int>(text.file_lines.size())) {
     file_line = text.file_lines[static_cast<std::size_t>(error.line - 1)];
   }
@@ -253,7 +265,7 @@ std::variant<Report, Failure> run(const ProgramInfo& info, const ProgramText& te
       Report report = package::expansion_listing(lines, result, digits);
       const float tmax = text.tmax ? *text.tmax : package::end_time(0.0f, result);
       if (!text.tmax && tmax == 0.0f) {
-        return Failure{text.file_lines.front(),
+        return Failure{kNoLine,
                        "the image has no default tmax (no root of F2 with a non-zero real part); "
                        "give a \"tmax = T\" line"};
       }
@@ -273,29 +285,33 @@ std::variant<Report, Failure> run(const ProgramInfo& info, const ProgramText& te
       package::add_trapezoid_table(report, std::get<package::TimeFunction>(points));
       return report;
     }
+    case Program::kSteady:
+    case Program::kTransient:
+      break;  // run_circuit_program's
   }
-  return Failure{1, "unknown program"};
+  return Failure{kNoLine, "unknown program"};
 }
 
+// `FILE:LINE: MESSAGE`, or `FILE: MESSAGE` for a failure of no line.
+void write_failure(std::ostream& err, std::string_view source_name, int file_line,
+                   std::string_view message) {
+  err << source_name << ':';
+  if (file_line != kNoLine) err << file_line << ':';
+  err << ' ' << message << '\n';
+}
 void write_failure(std::ostream& err, std::string_view source_name, const Failure& failure) {
-  err << source_name << ':' << failure.file_line << ": " << failure.message << '\n';
+  write_failure(err, source_name, failure.file_line, failure.message);
 }
 
 int usage_error(std::ostream& err, std::string_view program) {
-  err << "jcalc: unknown program \"" << program
-      << "\" for run; PROGRAM is linear, roots, harmonic, expansion or trapezoid, or one of the "
-         "circuit programs steady and transient\n"
-         "usage: jcalc [OPTIONS] run PROGRAM [FILE]\n";
+  err << usage_error_text("unknown program '" + std::string(program) + "' for run (PROGRAM is " +
+                          program_list(" or ") + ")");
   return 2;
 }
 
 // The circuit programs read their form values and editor lines in an order of
 // their own (package/circuits/circuit_run_file.h): every line goes to them.
-bool is_circuit_program(std::string_view program) {
-  return program == "steady" || program == "transient";
-}
-
-int run_circuit_program(std::string_view program, std::istream& in, std::string_view source_name,
+int run_circuit_program(const ProgramInfo& info, std::istream& in, std::string_view source_name,
                         int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
   std::vector<package::circuits::RunFileLine> lines;
   std::string raw;
@@ -307,10 +323,11 @@ int run_circuit_program(std::string_view program, std::istream& in, std::string_
     lines.push_back({raw, number});
   }
   const package::circuits::RunFileResult result =
-      program == "steady" ? package::circuits::run_steady_file(lines, digits)
-                          : package::circuits::run_transient_file(lines, digits);
+      info.program == Program::kSteady ? package::circuits::run_steady_file(lines, digits)
+                                       : package::circuits::run_transient_file(lines, digits);
   if (const auto* failure = std::get_if<package::circuits::RunFileFailure>(&result)) {
-    write_failure(err, source_name, Failure{failure->file_line, failure->message});
+    static_assert(package::circuits::kNoFileLine == kNoLine);
+    write_failure(err, source_name, failure->file_line, failure->message);
     return 1;
   }
   for (const std::string& row : std::get<Report>(result).printed_rows()) {
@@ -322,13 +339,22 @@ int run_circuit_program(std::string_view program, std::istream& in, std::string_
 
 }  // namespace
 
+std::string program_list(std::string_view last_separator) {
+  std::string list;
+  for (std::size_t i = 0; i < kPrograms.size(); ++i) {
+    if (i > 0) list += i + 1 == kPrograms.size() ? last_separator : std::string_view(", ");
+    list += kPrograms[i].name;
+  }
+  return list;
+}
+
 int run_program(std::string_view program, std::istream& in, std::string_view source_name,
                 int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
-  if (is_circuit_program(program)) {
-    return run_circuit_program(program, in, source_name, digits, out, err, after);
-  }
   const ProgramInfo* info = find_program(program);
   if (info == nullptr) return usage_error(err, program);
+  if (is_circuit_program(*info)) {
+    return run_circuit_program(*info, in, source_name, digits, out, err, after);
+  }
   const Input input = read_input(in);
   std::variant<ProgramText, Failure> prepared = prepare(*info, input);
   if (const auto* failure = std::get_if<Failure>(&prepared)) {
@@ -349,9 +375,7 @@ int run_program(std::string_view program, std::istream& in, std::string_view sou
 
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
                 std::ostream& out, std::ostream& err, const ReportHook& after) {
-  if (find_program(program) == nullptr && !is_circuit_program(program)) {
-    return usage_error(err, program);
-  }
+  if (find_program(program) == nullptr) return usage_error(err, program);
   if (!file) return run_program(program, std::cin, "<stdin>", digits, out, err, after);
   std::ifstream in(*file, std::ios::binary);
   if (!in) {

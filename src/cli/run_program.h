@@ -8,7 +8,9 @@
 // is required). The count of equations or trapezoids is the number of data
 // lines. Standard output receives the program's printed copy (UTF-8); a
 // failure goes to standard error as `FILE:LINE: MESSAGE` with the line of the
-// file, the message keeping the program's own line and column.
+// file, the message keeping the program's own line and column, or as
+// `FILE: MESSAGE` when it belongs to no line of the file (a computation that
+// fails on the whole text, a line the file does not have, a missing setting).
 //
 // Returns the exit status: 0 success, 1 a failed input or computation, 2 a
 // usage error (an unknown program).
@@ -30,6 +32,10 @@ namespace jcalc::cli {
 // What else is done with the report of a successful run once it is printed
 // (the pictures of --plot, cli/program_plots.h): it returns the exit status.
 using ReportHook = std::function<int(const package::Report&)>;
+
+// The names of the programs, in their table's order, separated by ", " and
+// the last one by last_separator ("linear, roots, ..., steady, transient").
+std::string program_list(std::string_view last_separator = ", ");
 
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
                 std::ostream& out, std::ostream& err, const ReportHook& after = {});

@@ -100,6 +100,21 @@ bool save_file_atomically(const std::filesystem::path& path, const std::vector<s
   return true;
 }
 
+bool name_before(std::string_view a, std::string_view b) {
+  const auto folded = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
+  };
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (folded(a[i]) != folded(b[i])) return folded(a[i]) < folded(b[i]);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  // The same name but for letter case: by byte value, so upper case first.
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
+}
+
 std::vector<std::string> list_files_with_extension(const std::filesystem::path& dir,
                                                    std::string_view extension) {
   std::vector<std::string> names;
@@ -110,7 +125,7 @@ std::vector<std::string> list_files_with_extension(const std::filesystem::path& 
     std::string name = it->path().filename().string();
     if (ends_with_ignoring_case(name, extension)) names.push_back(std::move(name));
   }
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), name_before);
   return names;
 }
 

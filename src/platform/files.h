@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jcalc::platform {
@@ -25,8 +26,13 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 bool save_file_atomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                           FileError* error = nullptr);
 
+// The order of the file lists: by name without regard to the case of the
+// letters A-Z, then, for names that differ only in case, by byte value
+// ("A.ALG", "a.alg", "b.ALG", "C.Alg").
+bool name_before(std::string_view a, std::string_view b);
+
 // Regular files of dir whose names end in extension (".ALG") in any letter
-// case, sorted by name.
+// case, in name_before's order.
 std::vector<std::string> list_files_with_extension(const std::filesystem::path& dir,
                                                    std::string_view extension);
 

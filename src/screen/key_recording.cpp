@@ -151,6 +151,20 @@ KeyReplay::KeyReplay(std::span<const std::uint8_t> bytes, std::string name, KeyC
     }
     m_records.push_back(decode_key_record(image));
   }
+  // A recording's first record is a key. Any other file that starts with 4Bh
+  // (an expression file, whose one record is 49 760 bytes) is refused here,
+  // before the screen starts; a damaged record further on ends the replay
+  // when it is reached.
+  if (m_records.empty() && m_damage_offset) {
+    platform::RecordReader first(bytes);
+    std::vector<std::uint8_t> record;
+    const std::string what = first.read_any(record) == platform::RecordStatus::kOk
+                                 ? "its first record is " + std::to_string(record.size()) +
+                                       " bytes, not a key's " + std::to_string(kKeyRecordSize)
+                                 : "its first record is damaged";
+    throw fatal("Keystroke replay: the file '" + m_name + "' is not a keystroke recording (" +
+                what + ")");
+  }
 }
 
 KeyReplay KeyReplay::from_file(const std::filesystem::path& path, KeyClock& clock, ReplayPace pace) {

@@ -116,9 +116,11 @@ enum class ReplayPace { kRecorded, kFast };
 class KeyReplay final : public KeySource {
  public:
   // A recording already read; name is the file's name for the messages. An
-  // empty image is a recording without keys. Throws SystemExit when the image
-  // does not start with the format's first byte. The records are decoded here;
-  // a damaged one is reported when replay reaches it.
+  // empty image, the first byte alone, or the first byte and the end mark is
+  // a recording without keys. Throws SystemExit when the image does not start
+  // with the format's first byte or its first record is not a key's 8 bytes.
+  // The records are decoded here; a damaged one after the first is reported
+  // when replay reaches it.
   KeyReplay(std::span<const std::uint8_t> bytes, std::string name, KeyClock& clock, ReplayPace pace);
 
   // Reads the file, creating an empty one when it does not exist. Throws

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,27 +66,94 @@ TEST_F(Binary, VersionPrintsTheVersion) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(Binary, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {
+// A usage error is three lines on standard error: the fault, the synopsis of
+// the forms and where to read more; never the whole help.
+TEST_F(Binary, UsageErrorsExitWithTwoAndAShortUsageOnStandardError) {
+  const std::string synopsis =
+      "usage: jcalc [OPTIONS] [T|F FILE | -e LINE ... | --batch [FILE] | run PROGRAM [FILE] | "
+      "plot EXPRESSION ...]\n"
+      "Try 'jcalc --help' for more.\n";
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> env;
-    std::string_view message;
+    std::string fault;
   };
   const Case cases[] = {
-      {{"hello"}, {}, "jcalc: 'hello' is not a logical value"},
+      {{"hello"}, {}, "jcalc: 'hello' is not a logical value (T records keystrokes, F replays them)"},
       {{"--frobnicate"}, {}, "jcalc: unknown option '--frobnicate'"},
       {{"--adapter"}, {}, "jcalc: option '--adapter' needs a value"},
-      {{"--adapter", "svga"}, {}, "jcalc: --adapter: unknown adapter kind 'svga'"},
-      {{}, {"JCALC_ADAPTER=svga"}, "jcalc: JCALC_ADAPTER: unknown adapter kind 'svga'"},
+      {{"--adapter", "svga"}, {},
+       "jcalc: --adapter: unknown adapter kind 'svga' (one of cga, ega, mcga, hercules, vga)"},
+      {{}, {"JCALC_ADAPTER=svga"},
+       "jcalc: JCALC_ADAPTER: unknown adapter kind 'svga' (one of cga, ega, mcga, hercules, vga)"},
+      {{"run"}, {}, "jcalc: run takes a PROGRAM and at most one FILE"},
+      {{"run", "circuit"}, {},
+       "jcalc: unknown program 'circuit' for run (PROGRAM is linear, roots, harmonic, expansion, "
+       "trapezoid, steady or transient)"},
+      {{"plot"}, {}, "jcalc: plot needs an EXPRESSION"},
+      {{"plot", "x", "--graph-type", "z", "--table"}, {},
+       "jcalc: --graph-type takes a digit 0 to 9, not 'z'"},
   };
   for (const Case& c : cases) {
     const ProcessResult r = run(c.args, c.env);
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.fault);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
-    EXPECT_TRUE(contains(r.err, "\nusage: jcalc")) << r.err;
+    EXPECT_EQ(r.err, c.fault + "\n" + synopsis);
   }
+}
+
+// The programs the help lists are the programs `run` runs, all of them.
+TEST_F(Binary, HelpListsEveryProgramOfRun) {
+  const ProcessResult help = run({"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::size_t start = help.out.find("PROGRAM: ");
+  ASSERT_NE(start, std::string::npos) << help.out;
+  // The list runs to the next line that starts another item of the help.
+  const std::size_t end = help.out.find("--plot FILE", start);
+  ASSERT_NE(end, std::string::npos) << help.out;
+  std::vector<std::string> listed;
+  std::string word;
+  for (const char c : help.out.substr(start + 9, end - start - 9)) {
+    if (c == ',' || c == ' ' || c == '\n') {
+      if (!word.empty()) listed.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  const std::vector<std::string> programs = {"linear",    "roots",  "harmonic", "expansion",
+                                             "trapezoid", "steady", "transient"};
+  EXPECT_EQ(listed, programs);
+  // Each is run (and fails on the empty input), none is a usage error.
+  for (const std::string& program : programs) {
+    const ProcessResult r = run({"run", program});
+    EXPECT_EQ(r.status, 1) << program << ": " << r.err;
+    EXPECT_TRUE(r.err.starts_with("<stdin>")) << program << ": " << r.err;
+  }
+}
+
+// `make run` starts the program the build made: the Makefile's recipe names
+// this build tree's binary (the tests run in the build tree).
+TEST_F(Binary, MakeRunStartsTheBuiltProgram) {
+  const std::string source = JCALC_SOURCE_DIR;  // the build names its source tree
+  std::string make;
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "";
+  while (make.empty() && !dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const std::filesystem::path candidate = std::filesystem::path(dirs.substr(0, colon)) / "make";
+    if (::access(candidate.c_str(), X_OK) == 0) make = candidate.string();
+    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+  }
+  ASSERT_FALSE(make.empty()) << "make is not on the PATH";
+  const std::string build_tree = std::filesystem::current_path().string();
+  // -n prints the recipes without running any of them.
+  const ProcessResult r = run_process(
+      make, {"-n", "--no-print-directory", "-C", source, "run", "BUILD=" + build_tree, "ARGS=-e 2+3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string expected_line = std::filesystem::path(binary()).lexically_normal().string() + " -e 2+3";
+  EXPECT_TRUE(contains("\n" + r.out, "\n" + expected_line + "\n")) << r.out;
 }
 
 TEST_F(Binary, BatchCalculatorLinesFromOptionsAndFiles) {

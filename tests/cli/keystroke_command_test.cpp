@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/run_process.h"
+#include "platform/record_file.h"
 
 namespace jcalc::cli {
 namespace {
@@ -64,6 +65,11 @@ TEST_F(KeystrokeCommand, AMissingOrBlankNameIsAskedForOnTheConsole) {
 TEST_F(KeystrokeCommand, BadFirstWordsAndUnusableFilesEndWithAMessage) {
   std::ofstream(m_dir / "notes.txt") << "hello";
   std::filesystem::create_directories(m_dir / "folder");
+  // An expression file: 4Bh and one record of 49 760 bytes.
+  const std::vector<std::vector<std::uint8_t>> slots(1, std::vector<std::uint8_t>(49760, 0));
+  const std::vector<std::uint8_t> alg = platform::encode_record_file(slots);
+  std::ofstream(m_dir / "PROG.ALG", std::ios::binary)
+      .write(reinterpret_cast<const char*>(alg.data()), static_cast<std::streamsize>(alg.size()));
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -73,6 +79,9 @@ TEST_F(KeystrokeCommand, BadFirstWordsAndUnusableFilesEndWithAMessage) {
       {{"X", "rec.key"}, 2, "'X' is not a logical value"},
       {{"T", "missing/rec.key"}, 1, "cannot open the file"},
       {{"F", "notes.txt"}, 1, "not a keystroke recording"},
+      {{"F", "PROG.ALG"}, 1,
+       "jcalc: Keystroke replay: the file 'PROG.ALG' is not a keystroke recording (its first record "
+       "is 49760 bytes, not a key's 8)\n"},
       {{"--replay-fast", "F", "folder"}, 1, "cannot read the file"},
       {{"--printer"}, 2, "option '--printer' needs a value"},
   };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/workbench_session.h"
+#include "platform/record_file.h"
 #include "platform/system_exit.h"
 #include "screen/keys.h"
 #include "screen/screen_fixture.h"
@@ -216,6 +217,8 @@ TEST_F(KeystrokeRun, ADamagedRecordingEndsReplayWithAMessage) {
 TEST_F(KeystrokeRun, FilesThatCannotBeUsedAreRefusedBeforeTheRun) {
   write_bytes(path("notes.txt"), {'h', 'e', 'l', 'l', 'o'});
   std::filesystem::create_directories(path("folder"));
+  const std::vector<std::vector<std::uint8_t>> slots(1, std::vector<std::uint8_t>(49760, 0));
+  write_bytes(path("PROG.ALG"), platform::encode_record_file(slots));
   struct Case {
     const char* what;
     KeystrokeMode mode;
@@ -227,6 +230,8 @@ TEST_F(KeystrokeRun, FilesThatCannotBeUsedAreRefusedBeforeTheRun) {
        "cannot open"},
       {"recording into a directory", KeystrokeMode::kRecord, path("folder"), "cannot open"},
       {"replaying a file that is not a recording", KeystrokeMode::kReplay, path("notes.txt"),
+       "not a keystroke recording"},
+      {"replaying an expression file", KeystrokeMode::kReplay, path("PROG.ALG"),
        "not a keystroke recording"},
       {"replaying a directory", KeystrokeMode::kReplay, path("folder"), "cannot read"},
   };
@@ -252,6 +257,26 @@ TEST_F(KeystrokeRun, AMissingRecordingIsCreatedAndReplaysNoKey) {
   const RunEnd end = run_workbench(replay, nothing_typed);
   ASSERT_TRUE(end.exit.has_value());
   EXPECT_NE(end.exit->message.find("after 0 keystrokes"), std::string::npos) << end.exit->message;
+}
+
+// A recording without keys is a recording: the 4Bh alone (a recording that
+// ended before its first key) or 4Bh and the end mark.
+TEST_F(KeystrokeRun, ARecordingWithoutKeysEndsAtOnceWithTheEndOfTheRecording) {
+  const std::vector<std::vector<std::uint8_t>> images = {{0x4B}, {0x4B, 0x82}};
+  for (const std::vector<std::uint8_t>& image : images) {
+    SCOPED_TRACE(image.size());
+    const std::filesystem::path file = path("empty.key");
+    write_bytes(file, image);
+    StepClock clock(0);
+    screen::ScriptedKeySource nothing_typed;
+    KeystrokeSession replay(KeystrokeMode::kReplay, file, clock, screen::ReplayPace::kRecorded);
+    const RunEnd end = run_workbench(replay, nothing_typed);
+    ASSERT_TRUE(end.exit.has_value());
+    EXPECT_NE(end.exit->status, 0);
+    EXPECT_NE(end.exit->message.find("end of the recording '" + file.string() + "' after 0 keystrokes"),
+              std::string::npos)
+        << end.exit->message;
+  }
 }
 
 }  // namespace

@@ -46,11 +46,14 @@ TEST(RunCircuitPrograms, FailuresGoToStandardErrorWithTheFileLine) {
   EXPECT_EQ(bad.err, "in.txt:3:  kļūda 1.rindā  7.kolonā\n");
   const Result singular = run_text("transient", "branches = 2\nnodes = 2\n0 1\n1 0\nbranch = 1\n");
   EXPECT_EQ(singular.status, 1);
-  EXPECT_EQ(singular.err, "in.txt:3:   ķēdes vienādojumu determinants ir 0 !\n");
+  // A failure of the whole circuit belongs to no line of the file.
+  EXPECT_EQ(singular.err, "in.txt:   ķēdes vienādojumu determinants ir 0 !\n");
+  const Result missing = run_text("steady", "nodes = 2\n1 0 10\n");
+  EXPECT_EQ(missing.err, "in.txt: steady needs a \"branches = ...\" line\n");
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(run_program("circuit", std::optional<std::string>("x"), 4, out, err), 2);
-  EXPECT_NE(err.str().find("steady and transient"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("steady or transient"), std::string::npos) << err.str();
 }
 
 }  // namespace

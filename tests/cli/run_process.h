@@ -75,15 +75,15 @@ inline ProcessResult run_process(const std::string& program, const std::vector<s
   posix_spawn_file_actions_destroy(&actions);
 
   ProcessResult result;
-  if (rc != 0) {
+  if (rc == 0) {
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    result.out = read_whole(out_path);
+    result.err = read_whole(err_path);
+  } else {
     result.err = "posix_spawn failed: " + std::to_string(rc);
-    return result;
   }
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-  result.out = read_whole(out_path);
-  result.err = read_whole(err_path);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return result;

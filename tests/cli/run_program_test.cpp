@@ -106,7 +106,7 @@ TEST_F(RunProgram, ExpansionListingWithTheDefaultOrAGivenTmax) {
   const RunResult none = run("expansion", "1\n1 0 1\n");
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
-  EXPECT_NE(none.err.find("input.txt:1: "), std::string::npos) << none.err;
+  EXPECT_TRUE(none.err.starts_with("input.txt: the image has no default tmax")) << none.err;
   EXPECT_NE(none.err.find("tmax = T"), std::string::npos) << none.err;
 }
 
@@ -140,17 +140,19 @@ TEST_F(RunProgram, ProgramFailuresNameTheLineOfTheFile) {
       // The message keeps the program's own line and column; FILE:LINE is the file's.
       {"roots", "# comment\n\n2 -3,1\n", "input.txt:3:  kļūda 1.rindā  5.kolonā\n"},
       {"linear", "1 2 3\n# comment\n4 5\n", "input.txt:3:  kļūda 2.rindā  4.kolonā\n"},
-      {"linear", "1 2 3\n2 4 6\n", "input.txt:1:   vienādojumu sistēmai nav atrisinājuma !\n"},
+      // A failure of the whole text belongs to no line.
+      {"linear", "1 2 3\n2 4 6\n", "input.txt:   vienādojumu sistēmai nav atrisinājuma !\n"},
       {"harmonic", "1 2\n# comment\n3 x\n", "input.txt:3:  kļūda 2.rindā  3.kolonā\n"},
       // Columns of an image line count from its first editable column, as typed here.
       {"expansion", "1\n1 1  x\n", "input.txt:2:  kļūda 2.rindā  6.kolonā\n"},
       {"trapezoid", "tmax = 1\n1 1 1\n\n# the blank line above is a data line\n2 2 2\n",
        "input.txt:3:  kļūda 2.rindā  1.kolonā\n"},
       {"trapezoid", "tmax = 1\n1 2\n", "input.txt:2:  kļūda 1.rindā  4.kolonā\n"},
-      {"roots", "5\n", "input.txt:1:   nevar dabūt saknes !\n"},
-      {"roots", "# nothing typed\n", "input.txt:2:  kļūda 1.rindā  1.kolonā\n"},
-      {"harmonic", "\n", "input.txt:2:   nevar sadalīt harmonikās !\n"},
-      {"expansion", "1\n1 2 1\n", "input.txt:1:   saucējam ir vairākkārtēja sakne !\n"},
+      {"roots", "5\n", "input.txt:   nevar dabūt saknes !\n"},
+      {"expansion", "1\n1 2 1\n", "input.txt:   saucējam ir vairākkārtēja sakne !\n"},
+      // The editor's lines the file does not have are no lines of the file.
+      {"roots", "# nothing typed\n", "input.txt:  kļūda 1.rindā  1.kolonā\n"},
+      {"harmonic", "\n", "input.txt:   nevar sadalīt harmonikās !\n"},
   };
   for (const Case& c : cases) {
     const RunResult r = run(c.program, c.content);
@@ -167,7 +169,7 @@ TEST_F(RunProgram, FileStructureErrors) {
     const char* err_start;
   } cases[] = {
       {"trapezoid", "1 1 1\n", "input.txt:1: trapezoid needs a \"tmax = T\" line"},
-      {"trapezoid", "tmax = 1\n", "input.txt:2: no data lines"},
+      {"trapezoid", "tmax = 1\n", "input.txt: no data lines"},
       {"trapezoid", "tmax = 1,5\n1 1 1\n", "input.txt:1: tmax needs one number"},
       {"trapezoid", "tmax = 1\ntmax = 2\n1 1 1\n", "input.txt:2: tmax is given twice"},
       {"roots", "tmax = 1\n2 -3 1\n", "input.txt:1: unknown setting \"tmax\""},
@@ -175,7 +177,7 @@ TEST_F(RunProgram, FileStructureErrors) {
       {"roots", "2 -3 1\n1 1\n", "input.txt:2: roots takes at most 1 data line"},
       {"expansion", "1\n1 1\n1\n", "input.txt:3: expansion takes at most 2 data lines"},
       {"harmonic", "1\n2\n3\n4\n5\n", "input.txt:5: harmonic takes at most 4 data lines"},
-      {"linear", "# nothing\n", "input.txt:2: no data lines"},
+      {"linear", "# nothing\n", "input.txt: no data lines"},
       {"roots",
        "# long\n"
        "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
@@ -199,7 +201,12 @@ TEST_F(RunProgram, UnknownProgramIsAUsageErrorAndAMissingFileAFailure) {
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(run_program("plot", std::optional<std::string>("whatever"), 4, out, err), 2);
-  EXPECT_NE(err.str().find("linear, roots, harmonic, expansion or trapezoid"), std::string::npos);
+  EXPECT_EQ(err.str(),
+            "jcalc: unknown program 'plot' for run (PROGRAM is linear, roots, harmonic, expansion, "
+            "trapezoid, steady or transient)\n"
+            "usage: jcalc [OPTIONS] [T|F FILE | -e LINE ... | --batch [FILE] | run PROGRAM [FILE] | "
+            "plot EXPRESSION ...]\n"
+            "Try 'jcalc --help' for more.\n");
   EXPECT_EQ(out.str(), "");
   std::ostringstream err2;
   const std::string missing = (m_dir / "no-such-file").string();
@@ -208,11 +215,22 @@ TEST_F(RunProgram, UnknownProgramIsAUsageErrorAndAMissingFileAFailure) {
 }
 
 TEST_F(RunProgram, StandardInputIsNamedInMessages) {
-  std::istringstream in("2 -3 x\n");
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(run_program("roots", in, "<stdin>", 4, out, err), 1);
-  EXPECT_EQ(err.str(), "<stdin>:1:  kļūda 1.rindā  6.kolonā\n");
+  struct Case {
+    const char* input;
+    const char* err;
+  } cases[] = {
+      {"2 -3 x\n", "<stdin>:1:  kļūda 1.rindā  6.kolonā\n"},
+      // One blank line: the polynomial's line is not in the input, and there is no line 2.
+      {"\n", "<stdin>:  kļūda 1.rindā  1.kolonā\n"},
+      {"", "<stdin>:  kļūda 1.rindā  1.kolonā\n"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_program("roots", in, "<stdin>", 4, out, err), 1) << c.input;
+    EXPECT_EQ(err.str(), c.err) << c.input;
+  }
 }
 
 }  // namespace

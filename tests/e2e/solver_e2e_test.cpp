@@ -106,6 +106,14 @@ TEST_F(RealTerminal, ARecordingReplaysToTheSameScreen) {
   std::filesystem::path recording;
   const std::filesystem::path kept =
       std::filesystem::temp_directory_path() / ("jcalc-e2e-recording-" + std::to_string(::getpid()));
+  // Removed however the test ends.
+  const struct Removal {
+    std::filesystem::path path;
+    ~Removal() {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  } removal{kept};
   {
     auto t = start("record", "T run.key");
     enter_expression_and_x(*t);
@@ -126,7 +134,6 @@ TEST_F(RealTerminal, ARecordingReplaysToTheSameScreen) {
   const std::string all = t->wait_for(
       [](const std::string& p) { return contains(p, "EXIT="); }, std::chrono::seconds(15),
       /*with_history=*/true);
-  std::filesystem::remove(kept);
   const std::vector<std::string> lines = lines_of(all);
   std::size_t message = 0;
   while (message < lines.size() && !contains(lines[message], "end of the recording")) ++message;

@@ -75,10 +75,18 @@ class TmuxSession {
                     " " + shell_quote("sh -c " + shell_quote(shell_command)) + " 2>&1",
                 &status);
     m_started = status == 0;
+    // The server leaves its socket behind in the temporary folder's tmux
+    // directory when it is killed; it is removed with the scratch directory.
+    if (m_started) {
+      m_socket_path = run_command(m_prefix + "display-message -p '#{socket_path}' 2>/dev/null");
+      while (!m_socket_path.empty() && (m_socket_path.back() == '\n' || m_socket_path.back() == '\r'))
+        m_socket_path.pop_back();
+    }
   }
   ~TmuxSession() {
     run_command(m_prefix + "kill-server >/dev/null 2>&1");
     std::error_code ec;
+    if (!m_socket_path.empty()) std::filesystem::remove(m_socket_path, ec);
     std::filesystem::remove_all(m_dir, ec);
   }
   TmuxSession(const TmuxSession&) = delete;
@@ -129,6 +137,7 @@ class TmuxSession {
  private:
   std::filesystem::path m_dir;
   std::string m_socket;
+  std::string m_socket_path;  // where the server made its socket
   std::string m_prefix;
   bool m_started = false;
 };

@@ -28,14 +28,14 @@ class FilesTest : public ::testing::Test {
   fs::path m_dir;
 };
 
+// By name without regard to letter case; names that differ only in case by
+// byte value, upper case first.
 TEST_F(FilesTest, ListsMatchingRegularFilesInAnyCaseSortedByName) {
-  write("b.ALG", "x");
-  write("a.alg", "x");
-  write("C.Alg", "x");
-  write("PROG.AL", "x");
-  write("noext", "x");
+  for (const char* name : {"b.ALG", "a.alg", "C.Alg", "A.ALG", "ab.alg", "Aa.ALG", "_x.ALG", "PROG.AL", "noext"}) {
+    write(name, "x");
+  }
   fs::create_directory(m_dir / "dir.ALG");
-  const std::vector<std::string> expected{"C.Alg", "a.alg", "b.ALG"};
+  const std::vector<std::string> expected{"_x.ALG", "A.ALG", "a.alg", "Aa.ALG", "ab.alg", "b.ALG", "C.Alg"};
   EXPECT_EQ(list_files_with_extension(m_dir, ".ALG"), expected);
 }
 

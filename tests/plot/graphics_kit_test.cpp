@@ -390,6 +390,14 @@ TEST(GraphicsKitOutput, PngPdfAndSvgAreWellFormed) {
 
   const auto dir = std::filesystem::temp_directory_path() / ("jcalc_kit_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  // Removed however the test ends (file_size throws when a file is missing).
+  const struct Removal {
+    std::filesystem::path path;
+    ~Removal() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } removal{dir};
   for (const auto& [name, writer] :
        std::vector<std::pair<std::string, bool (GraphicsKit::*)(const std::string&, std::string*) const>>{
            {"a.png", &GraphicsKit::write_png}, {"a.pdf", &GraphicsKit::write_pdf}, {"a.svg", &GraphicsKit::write_svg}}) {
@@ -400,7 +408,6 @@ TEST(GraphicsKitOutput, PngPdfAndSvgAreWellFormed) {
     EXPECT_FALSE((f.kit.*writer)((dir / "missing" / name).string(), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(GraphicsKitOutput, RenderAtAnotherSizeWithoutTexts) {

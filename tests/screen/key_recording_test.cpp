@@ -285,14 +285,10 @@ TEST_F(KeyRecordingTest, DamagedRecordingsEndReplayWithAMessage) {
   Bytes wrong_size{0x4B};
   add_record(wrong_size, key::for_char('a'), 0, 50);
   wrong_size.insert(wrong_size.end(), {7, 1, 2, 3, 4, 5, 6, 7, 7});
-  Bytes bad_mark{0x4B, 0x90, 1, 2, 3};
   Bytes end_mark{0x4B};
   add_record(end_mark, key::for_char('a'), 0, 50);
   end_mark.push_back(0x82);
   end_mark.push_back(0x55);  // behind the end mark nothing counts
-  Bytes unequal_marks{0x4B};
-  add_record(unequal_marks, key::for_char('a'), 0, 50);
-  unequal_marks.back() = 9;
 
   struct Case {
     const char* name;
@@ -304,10 +300,12 @@ TEST_F(KeyRecordingTest, DamagedRecordingsEndReplayWithAMessage) {
       {"good", good, 2, "end of the recording"},
       {"truncated", truncated, 1, "damaged at byte 11"},
       {"wrong size", wrong_size, 1, "damaged at byte 11"},
-      {"bad mark", bad_mark, 0, "damaged at byte 1"},
       {"end mark", end_mark, 1, "end of the recording"},
-      {"unequal marks", unequal_marks, 0, "damaged at byte 1"},
+      // Recordings without keys: a file created empty, the first byte alone
+      // (a recording that ended before its first key), the first byte and the end mark.
       {"empty", Bytes{}, 0, "end of the recording"},
+      {"first byte alone", Bytes{0x4B}, 0, "end of the recording"},
+      {"first byte and end mark", Bytes{0x4B, 0x82}, 0, "end of the recording"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -327,14 +325,38 @@ TEST_F(KeyRecordingTest, DamagedRecordingsEndReplayWithAMessage) {
 }
 
 TEST_F(KeyRecordingTest, AFileThatIsNoRecordingIsRefusedAtOnce) {
-  FakeClock clock;
-  try {
-    KeyReplay replay(Bytes{0x00, 8, 1, 2, 3, 4, 5, 6, 7, 8, 8}, "notes.txt", clock, ReplayPace::kFast);
-    FAIL() << "accepted";
-  } catch (const platform::SystemExit& e) {
-    EXPECT_NE(e.status, 0);
-    EXPECT_NE(e.message.find("not a keystroke recording"), std::string::npos) << e.message;
-    EXPECT_NE(e.message.find("notes.txt"), std::string::npos) << e.message;
+  // A record file whose one record is an expression file's 49 760 bytes.
+  std::vector<std::vector<std::uint8_t>> expressions(1, std::vector<std::uint8_t>(49760, 0));
+  Bytes alg = platform::encode_record_file(expressions);
+  // A first record of 7 bytes, followed by a good key record.
+  Bytes short_first{0x4B, 7, 1, 2, 3, 4, 5, 6, 7, 7};
+  add_record(short_first, key::for_char('a'), 0, 50);
+  Bytes unequal_marks{0x4B};
+  add_record(unequal_marks, key::for_char('a'), 0, 50);
+  unequal_marks.back() = 9;
+  struct Case {
+    const char* name;
+    Bytes image;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"another first byte", Bytes{0x00, 8, 1, 2, 3, 4, 5, 6, 7, 8, 8}, "first byte is 00h"},
+      {"an expression file", alg, "first record is 49760 bytes"},
+      {"a short first record", short_first, "first record is 7 bytes"},
+      {"a block length byte beyond the format", Bytes{0x4B, 0x90, 1, 2, 3}, "first record is damaged"},
+      {"unequal length bytes", unequal_marks, "first record is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    try {
+      KeyReplay replay(c.image, "notes.txt", clock, ReplayPace::kFast);
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::SystemExit& e) {
+      EXPECT_NE(e.status, 0);
+      EXPECT_NE(e.message.find("'notes.txt' is not a keystroke recording"), std::string::npos) << e.message;
+      EXPECT_NE(e.message.find(c.reason), std::string::npos) << e.message;
+    }
   }
 }
 

@@ -337,6 +337,9 @@ TEST(NcursesTerminal, ATerminalEmulatorShowsTheGridAtTheTopLeft) {
     const std::string socket = "jcalc-nt-" + std::to_string(::getpid());
     run("tmux -L " + socket + " -f /dev/null new-session -d -x " + std::to_string(size.columns) + " -y " +
         std::to_string(size.lines) + " 'cat " + file + "; sleep 60'");
+    // The server's socket stays in the temporary folder after kill-server.
+    std::string socket_path = run("tmux -L " + socket + " display-message -p '#{socket_path}'");
+    while (!socket_path.empty() && socket_path.back() == '\n') socket_path.pop_back();
     std::string pane;
     const std::string want = expected_pane(g, size.lines);
     for (int attempt = 0; attempt < 200 && pane != want; ++attempt) {
@@ -345,6 +348,7 @@ TEST(NcursesTerminal, ATerminalEmulatorShowsTheGridAtTheTopLeft) {
     }
     const std::string coloured = run("tmux -L " + socket + " capture-pane -p -e");
     run("tmux -L " + socket + " kill-server");
+    if (!socket_path.empty()) std::remove(socket_path.c_str());
     std::remove(file.c_str());
     EXPECT_EQ(pane, want) << size.columns << " x " << size.lines;
     EXPECT_TRUE(contains(coloured, "\x1b[93m\x1b[44m") || contains(coloured, "\x1b[93;44m")) << coloured;

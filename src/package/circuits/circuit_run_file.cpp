@@ -35,7 +35,6 @@ struct Setting {
 struct RunInput {
   std::vector<Setting> settings;
   std::vector<RunFileLine> data;
-  int end_line = 1;
 };
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -71,7 +70,6 @@ std::optional<Setting> read_setting(const RunFileLine& line) {
 RunInput split(std::span<const RunFileLine> lines) {
   RunInput input;
   for (const RunFileLine& line : lines) {
-    input.end_line = std::max(input.end_line, line.file_line + 1);
     if (!line.text.empty() && line.text.front() == '#') continue;
     if (trim(line.text).empty()) continue;
     if (auto setting = read_setting(line)) {
@@ -129,11 +127,11 @@ std::variant<int, RunFileFailure> read_integer(const Setting& s) {
 }
 
 std::variant<int, RunFileFailure> required_integer(const Settings& settings,
-                                                   const std::string& name, int end_line,
+                                                   const std::string& name,
                                                    std::string_view program) {
   const Setting* s = settings.find(name);
   if (s == nullptr) {
-    return failure(end_line, std::string(program) + " needs a \"" + name + " = ...\" line");
+    return failure(kNoFileLine, std::string(program) + " needs a \"" + name + " = ...\" line");
   }
   return read_integer(*s);
 }
@@ -146,7 +144,7 @@ std::variant<std::vector<std::string>, RunFileFailure> editor_lines(const RunInp
   if (static_cast<int>(input.data.size()) != expected) {
     const int at = static_cast<int>(input.data.size()) > expected
                        ? input.data[static_cast<std::size_t>(expected)].file_line
-                       : input.end_line;
+                       : kNoFileLine;
     return failure(at, "expected " + std::to_string(expected) + " " + std::string(what) +
                            ", found " + std::to_string(input.data.size()));
   }
@@ -166,7 +164,7 @@ int data_file_line(const RunInput& input, const ProgramError& error) {
   if (error.has_position() && error.line <= static_cast<int>(input.data.size())) {
     return input.data[static_cast<std::size_t>(error.line - 1)].file_line;
   }
-  return input.data.empty() ? input.end_line : input.data.front().file_line;
+  return kNoFileLine;
 }
 
 std::string message_of(const ProgramError& error) { return text::utf8(error.message); }
@@ -195,8 +193,14 @@ RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
     const Setting* s = settings.find(kSteadyNames[i]);
     if (s == nullptr) {
       if (i < 2)
-        return failure(input.end_line, "steady needs a \"" + kSteadyNames[i] + " = ...\" line");
+        return failure(kNoFileLine, "steady needs a \"" + kSteadyNames[i] + " = ...\" line");
       continue;
+    }
+    // The value stands in the form's field as written, and the listing shows it so.
+    if (static_cast<int>(s->value.size()) > kCountFieldWidth) {
+      return failure(s->file_line, s->name + " needs a whole number of at most " +
+                                       std::to_string(kCountFieldWidth) + " characters, not \"" +
+                                       s->value + "\"");
     }
     auto value = read_integer(*s);
     if (auto* f = std::get_if<RunFileFailure>(&value)) return *f;
@@ -206,7 +210,7 @@ RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
   std::string impedance_text;
   if (counts.load != 0) {
     if (impedance == nullptr)
-      return failure(input.end_line, "a load branch needs an \"impedance = Zsl\" line");
+      return failure(kNoFileLine, "a load branch needs an \"impedance = Zsl\" line");
     impedance_text = text::cp(impedance->value);
     const expr::ComplexRead read = expr::read_complex_number(impedance_text, 1);
     if (impedance_text.find(',') != std::string::npos || read.status != expr::ReadStatus::kOk ||
@@ -224,7 +228,7 @@ RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
   if (auto refused = check_steady_counts(counts)) {
     const Setting* s =
         settings.find(kSteadyNames[static_cast<std::size_t>(std::clamp(refused->line, 1, 5) - 1)]);
-    return failure(s != nullptr ? s->file_line : input.end_line, message_of(*refused));
+    return failure(s != nullptr ? s->file_line : kNoFileLine, message_of(*refused));
   }
 
   auto data = editor_lines(input, counts.lines(), "branch and source lines");
@@ -239,10 +243,13 @@ RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
   if (auto* e = std::get_if<ProgramError>(&state))
     return failure(data_file_line(input, *e), message_of(*e));
 
+  // The count form's lines as the screen's form holds them after the same
+  // values were typed: each value from column 24 as written, a count not
+  // given left blank.
   std::array<std::string, 3> count_lines;
-  const std::array<int, 3> values = {counts.branches, counts.nodes, counts.sources};
-  for (std::size_t i = 0; i < 3; ++i) {
-    count_lines[i] = count_form_line(kSteadyFormLabels[i], integer_field(values[i], 2));
+  for (std::size_t i = 0; i < count_lines.size(); ++i) {
+    const Setting* s = settings.find(kSteadyNames[i]);
+    count_lines[i] = count_form_line(kSteadyFormLabels[i], s != nullptr ? text::cp(s->value) : "");
   }
   SteadyListing listing =
       steady_state_listing(count_lines, circuit_lines, std::get<SteadyState>(state),
@@ -320,9 +327,9 @@ RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits)
   if (auto* f = std::get_if<RunFileFailure>(&made)) return *f;
   const Settings& settings = std::get<Settings>(made);
 
-  auto nb = required_integer(settings, "branches", input.end_line, "transient");
+  auto nb = required_integer(settings, "branches", "transient");
   if (auto* f = std::get_if<RunFileFailure>(&nb)) return *f;
-  auto nodes = required_integer(settings, "nodes", input.end_line, "transient");
+  auto nodes = required_integer(settings, "nodes", "transient");
   if (auto* f = std::get_if<RunFileFailure>(&nodes)) return *f;
   const int branches = std::get<int>(nb);
   if (auto refused = check_transient_counts(branches, std::get<int>(nodes))) {
@@ -351,7 +358,7 @@ RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits)
   // The form's values, and which setting filled which line.
   std::map<int, const Setting*> setting_of_line;
   if (settings.find("branch") == nullptr)
-    return failure(input.end_line, "transient needs a \"branch = kc\" line");
+    return failure(kNoFileLine, "transient needs a \"branch = kc\" line");
   for (const Setting& setting : input.settings) {
     const std::string& name = setting.name;
     if (name == "branches" || name == "nodes" || name == "action") continue;
@@ -408,19 +415,18 @@ RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits)
     }
     const std::string name =
         s != nullptr ? s->name : "the sources form line " + std::to_string(e->line);
-    return failure(s != nullptr ? s->file_line : input.end_line,
+    return failure(s != nullptr ? s->file_line : kNoFileLine,
                    name + ": " + message_of(*e) + where);
   }
   const SourcesInput& sources = std::get<SourcesInput>(parsed_sources);
   apply_initial_conditions(circuit, sources);
-  const int first_line = input.data.front().file_line;
 
   Report report;
   switch (action) {
     case TransientAction::kTransient: {
       Outcome<TransientResult> computed = branch_current(circuit, ch, sources, sources.kc);
       if (auto* e = std::get_if<ProgramError>(&computed))
-        return failure(first_line, message_of(*e));
+        return failure(kNoFileLine, message_of(*e));
       const TransientResult& result = std::get<TransientResult>(computed);
       const std::array<std::string, 2> count_lines = {
           count_form_line(kTransientBranchesLabel, integer_field(branches, 0)),
@@ -430,7 +436,7 @@ RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits)
       if (tmax == 0.0f) {
         const Setting* s = settings.find("t_max");
         return failure(
-            s != nullptr ? s->file_line : input.end_line,
+            s != nullptr ? s->file_line : kNoFileLine,
             "t_max is 0 and the image has no default end time (no root with a non-zero real "
             "part); give \"t_max = T\"");
       }
@@ -446,7 +452,7 @@ RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits)
     case TransientAction::kSourcePlots: {
       Outcome<std::vector<PlotCurve>> curves =
           source_curves(sources, TimeAxis{sources.t0, sources.t_max, sources.tau});
-      if (auto* e = std::get_if<ProgramError>(&curves)) return failure(first_line, message_of(*e));
+      if (auto* e = std::get_if<ProgramError>(&curves)) return failure(kNoFileLine, message_of(*e));
       add_curve_table(report, std::get<std::vector<PlotCurve>>(curves), digits);
       for (PlotCurve& curve : std::get<std::vector<PlotCurve>>(curves))
         report.add_plot(std::move(curve));
@@ -454,14 +460,14 @@ RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits)
     }
     case TransientAction::kCarryOver: {
       Outcome<std::vector<CarriedValue>> values = carry_over(circuit, ch, sources, form);
-      if (auto* e = std::get_if<ProgramError>(&values)) return failure(first_line, message_of(*e));
+      if (auto* e = std::get_if<ProgramError>(&values)) return failure(kNoFileLine, message_of(*e));
       write_end_values(form, std::get<std::vector<CarriedValue>>(values), digits);
       for (int i = 1; i <= form.line_count; ++i) report.add_line(trim_right(form.line(i)));
       break;
     }
     case TransientAction::kForced: {
       Outcome<ForcedResult> forced = forced_mode(circuit, ch, sources, sources.kc);
-      if (auto* e = std::get_if<ProgramError>(&forced)) return failure(first_line, message_of(*e));
+      if (auto* e = std::get_if<ProgramError>(&forced)) return failure(kNoFileLine, message_of(*e));
       const ForcedResult& result = std::get<ForcedResult>(forced);
       const std::string k = integer_field(sources.kc, 0);
       if (result.expansion.roots.empty()) {
@@ -473,7 +479,7 @@ RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits)
       add_roots_table(report, result.expansion, digits);
       Outcome<std::vector<PlotCurve>> curves = forced_curves(
           circuit, sources.kc, result, TimeAxis{sources.t0, sources.t_max, sources.tau});
-      if (auto* e = std::get_if<ProgramError>(&curves)) return failure(first_line, message_of(*e));
+      if (auto* e = std::get_if<ProgramError>(&curves)) return failure(kNoFileLine, message_of(*e));
       add_curve_table(report, std::get<std::vector<PlotCurve>>(curves), digits);
       for (PlotCurve& curve : std::get<std::vector<PlotCurve>>(curves))
         report.add_plot(std::move(curve));

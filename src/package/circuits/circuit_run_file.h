@@ -42,8 +42,13 @@ struct RunFileLine {
   int file_line = 0;
 };
 
+// The line of a failure that belongs to no line of the file: a setting or an
+// editor line the file does not have, or a computation that fails on the whole
+// circuit (a singular system).
+inline constexpr int kNoFileLine = 0;
+
 struct RunFileFailure {
-  int file_line = 1;
+  int file_line = kNoFileLine;
   std::string message;  // UTF-8
 };
 

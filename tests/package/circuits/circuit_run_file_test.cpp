@@ -61,8 +61,10 @@ TEST(SteadyRunFile, ListingOfTheTwoBranchCircuit) {
   ASSERT_TRUE(r.ok) << r.failure.message;
   ASSERT_GE(r.rows.size(), 9u);
   EXPECT_EQ(r.rows[0], " Elektriskās ķēdes aprēķins");
-  EXPECT_EQ(r.rows[1], " Zaru skaits            2");
-  EXPECT_EQ(r.rows[3], " Strāvas avotu skaits   0");
+  // The counts as the form holds them when typed: from column 24, a count
+  // not given blank.
+  EXPECT_EQ(r.rows[1], " Zaru skaits           2");
+  EXPECT_EQ(r.rows[3], " Strāvas avotu skaits");
   EXPECT_EQ(r.rows[5], " 1. zars 1 0 10 10");
   EXPECT_TRUE(contains(r, " 0.2000 | -1.000"));
   EXPECT_TRUE(contains(r, " Jaudu bilance = 5.000"));
@@ -95,15 +97,15 @@ TEST(SteadyRunFile, FailuresNameTheLineOfTheFile) {
       {"branches = 1\nnodes = 2\n# c\n1 2 10\n", 4, " kļūda 1.rindā  3.kolonā"},
       {"branches = 1\nnodes = 2\n1 0 10\n1 0 5\n", 4,
        "expected 1 branch and source lines, found 2"},
-      {"branches = 2\nnodes = 2\n1 0 10\n", 4, "expected 2 branch and source lines, found 1"},
+      {"branches = 2\nnodes = 2\n1 0 10\n", kNoFileLine, "expected 2 branch and source lines, found 1"},
       {"branches = 1\nnodes = 2\nsources = 1\n1 0 1\n0 1 0,5\n", 5, " kļūda 2.rindā  6.kolonā"},
-      {"branches = 1\nnodes = 2\n0 0 10 5\n", 3, "  vienādojumu sistēmai nav atrisinājuma !"},
-      {"nodes = 2\n1 0 10\n", 3, "steady needs a \"branches = ...\" line"},
+      {"branches = 1\nnodes = 2\n0 0 10 5\n", kNoFileLine, "  vienādojumu sistēmai nav atrisinājuma !"},
+      {"nodes = 2\n1 0 10\n", kNoFileLine, "steady needs a \"branches = ...\" line"},
       {"branches = x\nnodes = 2\n1 0 10\n", 1, "branches needs a whole number, not \"x\""},
       {"branches = 1\nnodes = 1\n1 0 10\n", 2, "  mezglu skaitam jābūt no 2 līdz 21 !"},
       {"branches = 1\nnodes = 2\nload = 2\nimpedance = 1\n1 0 10\n", 3,
        "  slodzes zaram jābūt no 0 līdz zaru skaitam !"},
-      {"branches = 1\nnodes = 2\nload = 1\n1 0 10\n", 5,
+      {"branches = 1\nnodes = 2\nload = 1\n1 0 10\n", kNoFileLine,
        "a load branch needs an \"impedance = Zsl\" line"},
       {"branches = 1\nnodes = 2\nload = 1\nimpedance = 1,5\n1 0 10\n", 4,
        "impedance needs one complex number of at most 15 characters, not \"1,5\""},
@@ -111,6 +113,9 @@ TEST(SteadyRunFile, FailuresNameTheLineOfTheFile) {
        "impedance is only asked for with a load branch (load = kL)"},
       {"branches = 1\nnodes = 2\nbranches = 1\n1 0 10\n", 3, "branches is given twice"},
       {"branches = 1\nnodes = 2\nt_max = 1\n1 0 10\n", 3, "unknown setting \"t_max\" for steady"},
+      // A count is written into the form's two columns as it stands in the file.
+      {"branches = 001\nnodes = 2\n1 0 10\n", 1,
+       "branches needs a whole number of at most 2 characters, not \"001\""},
   };
   for (const Case& c : cases) {
     const RunOutput r = run(true, c.content);
@@ -198,16 +203,16 @@ TEST(TransientRunFile, FailuresNameTheLineOfTheFile) {
        "Eo: more values than sources listed in line 2 (column 3 of the value)"},
       {"branches = 2\nnodes = 2\n0 1 1 0 1\n1 0\nbranch = 3\n", 5,
        "branch: the computed branch is one digit from 1 to 2"},
-      {"branches = 2\nnodes = 2\n0 1 1 0 1\n1 0\n", 5, "transient needs a \"branch = kc\" line"},
+      {"branches = 2\nnodes = 2\n0 1 1 0 1\n1 0\n", kNoFileLine, "transient needs a \"branch = kc\" line"},
       {std::string(kRc) + "iL1 = 1\n", 8, "branch 1 has no inductor, so the form has no iL1 line"},
       {std::string(kRc) + "action = plot\n", 8,
        "action is transient, forced, sources or carry, not \"plot\""},
       {std::string(kRc) + "t_max = 12345678901234567\n", 8,
        "t_max: the value is longer than the 16 columns of its field"},
-      {"branches = 2\nnodes = 3\n0 1 1\n0 2 1\nbranch = 1\n", 3,
+      {"branches = 2\nnodes = 3\n0 1 1\n0 2 1\nbranch = 1\n", kNoFileLine,
        "  starp mezgliem 1 un 2 nav zara !"},
       // An undamped source and no t_max: no default end time.
-      {"branches = 2\nnodes = 2\n0 1 1\n1 0\nbranch = 1\nsource branches = 1\nEm T to = 1 1 0\n", 8,
+      {"branches = 2\nnodes = 2\n0 1 1\n1 0\nbranch = 1\nsource branches = 1\nEm T to = 1 1 0\n", kNoFileLine,
        "t_max is 0 and the image has no default end time (no root with a non-zero real part); give "
        "\"t_max = T\""},
   };

@@ -7,17 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "package/screens/package_rig.h"
 #include "plot/display/plot_display.h"
 #include "plot/plot_state.h"
+#include "scratch_directory.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::testing {
@@ -71,23 +69,9 @@ inline void fill_form(screen::ScriptedKeySource& keys, const std::vector<std::st
   for (const std::string& field : fields) keys.type(field).add({screen::key::kDown});
 }
 
-class ScratchDirectory {
+class ScratchDirectory : public test_support::ScratchDirectory {
  public:
-  ScratchDirectory() {
-    m_path = std::filesystem::temp_directory_path() /
-             ("jcalc-circuits-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  const std::filesystem::path& path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
+  ScratchDirectory() : test_support::ScratchDirectory("jcalc-circuits") {}
 };
 
 }  // namespace jcalc::package::testing

@@ -14,6 +14,7 @@
 #include "cli/run_process.h"
 #include "package/package_menu.h"
 #include "package/screens/package_rig.h"
+#include "scratch_directory.h"
 
 namespace jcalc::package {
 namespace {
@@ -22,23 +23,9 @@ using testing::PackageRig;
 namespace key = screen::key;
 namespace fs = std::filesystem;
 
-class ScratchDirectory {
+class ScratchDirectory : public test_support::ScratchDirectory {
  public:
-  ScratchDirectory() {
-    m_path = fs::temp_directory_path() /
-             ("jcalc-package-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
+  ScratchDirectory() : test_support::ScratchDirectory("jcalc-package") {}
 };
 
 // One program run twice: on the screen with its keys, and by `jcalc run` on

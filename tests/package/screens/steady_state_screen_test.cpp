@@ -352,7 +352,11 @@ TEST(SteadyStateScreen, ALoadBranchListsTheTwoTerminalNetworkAndPlotsTheLoadCurr
   EXPECT_EQ(expr::saved_prefix(rig.workspace), before);
 }
 
-// The printed copy to a file destination is what `jcalc run steady` prints.
+// One input three ways: the listing on the screen, its printed copy to a file
+// destination and what `jcalc run steady` prints are the same lines, byte for
+// byte. The counts are typed as the file gives them (a count the file leaves
+// out is left blank). The screen's pause prompts fall at the start of a row
+// here, so the rows above each prompt and the last page make up the listing.
 struct EchoCase {
   std::string name;
   Counts counts;
@@ -365,7 +369,7 @@ void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
 
 class SteadyPrintedCopy : public ::testing::TestWithParam<EchoCase> {};
 
-TEST_P(SteadyPrintedCopy, IsWhatJcalcRunPrints) {
+TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
   const EchoCase& c = GetParam();
   const char* binary = std::getenv("JCALC_BINARY");
   ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
@@ -386,18 +390,36 @@ TEST_P(SteadyPrintedCopy, IsWhatJcalcRunPrints) {
   EXPECT_EQ(rig.keys.remaining(), 0u);
   EXPECT_EQ(cli::testing::read_whole(paper), batch.out);
   EXPECT_FALSE(rig.printer.is_open());
+
+  std::string screen;
+  std::size_t pages = 0;
+  for (std::size_t k = rig.key_showing(kContinue); k != 0; k = rig.key_showing(kContinue, k + 1)) {
+    std::vector<std::string> page = result_area(rig.at_key(k));
+    ASSERT_EQ(page.back(), kContinue) << "the pause fell inside a row";
+    page.pop_back();
+    for (const std::string& row : page) screen += row + "\n";
+    ++pages;
+  }
+  EXPECT_GE(pages, 1u);
+  for (const std::string& row : rig.result_rows()) screen += row + "\n";
+  // The window shows no blank rows after the listing's last line.
+  std::string printed = batch.out;
+  while (printed.ends_with("\n\n")) printed.pop_back();
+  EXPECT_EQ(screen, printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SteadyPrintedCopy,
-    ::testing::Values(EchoCase{"TwoBranches", {" 2", " 2"}, {"1 0 10 10", "1 0 10"}, {key::for_char(' ')},
+    ::testing::Values(EchoCase{"TwoBranches", {"2", "2", "", ""}, {"1 0 10 10", "1 0 10"}, {key::for_char(' ')},
                                "branches = 2\nnodes = 2\n1 0 10 10\n1 0 10\n"},
                       EchoCase{"AcWithASourceAndALoad",
-                               {" 3", " 3", " 1", " 3", "5+j5"},
+                               {"3", "3", "1", "3", "5+j5"},
                                {"1 0 10-j30 -100<30", "1 2 j20", "2 0 15", "2 1 j.5"},
                                {key::for_char(' '), key::for_char(' '), key::kEsc},
                                "branches = 3\nnodes = 3\nsources = 1\nload = 3\nimpedance = 5+j5\n"
-                               "1 0 10-j30 -100<30\n1 2 j20\n2 0 15\n2 1 j.5\n"}),
+                               "1 0 10-j30 -100<30\n1 2 j20\n2 0 15\n2 1 j.5\n"},
+                      EchoCase{"NoSourcesTypedAsZero", {"2", "2", "0", ""}, {"1 0 10 10", "1 0 10"},
+                               {key::for_char(' ')}, "branches = 2\nnodes = 2\nsources = 0\n1 0 10 10\n1 0 10\n"}),
     [](const ::testing::TestParamInfo<EchoCase>& info) { return info.param.name; });
 
 // The first line fills its row, so its line break leaves a blank row.
