@@ -31,7 +31,8 @@ void Report::add_text(std::string_view text, int column) {
 
 void Report::add_result(std::string_view before, expr::ComplexValue value, std::string_view after,
                         int digits, int mode, int column) {
-  add_text(expr::result_line_text(before, value, after, digits, mode), column);
+  m_items.push_back(
+      ReportItem{ItemKind::kText, column, expr::result_line_text(before, value, after, digits, mode), true});
 }
 
 void Report::end_row() {

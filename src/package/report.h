@@ -32,6 +32,9 @@ struct ReportItem {
   // already reaches that column is continued where it ends, never overwritten.
   int column = 0;
   std::string text;
+  // A result line (add_result): the screen lays it out for the row it lands
+  // in (expr::fit_result_line); paper and standard output take it as it is.
+  bool result_line = false;
 };
 
 // One curve of the function plot, as the program fills the plot arrays.

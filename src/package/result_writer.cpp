@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "expr/result_line.h"
+
 namespace jcalc::package {
 
 void ResultWriter::write(const Report& report) {
@@ -33,7 +35,13 @@ void ResultWriter::write_text(const ReportItem& item) {
                         std::string(static_cast<std::size_t>(item.column - column), ' '));
     }
   }
-  m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg, item.text);
+  if (item.result_line) {
+    m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg,
+                      expr::fit_result_line(item.text, m_layer.get_vs_cursor_column(m_window, 0),
+                                            m_layer.get_vs_cols(m_window, 0)));
+  } else {
+    m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg, item.text);
+  }
 }
 
 void ResultWriter::write_pause(const ReportItem& item) {

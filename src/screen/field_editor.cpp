@@ -83,14 +83,12 @@ class Session {
   void draw(int from, int to) {
     to = std::min(to, capacity());
     for (int p = std::max(from, 1); p <= to; ++p) {
-      Spot at = spot(p);
-      if (at.row > m_rows) {
-        scroll_up(at.row - m_rows);
-        at = spot(p);
+      if (const int below = spot(p).row - m_rows; below > 0) {
+        scroll_up(below);
+        // The rows that came into view hold the text before p as well.
+        for (int q = first_on_row(m_rows - below + 1); q < p; ++q) put(q);
       }
-      if (at.row < 1) continue;  // above the virtual screen
-      m_layer.vs_putc(m_h, m_s, at.column, at.row, m_fg, m_bg,
-                      static_cast<unsigned char>(at_byte(p)));
+      put(p);
     }
   }
 
@@ -98,9 +96,9 @@ class Session {
   void place_cursor(int p) {
     m_parked = false;
     Spot at = spot(p);
-    if (at.row > m_rows && p > m_length) {
-      // Just past a text that fills the last row: show the cursor on the last
-      // cell and scroll nothing until something more is written.
+    if (at.row == m_rows + 1 && at.column == 1 && p > m_length) {
+      // Just past a text that ends on the last cell of the last row: show the
+      // cursor on that cell and scroll nothing until something more is written.
       m_layer.vs_locatecur(m_h, m_s, m_width, m_rows);
       m_parked = true;
       return;
@@ -126,6 +124,13 @@ class Session {
 
  private:
   char at_byte(int p) const { return m_text[static_cast<std::size_t>(p - 1)]; }
+
+  // Writes text position p into its cell when that cell is on the virtual screen.
+  void put(int p) {
+    const Spot at = spot(p);
+    if (at.row < 1 || at.row > m_rows) return;
+    m_layer.vs_putc(m_h, m_s, at.column, at.row, m_fg, m_bg, static_cast<unsigned char>(at_byte(p)));
+  }
 
   Spot spot(int p) const {
     const int offset = (m_start_column - 1) + (p - 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "expr/function_library.h"
 #include "text/code_page.h"
@@ -36,6 +37,37 @@ class Arithmetic {
  private:
   SolveResult* m_result;
 };
+
+// The distance from |v| to the next larger float: one rounding step of a
+// value of that size.
+float rounding_step(float v) {
+  const float m = std::fabs(v);
+  return std::nextafter(m, std::numeric_limits<float>::infinity()) - m;
+}
+
+// Whether F at the converged point x (f_root, as the evaluator computed it) is
+// small: within the tolerance scaled by F's size near the start, or within
+// what one rounding step of x changes F by. The neighbours' evaluations leave
+// the workspace as the last evaluation at x left it (argument and target).
+bool small_at_root(expr::ExpressionWorkspace& ws, ComplexValue x, ComplexValue f_root,
+                   float start_scale, float epsilon) {
+  const double size = static_cast<double>(modulus(f_root));
+  const double tolerance =
+      10.0 * std::fabs(static_cast<double>(epsilon)) * std::max(1.0, static_cast<double>(start_scale));
+  if (size <= tolerance) return true;
+
+  const float step = rounding_step(std::max(std::fabs(x.re), std::fabs(x.im)));
+  bool within_rounding = false;
+  for (const float d : {step, -step}) {
+    const ComplexValue near{x.re + d, x.im};
+    if (evaluate_at(ws, near).failure) continue;
+    const double change = std::hypot(static_cast<double>(ws.result.re) - static_cast<double>(f_root.re),
+                                     static_cast<double>(ws.result.im) - static_cast<double>(f_root.im));
+    if (change >= size) within_rounding = true;
+  }
+  evaluate_at(ws, x);
+  return within_rounding;
+}
 
 }  // namespace
 
@@ -131,8 +163,23 @@ EquationSolution solve_equation(expr::ExpressionWorkspace& ws, char argument_let
   const expr::VariableTable before = ws.variables;
   ws.function_argument = static_cast<std::int16_t>(u);
   const ComplexValue x0 = ws.variables[static_cast<std::size_t>(u - 1)];
-  solution.run = solve(kSolverIterationLimit, precision, x0,
-                       [&ws](ComplexValue x) { return evaluate_at(ws, x); });
+  // Beside h(x) = x + F(x), the values of F themselves: the size of F at the
+  // two starting points and F at the last point, where the solver stops.
+  float start_scale = 0.0f;
+  int values_seen = 0;
+  ComplexValue last_value;
+  solution.run = solve(kSolverIterationLimit, precision, x0, [&](ComplexValue x) {
+    const PointEvaluation e = evaluate_at(ws, x);
+    if (!e.failure) {
+      if (values_seen++ < 2) start_scale = std::max(start_scale, modulus(ws.result));
+      last_value = ws.result;
+    }
+    return e;
+  });
+  if (solution.run.converged() &&
+      !small_at_root(ws, solution.run.last_point, last_value, start_scale, precision)) {
+    solution.run.failure_code = kSolveNotARoot;
+  }
   // Every exit puts the plot's argument back, the failures included.
   ws.function_argument = plot_argument;
 

@@ -29,6 +29,9 @@ inline constexpr int kSolverIterationLimit = 50;
 inline constexpr int kSolveConverged = 0;
 inline constexpr int kSolveIterationLimit = 1;
 inline constexpr int kSolveZeroDivisor = 2;
+// The iteration stopped at a point where F, evaluated there, is not small
+// (see solve_equation): its test had read F back through x + F(x) rounded.
+inline constexpr int kSolveNotARoot = 3;
 
 // One value of the point function: h(x), or the arithmetic failure that
 // abandoned it.
@@ -85,6 +88,14 @@ struct EquationSolution {
 
 // ALT-0 over the workspace with the settings' equation argument and precision.
 // The function-argument field is the same afterwards whatever happened.
+//
+// A point where solve() converged is reported as a root only when F there, as
+// the evaluator computed it (not read back from x + F(x)), is small: |F| at
+// most 10 * epsilon * max(1, S), S the larger |F| of the two starting points
+// x0 and x1 (the scale of F near the start), or at most the change of F when
+// x moves by one rounding step of single precision (the best any float x can
+// do where F is steep). Otherwise the outcome is kNoSolution with
+// kSolveNotARoot; the argument variable still holds that point.
 EquationSolution solve_equation(expr::ExpressionWorkspace& ws, char argument_letter, float precision);
 
 // "  nav atrisinājuma nelin. vien. IRW= " followed by the failure code, in code

@@ -143,6 +143,7 @@ Outcome edit_expression(ShellContext& context) {
       continue;  // the editor opens again on the reported position
     }
     state.edit_cursor = 0;
+    state.accepted_program = true;
     if (state.error_window_shown) {
       layer.wn_closew(error);
       state.error_window_shown = false;
@@ -157,7 +158,9 @@ Outcome edit_expression(ShellContext& context) {
 Outcome evaluate_expression(ShellContext& context) {
   Workbench& workbench = context.workbench;
   expr::ExpressionWorkspace& ws = workbench.workspace;
-  if (ws.text_length == 0) return Outcome::wait();
+  // Without an accepted program the program and result fields hold leftovers
+  // (of start-up, of the calculator's lines), not a result of this text.
+  if (ws.text_length == 0 || !workbench.state.accepted_program) return Outcome::wait();
   const int target = ws.assignment_target;
   const bool has_target = target >= 1 && target <= expr::kVariableCount;
   const expr::ComplexValue before = has_target ? ws.variables[at(target)] : expr::ComplexValue{};
@@ -181,8 +184,13 @@ Outcome evaluate_all(ShellContext& context) {
   screen::WindowLayer& layer = context.layer;
   layer.vs_format(context.window(WindowSlot::kResultWindow), 0, kTextFg, kTextBg, "\n");
   state.evaluating_all = true;
-  // The workspace takes other expressions: its samples are not theirs.
+  // The workspace lends itself to the slots' expressions; afterwards it holds
+  // its own expression again (text, program, samples), with the values the
+  // runs propagated, whichever slot that expression came from.
   state.valid_samples = false;
+  const expr::SavedPrefix own = expr::saved_prefix(ws);
+  std::array<bool, expr::kVariableCount> propagated{};
+  expr::VariableTable values{};
   const int first = std::max<int>(state.current_slot, 1);
   for (int k = first; k <= kUserSlots; ++k) {
     expr::read_saved_prefix(workbench.memory.slot(k), ws);
@@ -194,14 +202,29 @@ Outcome evaluate_all(ShellContext& context) {
       layer.vs_locatecur(edit, 0, 1, 1);
       layer.vs_format(edit, 0, kTextFg, kTextBg, expr::expression_text(ws));
       show_evaluation_error(context);
-      return Outcome::wait();  // the workspace keeps the slot that failed
+      // The workspace keeps the slot that failed, for editing.
+      state.accepted_program = true;
+      return Outcome::wait();
     }
     write_result(context);
     propagate(workbench);
+    for (const std::int16_t v : expr::used_entries(ws)) {
+      if (v < 1 || v > expr::kVariableCount) continue;
+      propagated[at(v)] = true;
+      values[at(v)] = ws.variables[at(v)];
+    }
   }
-  if (state.current_slot >= 1 && state.current_slot <= kUserSlots) {
-    expr::read_saved_prefix(workbench.memory.slot(state.current_slot), ws);
+  expr::read_saved_prefix(own, ws);
+  bool stale = false;
+  for (int v = 1; v <= expr::kVariableCount; ++v) {
+    if (!propagated[at(v)]) continue;
+    if (v != ws.function_argument && expr::uses_variable(ws, v) &&
+        !same_value(ws.variables[at(v)], values[at(v)])) {
+      stale = true;
+    }
+    ws.variables[at(v)] = values[at(v)];
   }
+  if (stale) ws.point_count = 0;
   return Outcome::wait();
 }
 

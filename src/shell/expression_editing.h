@@ -9,7 +9,12 @@
 //
 // A check commits only when it accepts: after ESC in the editor or a rejected
 // text the workspace keeps the last accepted program with its constants,
-// UsedVariableList and assignment target, while the text keeps the edits.
+// UsedVariableList and assignment target, while the text keeps the edits. "="
+// runs that program only when there is one (ShellState::accepted_program).
+//
+// ALT= lends the workspace to the slots' expressions; when every run
+// completes, the workspace holds its own expression again, with the values
+// the runs propagated. A failed run leaves the failing slot in it for editing.
 //
 // The plot's valid-samples flag (ShellState::valid_samples) says whether the
 // workspace's samples still belong to its expression and variables. F2 and ALT=

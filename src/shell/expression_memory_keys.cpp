@@ -56,6 +56,8 @@ void recall_slot(Workbench& workbench, int k) {
   expr::read_saved_prefix(workbench.memory.slot(k), workbench.workspace);
   ShellState& state = workbench.state;
   state.current_slot = static_cast<std::int16_t>(k);
+  // A filled slot brings its program in; an empty one brings none.
+  state.accepted_program = workbench.workspace.text_length != 0;
   state.valid_samples = workbench.workspace.point_count != 0 && !state.evaluating_all;
 }
 

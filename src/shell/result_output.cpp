@@ -33,7 +33,10 @@ void result_line(screen::WindowLayer& layer, int window, int column, int row, in
       layer.set_vs_cursor_row(window, 0, row);
     }
   }
-  layer.vs_format(window, 0, fg, bg, expr::result_line_text(before, value, after, digits, mode));
+  const std::string text = expr::result_line_text(before, value, after, digits, mode);
+  layer.vs_format(window, 0, fg, bg,
+                  expr::fit_result_line(text, layer.get_vs_cursor_column(window, 0),
+                                        layer.get_vs_cols(window, 0)));
 }
 
 void list_variables(screen::WindowLayer& layer, int window, const expr::ExpressionWorkspace& ws,

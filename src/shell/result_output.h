@@ -22,7 +22,9 @@ inline constexpr int kResultMode = 7;
 // ResultLine: when column != 0 the window's virtual-screen cursor moves to that
 // column of its row, when row != 0 to that row of its column; then the text of
 // expr::result_line_text(before, value, after, digits, mode) is written at the
-// cursor with vs_format in fg on bg. Texts are code page bytes.
+// cursor with vs_format in fg on bg, laid out for the row by
+// expr::fit_result_line (no number cut at the right edge, no empty row after a
+// text that filled its row). Texts are code page bytes.
 void result_line(screen::WindowLayer& layer, int window, int column, int row, int fg, int bg,
                  std::string_view before, expr::ComplexValue value, std::string_view after,
                  int digits, int mode);

@@ -101,6 +101,11 @@ struct ShellState {
   bool evaluating_all = false;    // set while ALT= runs
   bool error_window_shown = false;
   bool calc_error_shown = false;
+  // Whether the workspace holds a program the checker accepted: by F2 ENTER, or
+  // brought in from a filled slot by F6 or by a failed ALT= run. Start-up and
+  // F6 on an empty slot leave none; "=" then has nothing to run. A text edited
+  // after the last acceptance keeps that program in force.
+  bool accepted_program = false;
   std::int16_t edit_cursor = 0;   // cursor position handed to the expression editor
   // Last selections of the dialogs.
   std::int16_t files_menu_item = 1;

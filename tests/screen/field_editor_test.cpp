@@ -385,6 +385,53 @@ TEST_F(FieldEditorTest, ATextLongerThanTheVirtualScreenShowsThePartAroundTheCurs
   EXPECT_EQ(region(2, 2, 10, 2), "klmnopqrst\nuvwxy");  // ends after the text
 }
 
+// END on a 160-character text in a 2 x 78 window (the EditWindow's size) puts
+// the cursor after the last character and scrolls the view so that the last
+// row shows the text's end; a BS there shows the rest of the text as it is.
+TEST_F(FieldEditorTest, EndOnATextLongerThanTheWindowShowsItsEnd) {
+  struct Case {
+    const char* name;
+    std::vector<key::Word> keys;  // after the text is typed
+    int length;
+    std::string shown;
+    ScreenPoint cursor;
+  };
+  const Case cases[] = {
+      {"HOME END", {key::kHome, key::kEnd}, 160, golden(R"(
+╔══════════════════════════════════════════════════════════════════════════════╗
+║890123456789012345678901234567890123456789012345678901234567890123456789012345║
+║6789                                                                          ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+)"), {6, 3}},
+      {"HOME END BS", {key::kHome, key::kEnd, key::kBackspace}, 159, golden(R"(
+╔══════════════════════════════════════════════════════════════════════════════╗
+║890123456789012345678901234567890123456789012345678901234567890123456789012345║
+║678                                                                           ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+)"), {5, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    trace.shots.clear();
+    const int h = window(2, 78);
+    std::string buffer = padded("", 160);
+    int length = 0;
+    for (int i = 0; i < 16; ++i) keys.type("0123456789");
+    for (const key::Word k : c.keys) keys.add({k});
+    keys.add({key::kEnter});
+    FieldEditRequest request;
+    request.window = h;
+    request.start_column = 1;
+    request.start_row = 1;
+    request.variant = FieldVariant::kExpression;
+    EXPECT_EQ(edit(request, buffer, length), c.length);
+    // The screen while ENTER was awaited.
+    EXPECT_EQ(trace.shots.back().text, c.shown);
+    EXPECT_EQ((ScreenPoint{trace.shots.back().cursor.column, trace.shots.back().cursor.row}), c.cursor);
+    layer.wn_delw(h);
+  }
+}
+
 TEST_F(FieldEditorTest, ABadWindowIsReportedNotEdited) {
   std::string buffer = padded("ab", 4);
   int length = 2;

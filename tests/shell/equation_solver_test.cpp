@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "expr/checker.h"
@@ -88,6 +89,52 @@ TEST(EquationSolver, RootsPutBackGiveZero) {
     ws.function_argument = static_cast<std::int16_t>(var('x'));
     ASSERT_FALSE(expr::evaluate(ws).failed());
     EXPECT_LT(std::hypot(ws.result.re, ws.result.im), 1e-4);
+  }
+}
+
+// A point where the steps stop counts as a root only where F, evaluated there,
+// is small. F is then checked against an independent evaluation in double
+// precision at the root shown.
+TEST(EquationSolver, ReportsARootOnlyWhereFIsSmall) {
+  struct Case {
+    const char* expression;
+    ComplexValue start;
+    int failure_code;
+    double root;  // the expected root (real), for the solved cases
+    double (*f)(double);  // F in double precision, for the solved cases
+  };
+  const Case cases[] = {
+      // F = 3 everywhere: the steps run far out, where x + 3 rounds to x.
+      {"x-x+3", {0.3f, 0}, kSolveNotARoot, 0, nullptr},
+      {"x-x+3", {7.3f, 0}, kSolveZeroDivisor, 0, nullptr},
+      {"1/x+3-1/x", {0.3f, 0}, kSolveNotARoot, 0, nullptr},
+      // F of size 1E+06 near the start: solved as before.
+      {"1e6*(x-1)", {0, 0}, kSolveConverged, 1.0, [](double x) { return 1e6 * (x - 1); }},
+      // A root far from the origin: F at the nearest float is about 1.2E-04,
+      // above 10 * epsilon and below F's change over one rounding step of x.
+      {"sin(x)", {3141, 0}, kSolveConverged, 1000 * std::acos(-1.0), [](double x) { return std::sin(x); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.expression) + " from " + std::to_string(c.start.re));
+    ExpressionWorkspace ws;
+    accept(ws, c.expression);
+    variable(ws, 'x') = c.start;
+    const EquationSolution s = solve_equation(ws, 'x', 1e-5f);
+    EXPECT_FALSE(s.run.abandoned);
+    EXPECT_EQ(s.run.failure_code, c.failure_code);
+    EXPECT_EQ(s.outcome, c.failure_code == kSolveConverged ? EquationOutcome::kSolved
+                                                           : EquationOutcome::kNoSolution);
+    // The point is left in the argument variable either way.
+    EXPECT_EQ(variable(ws, 'x'), s.run.last_point);
+    if (c.f != nullptr) {
+      const double x = variable(ws, 'x').re;
+      EXPECT_EQ(variable(ws, 'x').im, 0.0f);
+      // Within a few rounding steps of the true root.
+      EXPECT_NEAR(x, c.root, 4 * std::ldexp(std::fabs(c.root), -23));
+      // F there, in double precision: as small as a float x can make it.
+      const double step = std::ldexp(std::fabs(x), -23);
+      EXPECT_LE(std::fabs(c.f(x)), std::max(std::fabs(c.f(x + step)), std::fabs(c.f(x - step))));
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "screen/keys.h"
 #include "screen/screen_fixture.h"
 #include "shell/editing_rig.h"
+#include "shell/expression_memory_keys.h"
 #include "shell/help_texts.h"
 #include "shell/shell_fixture.h"
 #include "shell/slot_fields.h"
@@ -23,6 +24,7 @@ using screen::testing::grid_region;
 using testing::checked;
 using testing::enter_expression;
 using testing::leave_calculator;
+using testing::rows_of;
 using testing::run_editing;
 using testing::set_variable;
 using testing::ShellFixture;
@@ -126,6 +128,88 @@ TEST(Evaluate, EmptyExpressionDoesNothingAndF7WithNoVariablesWritesALineFeed) {
   EXPECT_EQ(f.terminal.cursors[3].column, 2);
 }
 
+// "=" runs only a program the checker accepted. Start-up, a text that was
+// rejected or never checked, and F6 on an empty slot leave none: the program
+// and result fields then hold leftovers (here the calculator's 2+3), and "="
+// must change nothing on the screen.
+TEST(Evaluate, WithoutAnAcceptedProgramEqualsDoesNothing) {
+  struct Case {
+    const char* name;
+    std::vector<key::Word> keys;  // after the calculator line 2+3 and ENTER
+  };
+  const auto typed = [](std::string_view s) {
+    std::vector<key::Word> out;
+    for (const char c : s) out.push_back(key::for_char(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const auto join = [](std::vector<std::vector<key::Word>> parts) {
+    std::vector<key::Word> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Case cases[] = {
+      {"rejected", join({{key::kEsc, key::f(2)}, typed("7*"), {key::kEnter, key::kEsc}})},
+      {"never checked", join({{key::kEsc, key::f(2)}, typed("9*9"), {key::kEsc}})},
+      {"empty slot", join({{key::kEsc, key::f(2)}, typed("2*3"), {key::kEnter, key::f(6), key::kEnter},
+                           {key::f(2)}, typed("9*9"), {key::kEsc}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellFixture f;
+    f.keys.type("2+3");
+    f.keys.add({key::kEnter});
+    for (const key::Word k : c.keys) f.keys.add({k});
+    f.keys.type("=");
+    HandlerTable table = testing::editing_handlers();
+    bind_expression_memory_keys(table);
+    MainLoop loop(f.context, std::move(table));
+    f.run_until_keys_end(loop);
+    const std::size_t n = f.terminal.frames.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(f.terminal.frames[n - 1], f.terminal.frames[n - 2]);
+    EXPECT_EQ(f.terminal.cursors[n - 1], f.terminal.cursors[n - 2]);
+    EXPECT_EQ(f.vs_row(f.handle(WindowSlot::kResultWindow), kFirstOutputRow), "");
+  }
+}
+
+// The first case as its user sees it: the tape with 2+3 and no result behind it.
+TEST(Evaluate, ARejectedTextAfterTheCalculatorShowsNoResult) {
+  ShellFixture f;
+  f.keys.type("2+3");
+  f.keys.add({key::kEnter, key::kEsc, key::f(2)});
+  f.keys.type("7*");
+  f.keys.add({key::kEnter, key::kEsc});
+  f.keys.type("=");
+  run_editing(f);
+  EXPECT_EQ(screen::testing::grid_text(f.terminal.frames.back()), golden(R"(
+┌─ Edit       F1 help             ◄─┘  ────────────────────────────────────────┐
+│7*                                                                            │
+│                                                                              │
+└────────────────── ↑ ↓ <- -> END HOME BS INS DEL ENTER ESC  ──────────────────┘
+┌─ =, ALT=, ALT0 - solve  F1 Help  F2 Edit  F3 file  F4 program  F5 save ──────┐
+│                                                                              │
+│2+3 =5.000                                                                    │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+└──── F6 load  F7 data  F8 calculator  F9, ALTF9 plot  F10 util  ALTQ clrs ────┘
+)"));
+}
+
 TEST(Evaluate, RealResultsStayOnOneRowAndAComplexResultEndsIt) {
   ShellFixture f;
   leave_calculator(f);
@@ -179,9 +263,11 @@ TEST(EvaluateAll, RunsTheSlotsFromCurrentSlotUpToTheFirstEmptyOne) {
   const int h = f.handle(WindowSlot::kResultWindow);
   EXPECT_EQ(f.vs_row(h, kFirstOutputRow), "");  // ALT= starts with a line feed
   EXPECT_EQ(f.vs_row(h, kFirstOutputRow + 1), "p=6.000q=7.000r=49.00");
+  // The workspace holds its own expression again (start-up's empty one), with
+  // the values the runs propagated.
   const expr::ExpressionWorkspace& ws = f.workbench.workspace;
-  EXPECT_EQ(expr::expression_text(ws), "2*3=p");
-  EXPECT_EQ(ws.assignment_target, variable('p'));
+  EXPECT_EQ(expr::expression_text(ws), "");
+  EXPECT_EQ(ws.assignment_target, 0);
   EXPECT_EQ(value_of(f, 'p').re, 6.0f);
   EXPECT_EQ(value_of(f, 'q').re, 7.0f);
   EXPECT_EQ(value_of(f, 'r').re, 49.0f);
@@ -189,6 +275,75 @@ TEST(EvaluateAll, RunsTheSlotsFromCurrentSlotUpToTheFirstEmptyOne) {
   EXPECT_EQ(value_of(f, 's').re, 0.0f);
   EXPECT_TRUE(f.workbench.state.evaluating_all);
   EXPECT_EQ(slot_variable(f.workbench.memory.slot(16), variable('r')).re, 49.0f);
+}
+
+// ALT= lends the workspace to the slots' expressions and gives it back: the
+// expression it held (text, program, target, used list, samples) stays
+// current, with the values the runs propagated; a value typed for a variable
+// no run touched stays too. Samples over a variable a run changed are stale.
+TEST(EvaluateAll, GivesTheWorkspaceItsOwnExpressionBackWithThePropagatedValues) {
+  struct Case {
+    const char* own;      // the workspace's expression, in no slot
+    char argument;        // its plot argument
+    int point_count;      // its samples afterwards
+  };
+  const Case cases[] = {
+      {"p*k+x=w", 'x', 0},   // p changed: the samples are stale
+      {"p*k+x=w", 'p', 11},  // only the plot's own argument changed
+      {"k+x=w", 'x', 11},    // uses nothing the runs changed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.own) + " over " + c.argument);
+    ShellFixture f;
+    store_slot(f, 2, "2*3=p", {{'k', 9.0f}});
+    store_slot(f, 3, "p+1=q");
+    f.workbench.state.current_slot = 2;
+    expr::ExpressionWorkspace& ws = f.workbench.workspace;
+    ws = checked(c.own);
+    f.workbench.state.accepted_program = true;  // as after F2 and ENTER
+    ws.function_argument = static_cast<std::int16_t>(variable(c.argument));
+    ws.point_count = 11;
+    ws.sample_values[3] = {4.5f, 0.0f};
+    set_value(f, 'k', {2.0f, 0.0f});  // typed, not yet propagated
+    leave_calculator(f);
+    f.keys.add({key::kAltEquals});
+    run_editing(f);
+    EXPECT_EQ(expr::expression_text(ws), c.own);
+    EXPECT_EQ(ws.assignment_target, variable('w'));
+    const expr::ExpressionWorkspace& before = checked(c.own);
+    EXPECT_EQ(ws.program, before.program);
+    EXPECT_EQ(ws.used_variables, before.used_variables);
+    EXPECT_EQ(ws.function_argument, variable(c.argument));
+    EXPECT_EQ(ws.point_count, c.point_count);
+    EXPECT_EQ(ws.sample_values[3], (expr::ComplexValue{4.5f, 0.0f}));
+    EXPECT_EQ(value_of(f, 'p').re, 6.0f);
+    EXPECT_EQ(value_of(f, 'q').re, 7.0f);
+    EXPECT_EQ(value_of(f, 'k').re, 2.0f);
+    EXPECT_TRUE(f.workbench.state.accepted_program);
+  }
+}
+
+// F2 1+1 ENTER, "=", ALT= (slot currentSlot is empty), "=": the second "=" shows
+// the same result again, and the EditWindow still shows the expression.
+TEST(EvaluateAll, AnExpressionInNoSlotIsStillTheCurrentOneAfterAltEquals) {
+  ShellFixture f;
+  leave_calculator(f);
+  enter_expression(f, "1+1");
+  f.keys.type("=");
+  f.keys.add({key::kAltEquals});
+  f.keys.type("=");
+  run_editing(f);
+  EXPECT_EQ(rows_of(f.terminal.frames.back(), 1, 9), golden(R"(
+┌─ Edit       F1 help             ◄─┘  ────────────────────────────────────────┐
+│1+1                                                                           │
+│                                                                              │
+└────────────────── ↑ ↓ <- -> END HOME BS INS DEL ENTER ESC  ──────────────────┘
+┌─ =, ALT=, ALT0 - solve  F1 Help  F2 Edit  F3 file  F4 program  F5 save ──────┐
+│                                                                              │
+│                                                                              │
+│ rezultāts=2.000                                                              │
+│ rezultāts=2.000                                                              │
+)"));
 }
 
 TEST(EvaluateAll, StopsAtAFailingSlotAndShowsItsText) {
@@ -466,6 +621,7 @@ TEST(ValidSamples, ClearedWhenTheExpressionOrAVariableOtherThanTheArgumentChange
     ShellFixture f;
     expr::ExpressionWorkspace& ws = f.workbench.workspace;
     ws = checked(c.text);
+    f.workbench.state.accepted_program = true;  // as after F2 and ENTER
     set_value(f, 'a', {1.0f, 0.0f});
     set_value(f, 'x', {2.0f, 0.0f});
     ws.function_argument = static_cast<std::int16_t>(variable('x'));

@@ -53,6 +53,42 @@ TEST(ResultLine, EndsTheRowOnlyForLongOutputs) {
   }
 }
 
+// At the right edge of the ResultWindow (78 columns): a text that ends on the
+// row's last cell is followed by no empty row, and one that does not fit breaks
+// at the blank before the piece that does not fit, never inside a number.
+TEST(ResultLine, FitsTheRowItLandsIn) {
+  const std::string label47(47, '.');
+  struct Case {
+    const char* name;
+    int column;  // where the cursor stands on row 1
+    std::string before;
+    expr::ComplexValue value;
+    std::vector<std::string> rows;  // rows 1.. from that column on, "#" written next
+  };
+  const Case cases[] = {
+      {"78 wide", 1, label47 + "x=", {3.0f, 4.0f},
+       {label47 + "x=3.000 +j4.000 = 5.000 < 53.13", "#"}},
+      {"79 wide", 1, label47 + "xy=", {3.0f, 4.0f},
+       {label47 + "xy=3.000 +j4.000 = 5.000 <", "53.13", "#"}},
+      {"a short one at the edge", 74, " x=", {2.0f, 0.0f}, {"", "x=2.000#"}},
+      {"a short one that just fits", 71, " x=", {2.0f, 0.0f}, {" x=2.000", "#"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellFixture f;
+    const int h = f.handle(WindowSlot::kResultWindow);
+    f.layer.vs_locatecur(h, 0, c.column, 1);
+    result_line(f.layer, h, 0, 0, 7, 1, c.before, c.value, " ", 4, kResultMode);
+    f.layer.vs_format(h, 0, 7, 1, "#");
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      const std::string row = f.vs_row(h, static_cast<int>(r) + 1);
+      const std::size_t from = r == 0 ? static_cast<std::size_t>(c.column - 1) : 0;
+      EXPECT_EQ(row.size() > from ? row.substr(from) : "", c.rows[r]) << "row " << r + 1;
+    }
+    EXPECT_EQ(f.vs_row(h, static_cast<int>(c.rows.size()) + 1), "");
+  }
+}
+
 TEST(ResultLine, ShortResultsStaySideBySide) {
   ShellFixture f;
   const int h = f.handle(WindowSlot::kResultWindow);

@@ -78,6 +78,10 @@ TEST(SolveKey, ShowsTheRootOrTheReasonThereIsNone) {
       {"x**2+1", {0, 0.5f}, "x=+j1.000", ""},
       {"x**2+1", {1, 0}, "", "  nav atrisinājuma nelin. vien. IRW= 1"},
       {"x-x+3", {1, 0}, "", "  nav atrisinājuma nelin. vien. IRW= 2"},
+      // The steps run off to x = 1.5E+08, where x + 3 rounds to x and F reads
+      // as 0; F evaluated there is still 3.
+      {"x-x+3", {0.3f, 0}, "", "  nav atrisinājuma nelin. vien. IRW= 3"},
+      {"1e6*(x-1)", {0, 0}, "x=1.000", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);

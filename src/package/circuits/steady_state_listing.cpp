@@ -154,7 +154,9 @@ std::vector<std::size_t> SteadyListing::pause_points(int rows, int columns, int 
     }
     if (item.kind != ItemKind::kText) continue;
     if (item.column > column) column = item.column;
-    for (const char c : item.text) {
+    // A result line is laid out for its row as the screen writes it.
+    const std::string text = item.result_line ? expr::fit_result_line(item.text, column, columns) : item.text;
+    for (const char c : text) {
       if (column > columns) {
         // A row written to its end wraps before the next character, and a
         // line feed there is that wrap.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "expr/result_line.h"
+
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -16,7 +18,13 @@ void write_piece(screen::WindowLayer& layer, int h, const ReportItem& item) {
       layer.vs_format(h, 0, c.fg, c.bg, std::string(static_cast<std::size_t>(item.column - column), ' '));
     }
   }
-  layer.vs_format(h, 0, c.fg, c.bg, item.text);
+  if (item.result_line) {
+    layer.vs_format(h, 0, c.fg, c.bg,
+                    expr::fit_result_line(item.text, layer.get_vs_cursor_column(h, 0),
+                                          layer.get_vs_cols(h, 0)));
+  } else {
+    layer.vs_format(h, 0, c.fg, c.bg, item.text);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "package/linear_systems.h"
 #include "package/package_menu.h"
 #include "package/program_help.h"
+#include "package/result_writer.h"
 #include "package/screens/package_rig.h"
 #include "screen/screen_fixture.h"
 
@@ -53,6 +54,37 @@ void fill_function_plot(expr::ExpressionWorkspace& ws) {
   for (int i = 0; i < 3; ++i) {
     ws.sample_arguments[static_cast<std::size_t>(i)] = expr::ComplexValue{static_cast<float>(i), 0.0f};
     ws.sample_values[static_cast<std::size_t>(i)] = expr::ComplexValue{static_cast<float>(i * i), 0.0f};
+  }
+}
+
+// A result line in a listing, on the 78-column ResultWindow: one that ends on
+// the row's last cell leaves no empty row behind it, and a wider one breaks at
+// the blank before the piece that does not fit (as a roots table's long
+// coefficient does). Paper keeps the line whole.
+TEST(ResultWriter, AResultLineFitsTheRowItLandsIn) {
+  const std::string label47(47, '.');
+  struct Case {
+    std::string before;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {label47 + "x=", {label47 + "x=3.000 +j4.000 = 5.000 < 53.13", "next", ""}},
+      {label47 + "xy=", {label47 + "xy=3.000 +j4.000 = 5.000 <", "53.13", "next", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.size());
+    screen::testing::ScreenFixture s;
+    const int h = s.layer.wn_createw(19, 78, 1, 6, 1, 1, 19, 78, 0, screen::kFrameFull, "", "");
+    Report report;
+    report.add_result(c.before, {3.0f, 4.0f}, "", 4, 7);
+    report.end_row();
+    report.add_line("next");
+    ResultWriter writer(s.layer, s.keyboard, h);
+    writer.write(report);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      EXPECT_EQ(s.region(2, 6 + static_cast<int>(r), 78, 1), c.rows[r]) << "row " << r + 1;
+    }
+    EXPECT_EQ(report.printed_rows().front(), c.before + "3.000 +j4.000 = 5.000 < 53.13");
   }
 }
 
