@@ -26,5 +26,5 @@ function(jcalc_test_layer name dir)
   target_link_libraries(${name} PRIVATE jcalc_warnings GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "JCALC_BINARY=$<TARGET_FILE:jcalc>;JCALC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "JCALC_BINARY=$<TARGET_FILE:jcalc>;JCALC_SOURCE_DIR=${CMAKE_SOURCE_DIR};JCALC_PROJECT_VERSION=${PROJECT_VERSION}")
 endfunction()
