@@ -4,7 +4,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test build deps asan-test fuzz bench clean
+.PHONY: run test build deps asan-test fuzz bench clean package
 
 run: build
 	./$(BUILD)/jcalc $(ARGS)
@@ -25,6 +25,11 @@ asan-test:
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+
+# The Debian package of a Release build (no tests, no benchmarks), in build/release.
+package: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build/release -j $(JOBS) --target package
 
 clean:
 	rm -rf build
