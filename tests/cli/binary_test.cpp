@@ -57,14 +57,14 @@ TEST_F(Binary, HelpPrintsTheUsageOnStandardOutput) {
   }
 }
 
-// The version is the build system's (CTest passes the project's VERSION in).
+// The version is the build system's: the project's VERSION, which the build
+// passes to the tests too.
 TEST_F(Binary, VersionPrintsTheProjectVersion) {
-  const char* project_version = std::getenv("JCALC_PROJECT_VERSION");
-  ASSERT_NE(project_version, nullptr) << "CTest sets JCALC_PROJECT_VERSION";
-  ASSERT_STRNE(project_version, "");
+  const std::string project_version = JCALC_TEST_PROJECT_VERSION;
+  ASSERT_NE(project_version, "");
   const ProcessResult r = run({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "jcalc " + std::string(project_version) + "\n");
+  EXPECT_EQ(r.out, "jcalc " + project_version + "\n");
   EXPECT_EQ(r.err, "");
 }
 
