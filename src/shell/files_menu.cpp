@@ -192,7 +192,7 @@ std::string deleted_name(std::string_view name) {
 
 std::string file_error_message(std::string_view operation, std::string_view file_name,
                                std::string_view reason) {
-  // Appended, not "+": GCC 12 -O3 warns falsely on "literal" + string&&.
+  // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
   std::string head_text = " ";
   head_text += operation;
   head_text += ' ';
