@@ -7,7 +7,7 @@ BUILD := build/$(PRESET)
 # builds it in the build tree's src/). Everything that starts jcalc from here uses it.
 BINARY := $(BUILD)/src/jcalc
 
-.PHONY: run test build deps asan-test fuzz bench clean
+.PHONY: run test build deps asan-test fuzz bench clean package
 
 # The build's messages go to standard error, so that standard output is jcalc's
 # own (`make run ARGS='-e 2+3'` prints the result line and nothing else).
@@ -30,6 +30,11 @@ asan-test:
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+
+# The Debian package of a Release build (no tests, no benchmarks), in build/release.
+package: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build/release -j $(JOBS) --target package
 
 clean:
 	rm -rf build

@@ -24,10 +24,10 @@ function(jcalc_test_layer name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE jcalc_warnings GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
-  # The source tree, for the tests that read the build's own files (the Makefile).
-  # A second entry of the ENVIRONMENT property would not survive the discovery's
-  # list handling, so it goes in as a definition.
-  target_compile_definitions(${name} PRIVATE JCALC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # What the tests know of the build itself. (Compiled in: only the first entry
+  # of the ENVIRONMENT list below reaches the discovered tests.)
+  target_compile_definitions(${name} PRIVATE JCALC_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             JCALC_TEST_PROJECT_VERSION="${PROJECT_VERSION}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "JCALC_BINARY=$<TARGET_FILE:jcalc>")

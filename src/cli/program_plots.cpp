@@ -62,7 +62,8 @@ std::optional<PictureKind> picture_kind(const std::string& path) {
 std::string numbered_picture(const std::string& file, int n) {
   if (n <= 1) return file;
   const auto dot = extension_dot(file);
-  const std::string suffix = "-" + std::to_string(n);
+  std::string suffix = "-";  // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string
+  suffix += std::to_string(n);
   if (dot == std::string::npos) return file + suffix;
   return file.substr(0, dot) + suffix + file.substr(dot);
 }

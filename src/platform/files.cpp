@@ -54,7 +54,10 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 bool save_file_atomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                           FileError* error) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-  std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string leaf = ".";  // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string
+  leaf += path.filename().string();
+  leaf += ".XXXXXX";
+  std::string tmpl = (dir / leaf).string();
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     set_error(error, errno);

@@ -17,10 +17,13 @@ bool executable_on_path(std::string_view name, const char* path_env) {
   std::string_view path(path_env);
   while (!path.empty()) {
     const auto colon = path.find(':');
-    std::string dir(path.substr(0, colon));
+    const std::string_view dir = path.substr(0, colon);
     path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + std::string(name);
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) when a
+    // literal is assigned to or put before a std::string here.
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate += '/';
+    candidate += name;
     struct stat st {};
     if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(candidate.c_str(), X_OK) == 0) {

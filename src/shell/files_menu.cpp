@@ -192,8 +192,14 @@ std::string deleted_name(std::string_view name) {
 
 std::string file_error_message(std::string_view operation, std::string_view file_name,
                                std::string_view reason) {
-  const std::string head = text::cp(" " + std::string(operation) + " ");
-  const std::string tail = text::cp(": " + std::string(reason));
+  // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+  std::string head_text = " ";
+  head_text += operation;
+  head_text += ' ';
+  std::string tail_text = ": ";
+  tail_text += reason;
+  const std::string head = text::cp(head_text);
+  const std::string tail = text::cp(tail_text);
   std::string name = text::cp(file_name);
   const int room = kFileErrorWidth - static_cast<int>(head.size() + tail.size());
   if (static_cast<int>(name.size()) > room) {

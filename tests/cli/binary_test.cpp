@@ -59,10 +59,14 @@ TEST_F(Binary, HelpPrintsTheUsageOnStandardOutput) {
   }
 }
 
-TEST_F(Binary, VersionPrintsTheVersion) {
+// The version is the build system's: the project's VERSION, which the build
+// passes to the tests too.
+TEST_F(Binary, VersionPrintsTheProjectVersion) {
+  const std::string project_version = JCALC_TEST_PROJECT_VERSION;
+  ASSERT_NE(project_version, "");
   const ProcessResult r = run({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "jcalc 0.1.0\n");
+  EXPECT_EQ(r.out, "jcalc " + project_version + "\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -136,7 +140,7 @@ TEST_F(Binary, HelpListsEveryProgramOfRun) {
 // `make run` starts the program the build made: the Makefile's recipe names
 // this build tree's binary (the tests run in the build tree).
 TEST_F(Binary, MakeRunStartsTheBuiltProgram) {
-  const std::string source = JCALC_SOURCE_DIR;  // the build names its source tree
+  const std::string source = JCALC_TEST_SOURCE_DIR;  // the build names its source tree
   std::string make;
   const char* path = std::getenv("PATH");
   std::string_view dirs = path != nullptr ? path : "";
