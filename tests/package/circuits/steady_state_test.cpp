@@ -176,6 +176,45 @@ TEST(SteadyState, SingularAndSolvableNodeEquations) {
   }
 }
 
+// Series loops whose impedances span up to nine decades, the EMF of 10 in the
+// first branch: the node equations are badly scaled but well conditioned once
+// each row is scaled, and are solved. The reference is the loop current
+// E / sum Z and the potential left behind each impedance, in double.
+TEST(SteadyState, WideScaleLoopsAreSolved) {
+  const std::vector<std::vector<std::string>> loops = {
+      {"1e-3", "1e6", "1e6"},  // F1 = 10.00, F2 = 5.000
+      {"1e-3", "1", "1e3", "1e6"},
+      {"1e6", "1e3", "1", "1e-3"},
+      {"1e-3", "1e3", "1e6", "1e3", "1e-3"},
+      {"j1e-3", "1e3-j1e3", "-j1e6", "1e2"},
+      {"1e-3+j1e-3", "1e6-j2e6", "1e2+j1e5"},
+  };
+  const Complex emf = 10.0;
+  for (const std::vector<std::string>& z : loops) {
+    const int branches = static_cast<int>(z.size());
+    SCOPED_TRACE(::testing::PrintToString(z));
+    std::vector<std::string> data;
+    Complex total = 0.0;
+    std::vector<Complex> impedance;
+    for (int k = 1; k <= branches; ++k) {
+      const std::string& zk = z[static_cast<std::size_t>(k - 1)];
+      data.push_back(std::to_string(k - 1) + " " + std::to_string(k == branches ? 0 : k) + " " + zk +
+                     (k == 1 ? " 10" : ""));
+      impedance.push_back(c(parsed({"1 0 " + zk}, counts(1, 2)).branches[0].z));
+      total += impedance.back();
+    }
+    const SteadyState s = solved(data, counts(branches, branches));
+    const Complex current = emf / total;
+    Complex potential = emf;
+    for (int node = 1; node < branches; ++node) {
+      SCOPED_TRACE(node);
+      potential -= current * impedance[static_cast<std::size_t>(node - 1)];
+      const Complex f = c(s.potentials[static_cast<std::size_t>(node - 1)]);
+      EXPECT_LE(std::abs(f - potential), 1e-5 * std::abs(potential)) << f << " vs " << potential;
+    }
+  }
+}
+
 TEST(SteadyState, DcTestFollowsTheCurrents) {
   EXPECT_TRUE(solved({"1 0 10 10", "1 0 10"}, counts(2, 2)).dc);
   EXPECT_FALSE(solved({"1 0 10 10", "1 0 j10"}, counts(2, 2)).dc);
