@@ -107,6 +107,10 @@ TEST(SteadyState, EmfIsAnExpressionOverTheVariables) {
   // The user's expression is where it was.
   EXPECT_EQ(ws.text_length, 3);
   EXPECT_EQ(std::string(ws.text.data(), 3), "x+1");
+  // A sign after Z ends it and starts the EMF.
+  const SteadyCircuit signed_emf = parsed({"1 0 10-5"}, k);
+  expect_near(signed_emf.branches[0].z, 10.0);
+  expect_near(signed_emf.branches[0].e, -5.0);
 }
 
 TEST(SteadyState, CurrentSourceMovesTheRightHandSides) {
@@ -284,6 +288,14 @@ TEST(SteadyState, ParseErrorsPointAtTheirColumn) {
       {{"-1 0 10"}, counts(1, 2), 1, 10},               // negative node
       {{"1234567890 0 10"}, counts(1, 2), 1, 10},       // longer than nine characters
       {{"1 0 10", "1 0 x"}, counts(1, 2, 1), 2, 14},    // bad J
+      // A character glued to Z or J is a bad number at its column, and so is
+      // text after J.
+      {{"1 0 10", "0 1 0;5"}, counts(1, 2, 1), 2, 15},
+      {{"1 0 10", "0 1 5O"}, counts(1, 2, 1), 2, 15},
+      {{"1 0 10", std::string("0 1 5\0x", 7)}, counts(1, 2, 1), 2, 15},
+      {{"1 0 10", "0 1 5-j2 7"}, counts(1, 2, 1), 2, 19},
+      {{"1 0 10O"}, counts(1, 2), 1, 16},
+      {{"1 0 10-j5;2 3"}, counts(1, 2), 1, 19},
   };
   for (const Case& tc : cases) {
     Outcome<SteadyCircuit> circuit = parse(tc.data, tc.k);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -295,12 +294,7 @@ Complex table_number(const std::string& token) {
 
 std::vector<TableSystem> read_table(const std::string& file) {
   std::vector<TableSystem> systems;
-  const char* source = std::getenv("JCALC_SOURCE_DIR");
-  if (source == nullptr) {
-    ADD_FAILURE() << "JCALC_SOURCE_DIR names the source tree (CTest sets it)";
-    return systems;
-  }
-  std::ifstream in(std::string(source) + "/tests/package/numeric/data/" + file);
+  std::ifstream in(std::string(JCALC_TEST_SOURCE_DIR) + "/tests/package/numeric/data/" + file);
   if (!in) {
     ADD_FAILURE() << "cannot read " << file;
     return systems;
