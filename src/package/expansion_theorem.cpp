@@ -80,6 +80,9 @@ Outcome<std::vector<double>> parse_image_line(std::string_view line, int line_nu
     if (read.status != expr::ReadStatus::kOk || read.next <= column) {
       return bad_number(line_number, column, column - (kImageFirstColumn - 1));
     }
+    if (const int glued = glued_text_column(line, read.next)) {
+      return bad_number(line_number, glued, glued - (kImageFirstColumn - 1));
+    }
     values.push_back(static_cast<double>(read.value));
     column = skip_blanks(line, read.next);
   }

@@ -72,6 +72,7 @@ Outcome<std::vector<float>> parse_samples(std::span<const std::string> lines) {
       if (read.status != expr::ReadStatus::kOk || read.next <= column) {
         return bad_number(line_number, column);
       }
+      if (const int glued = glued_text_column(line, read.next)) return bad_number(line_number, glued);
       if (static_cast<int>(samples.size()) == kMaxSamples) return bad_number(line_number, column);
       samples.push_back(read.value);
       column = skip_blanks(line, read.next);

@@ -1,5 +1,7 @@
 #include "package/input_error.h"
 
+#include <algorithm>
+
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -20,6 +22,19 @@ std::string bad_number_text(int line, int column) {
 
 ProgramError bad_number(int line, int column, int shown_column) {
   return ProgramError{bad_number_text(line, shown_column), line, column};
+}
+
+int glued_text_column(std::string_view line, int next) {
+  if (next < 1 || next > static_cast<int>(line.size())) return 0;
+  const char c = line[static_cast<std::size_t>(next - 1)];
+  return c == ' ' || c == '-' || c == '+' ? 0 : next;
+}
+
+int trailing_text_column(std::string_view line, int column) {
+  for (int k = std::max(column, 1); k <= static_cast<int>(line.size()); ++k) {
+    if (line[static_cast<std::size_t>(k - 1)] != ' ') return k;
+  }
+  return 0;
 }
 
 ProgramError program_message(std::string_view utf8_text) {

@@ -33,6 +33,18 @@ std::string bad_number_text(int line, int column);
 ProgramError bad_number(int line, int column, int shown_column);
 inline ProgramError bad_number(int line, int column) { return bad_number(line, column, column); }
 
+// The end of a value read from an editor line, 1-based columns. A value ends
+// at a blank, at a sign that starts the next value, or at the end of the line;
+// any other character right after it (a semicolon, a letter, a NUL byte) makes
+// it a bad number at that character's column, so that "5O" or "1;5" is never
+// read as 5 or 1 with the rest dropped. Returns that column, 0 when the value
+// ends properly.
+int glued_text_column(std::string_view line, int next);
+
+// Text after the last value a line needs is a bad number at its first
+// non-blank column; returns that column, 0 when only blanks follow.
+int trailing_text_column(std::string_view line, int column);
+
 // A program's fixed message (UTF-8 in, code page bytes kept), no cursor position.
 ProgramError program_message(std::string_view utf8_text);
 

@@ -41,6 +41,7 @@ Outcome<TypedSystem> parse_system(std::span<const std::string> lines) {
       const expr::ComplexRead read = expr::read_complex_number(line, start);
       if (read.status != expr::ReadStatus::kOk || read.next <= start)
         return bad_number(line_number, start);
+      if (const int glued = glued_text_column(line, read.next)) return bad_number(line_number, glued);
       if (j <= n) {
         system.a[numeric::matrix_index(i, j, n)] = read.value;
       } else {
@@ -48,6 +49,7 @@ Outcome<TypedSystem> parse_system(std::span<const std::string> lines) {
       }
       column = read.next;
     }
+    if (const int extra = trailing_text_column(line, column)) return bad_number(line_number, extra);
   }
   return system;
 }

@@ -27,9 +27,11 @@ struct TypedSystem {
 // Line i holds the coefficients of x1 .. xn and the right-hand side of equation
 // i, n being the number of lines (1 to 20). A blank line is an error at its
 // column 1, a comma at its column, a missing value at the column where the scan
-// ran past the last one, a bad value where it starts; text after the (n + 1)-th
-// value is ignored. A real value followed, after blanks only, by a value that
-// starts with "j", "-j", "+j" or "<" is one complex value.
+// ran past the last one, a bad value where it starts, a character glued to a
+// value (anything but a blank or a sign starting the next value) at its column,
+// and text after the (n + 1)-th value where it starts. A real value followed,
+// after blanks only, by a value that starts with "j", "-j", "+j" or "<" is one
+// complex value.
 Outcome<TypedSystem> parse_system(std::span<const std::string> lines);
 
 // x1 .. xn, or "  vienādojumu sistēmai nav atrisinājuma !" when the solver finds

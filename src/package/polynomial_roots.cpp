@@ -23,6 +23,7 @@ Outcome<std::vector<double>> parse_coefficients(std::string_view line) {
   for (int column = skip_blanks(line, 1); column <= static_cast<int>(line.size());) {
     const expr::RealRead read = expr::read_real(line, column, expr::ReadVariant::kForm);
     if (read.status != expr::ReadStatus::kOk || read.next <= column) return bad_number(1, column);
+    if (const int glued = glued_text_column(line, read.next)) return bad_number(1, glued);
     coefficients.push_back(static_cast<double>(read.value));
     column = skip_blanks(line, read.next);
   }

@@ -58,9 +58,11 @@ Outcome<std::vector<Trapezoid>> parse_trapezoids(std::span<const std::string> li
       if (read.status != expr::ReadStatus::kOk || read.next <= column) {
         return bad_number(line_number, column);
       }
+      if (const int glued = glued_text_column(line, read.next)) return bad_number(line_number, glued);
       value = read.value;
       column = read.next;
     }
+    if (const int extra = trailing_text_column(line, column)) return bad_number(line_number, extra);
     result.push_back(Trapezoid{values[0], values[1], values[2]});
   }
   return result;

@@ -35,7 +35,9 @@ using TimeFunction = std::array<TimePoint, kTrapezoidPoints>;
 
 // One triple per line. A blank line is an error at its column 1, a comma at its
 // column, a missing number at the column where the scan ran out, a bad number
-// where it starts; text after the third number is ignored. 1 to 20 lines.
+// where it starts, a character glued to a number (anything but a blank or a
+// sign starting the next number) at its column, and text after the third
+// number where it starts. 1 to 20 lines.
 Outcome<std::vector<Trapezoid>> parse_trapezoids(std::span<const std::string> lines);
 
 // The title and the numbered parameter lines, as listed before tmax is asked.

@@ -26,6 +26,7 @@ Outcome<PlotCurve> parse_plot_points(std::span<const std::string> lines) {
       if (column > static_cast<int>(line.size())) break;
       const expr::RealRead read = expr::read_real(line, column, expr::ReadVariant::kForm);
       if (read.status != expr::ReadStatus::kOk || read.next <= column) return bad_number(line_number, column);
+      if (const int glued = glued_text_column(line, read.next)) return bad_number(line_number, glued);
       numbers.push_back(read.value);
       column = read.next;
     }

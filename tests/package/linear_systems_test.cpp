@@ -150,6 +150,16 @@ TEST(LinearSystems, ParseErrorsPointAtLineAndColumn) {
       {{"1 x 3", "1 1 1"}, 1, 3},
       {{"1 2 3", "1 2 3<"}, 2, 5},   // a polar value without its angle
       {{"1 2 3", "1 - 3"}, 2, 3},    // a lone minus
+      // A character glued to a value is a bad number at its column; text
+      // after the (n + 1)-th value is one where it starts.
+      {{"1 2;5"}, 1, 4},
+      {{"1 2O"}, 1, 4},
+      {{std::string("1 2\0x", 5)}, 1, 4},  // a NUL byte
+      {{"1 2 3", "4;5 6"}, 2, 2},
+      {{"1 2 3", "4 5 6j7x"}, 2, 8},  // after a complex value
+      {{"1 2 3", "4 5 30<-150;"}, 2, 12},
+      {{"2 4 whatever"}, 1, 5},
+      {{"1 2 3", "4 5 6  7"}, 2, 8},
   };
   for (const Case& c : cases) {
     const auto outcome = parse_system(c.lines);
@@ -159,8 +169,14 @@ TEST(LinearSystems, ParseErrorsPointAtLineAndColumn) {
     EXPECT_EQ(e.column, c.column) << c.lines.back();
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column));
   }
-  // Text after the (n + 1)-th value is ignored.
-  EXPECT_EQ(solved({"2 4 whatever"})[0].re, 2.0f);
+  // A sign ends a value and starts the next one: x1 - x2 = 0 and
+  // (1 - j2) x2 = -3, so x1 = x2 = -0.6 - j1.2.
+  const std::vector<ComplexValue> x = solved({"1-1 0", "0 1-j2-3"});
+  ASSERT_EQ(x.size(), 2u);
+  for (const ComplexValue xi : x) {
+    EXPECT_NEAR(xi.re, -0.6, 1e-6);
+    EXPECT_NEAR(xi.im, -1.2, 1e-6);
+  }
 }
 
 TEST(LinearSystems, CountOutsideTheBufferIsRefused) {

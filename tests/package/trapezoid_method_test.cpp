@@ -117,6 +117,10 @@ TEST(TrapezoidMethod, ParseErrorsPointAtLineAndColumn) {
       {{"1 2 3,"}, 1, 6},             // even after the third number
       {{"1 x 3"}, 1, 3},
       {{"1 2 3", "4 5 6e"}, 2, 5},    // a malformed number where it starts
+      {{"1 0 1;5"}, 1, 6},            // a character glued to a number: its column
+      {{"1 0O 1"}, 1, 4},
+      {{std::string("1 0 1\0", 6)}, 1, 6},  // a NUL byte
+      {{"1 1 1", "  -1.5   2e1 .5 7 8"}, 2, 17},  // text after the third number
   };
   for (const Case& c : cases) {
     const auto outcome = parse_trapezoids(c.lines);
@@ -126,7 +130,8 @@ TEST(TrapezoidMethod, ParseErrorsPointAtLineAndColumn) {
     EXPECT_EQ(e.column, c.column) << c.lines.back();
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column));
   }
-  EXPECT_EQ(parsed({"  -1.5   2e1 .5 7 8"}), (std::vector<Trapezoid>{{-1.5f, 20.0f, 0.5f}}));
+  EXPECT_EQ(parsed({"  -1.5   2e1 .5  "}), (std::vector<Trapezoid>{{-1.5f, 20.0f, 0.5f}}));
+  EXPECT_EQ(parsed({"1-2-3"}), (std::vector<Trapezoid>{{1.0f, -2.0f, -3.0f}}));  // signs end numbers
 }
 
 TEST(TrapezoidMethod, CountOutsideTheBufferAndOverflowAreRefused) {

@@ -43,17 +43,12 @@ Outcome<TransientCircuit> parse_branch_lines(std::span<const std::string> lines,
       const expr::RealRead read = expr::read_real(line, column, expr::ReadVariant::kForm);
       if (read.status == expr::ReadStatus::kFailure) return data_error(k, read.next);
       if (read.status != expr::ReadStatus::kOk) return data_error(k, column);
-      // A number must end at a blank or the end of the line ("10x" is bad).
-      const int after = read.next;
-      if (after <= static_cast<int>(line.size()) &&
-          line[static_cast<std::size_t>(after - 1)] != ' ') {
-        return data_error(k, after);
-      }
+      // A number ends at a blank, a sign or the end of the line ("10x" is bad).
+      if (const int glued = glued_text_column(line, read.next)) return data_error(k, glued);
       *value = read.value;
-      column = after;
+      column = read.next;
     }
-    column = skip_blanks(line, column);
-    if (column <= static_cast<int>(line.size())) return data_error(k, column);
+    if (const int extra = trailing_text_column(line, column)) return data_error(k, extra);
   }
   return circuit;
 }

@@ -4,8 +4,9 @@
 // (decimal integers in 0..n) and then R, L and C in that order, each read
 // only when more text follows (a missing one is 0, the element absent); a
 // line with only its two nodes is a short circuit. A blank line, a comma
-// anywhere, a bad or out-of-range node, a bad number, or text after C is an
-// error at its column (the message counting columns from column 10).
+// anywhere, a bad or out-of-range node, a bad number, a character glued to a
+// number (anything but a blank or a sign starting the next one), or text after
+// C is an error at its column (the message counting columns from column 10).
 
 #include <span>
 #include <string>

@@ -31,11 +31,15 @@ Outcome<Ends> read_ends(std::string_view line, int line_number, int highest) {
   return ends;
 }
 
-// A complex number at a token; the error column is the reader's.
-Outcome<ComplexValue> read_value(std::string_view line, int line_number, Token token) {
+// A current source's J at a token, the last value of its line: the error
+// column is the reader's, or that of a character glued to J, or that of any
+// text after it.
+Outcome<ComplexValue> read_last_value(std::string_view line, int line_number, Token token) {
   const expr::ComplexRead read = expr::read_complex_number(line, token.first);
   if (read.status == expr::ReadStatus::kFailure) return data_error(line_number, read.next);
   if (read.status != expr::ReadStatus::kOk) return data_error(line_number, token.first);
+  if (const int glued = glued_text_column(line, read.next)) return data_error(line_number, glued);
+  if (const int extra = trailing_text_column(line, read.next)) return data_error(line_number, extra);
   return read.value;
 }
 
@@ -50,6 +54,8 @@ Outcome<ReadZ> read_impedance(std::string_view line, int line_number, int column
   const expr::ComplexRead read = expr::read_complex_number(line, token.first);
   if (read.status == expr::ReadStatus::kFailure) return data_error(line_number, read.next);
   if (read.status != expr::ReadStatus::kOk) return data_error(line_number, token.first);
+  // "10O" is not 10 with the EMF O: the impedance ends at a blank or a sign.
+  if (const int glued = glued_text_column(line, read.next)) return data_error(line_number, glued);
   // An impedance of 0 has no admittance: the node equations cannot hold it.
   if (read.value.re == 0.0f && read.value.im == 0.0f) return data_error(line_number, token.first);
   return ReadZ{read.value, read.next};
@@ -121,7 +127,7 @@ Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines,
     source.to = std::get<Ends>(ends).to;
     const Token token = next_token(line, std::get<Ends>(ends).next);
     if (token.found()) {
-      Outcome<ComplexValue> j = read_value(line, k, token);
+      Outcome<ComplexValue> j = read_last_value(line, k, token);
       if (auto* e = std::get_if<ProgramError>(&j)) return *e;
       source.j = std::get<ComplexValue>(j);
     }

@@ -5,7 +5,7 @@
 // "-100<30", "j.5", "100 -j50") and optionally the EMF, which is the whole
 // rest of the line evaluated as an expression over the VariableTable (so
 // "-100<30" or "2*a" are EMFs). Lines nb+1..nb+nJ are current sources: from
-// node, to node and optionally J; anything after J is ignored.
+// node, to node and optionally J, the last value of the line.
 //
 // An error names the line and the column where the editor puts its cursor;
 // its message counts the column from the first data column (column 10 is
@@ -13,7 +13,9 @@
 // decimal comma is the common slip; a source line without that test would
 // read "3 5 0,5" as J = 0) or are blank, and a node outside 0..n, a missing
 // or unreadable impedance, or an impedance of exactly 0 (its admittance
-// would be infinite) are errors at their token.
+// would be infinite) are errors at their token. A character glued to Z or J
+// (anything but a blank or a sign: "10O", "5;") is an error at its column, and
+// so is text after J; what follows Z is the EMF, which the checker judges.
 
 #include <span>
 #include <string>

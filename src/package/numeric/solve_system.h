@@ -11,8 +11,19 @@
 // leaves rounding residue instead of an exact zero, and solving on with it
 // would report a meaningless solution as success. Exact zeros are zeros all the
 // same, and a well-scaled system stays solvable whatever its magnitudes (the
-// test is relative to each row). Parsing the typed lines and writing the
-// listing are the program's; this unit only computes.
+// test is relative to each row).
+//
+// The pivot test alone lets some singular matrices through: elimination can
+// grow a row so much that its rounding residue stands above the row's original
+// scale. So once every pivot has passed, the reciprocal condition number of
+// the row-scaled matrix (each row divided by its largest modulus) is estimated
+// from the factors, in double, with the 1-norm estimator of Hager as refined by
+// Higham; a system whose estimate is below n * 2^-23 is refused as well, since
+// single precision cannot tell it from a singular one. Row scaling keeps
+// circuits whose admittances span many decades solvable.
+//
+// Parsing the typed lines and writing the listing are the program's; this unit
+// only computes.
 
 #include <array>
 #include <cstddef>
@@ -35,6 +46,8 @@ constexpr std::size_t matrix_index(int i, int j, int n) {
 enum class SolveStatus {
   kSuccess,      // b holds x1 .. xn
   kSingular,     // a pivot counted as zero; a and b are partly eliminated
+  kIllConditioned,  // every pivot passed, but the condition estimate refused the
+                    // system; a and b are eliminated, b is not back-substituted
   kInvalidSize,  // n outside 1 .. 20; nothing touched
 };
 
@@ -42,6 +55,9 @@ struct SolveReport {
   SolveStatus status = SolveStatus::kSuccess;
   int column = 0;             // the column whose pivot counted as zero (kSingular), else 0
   float pivot_modulus = 0.0f; // the modulus of that pivot
+  // The estimated reciprocal condition number (1-norm) of the row-scaled
+  // matrix; 0 when a pivot counted as zero or the size was refused.
+  double reciprocal_condition = 0.0;
 
   // The singularity flag of the program: 0 = solved, 1 = not solved.
   int singularity_flag() const { return status == SolveStatus::kSuccess ? 0 : 1; }
@@ -52,7 +68,8 @@ struct SolveReport {
 // the first row from j down with the largest modulus; the rows are exchanged
 // from column j on, the pivot row divided by the pivot, and the rows below
 // reduced. Back substitution subtracts the terms of row r from the last
-// column backwards, one at a time.
+// column backwards, one at a time. Before it, the condition estimate decides
+// whether the factors are fit to solve with (see the top of this file).
 SolveReport solve_system(SystemMatrix& a, SystemVector& b, int n);
 
 }  // namespace jcalc::package::numeric

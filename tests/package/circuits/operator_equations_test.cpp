@@ -95,6 +95,9 @@ TEST(OperatorEquations, BranchLineErrors) {
       {{"0 1 10x"}, 2, 1, 16},      // a number ends at a blank
       {{"0 1 1 2 3 4"}, 2, 1, 20},  // text after C
       {{"0 1 1", "1 0 1.2.3"}, 2, 2, 18},
+      {{"0 1 10;5"}, 2, 1, 16},                         // glued to R
+      {{"0 1 1 0 1O"}, 2, 1, 19},                       // glued to C
+      {{std::string("0 1 1 0 1\0x", 11)}, 2, 1, 19},  // a NUL byte after C
   };
   for (const Case& c : cases) {
     Outcome<TransientCircuit> parsed = parse(c.data, c.nodes);
@@ -104,6 +107,11 @@ TEST(OperatorEquations, BranchLineErrors) {
     EXPECT_EQ(e.column, c.column) << c.data.back();
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column - 9)) << c.data.back();
   }
+  // A sign ends a number and starts the next: R = 10, L = -5.
+  const Outcome<TransientCircuit> signed_values = parse({"0 1 10-5"}, 2);
+  ASSERT_TRUE(std::holds_alternative<TransientCircuit>(signed_values));
+  EXPECT_EQ(std::get<TransientCircuit>(signed_values).branch(1).r, 10.0f);
+  EXPECT_EQ(std::get<TransientCircuit>(signed_values).branch(1).l, -5.0f);
   EXPECT_TRUE(std::holds_alternative<ProgramError>(parse({"0 1 1"}, 10)));  // nine nodes at most
   const std::vector<std::string> ten(10, "0 1 1");
   EXPECT_TRUE(std::holds_alternative<ProgramError>(parse(ten, 2)));  // nine branches at most

@@ -107,6 +107,10 @@ TEST(SteadyState, EmfIsAnExpressionOverTheVariables) {
   // The user's expression is where it was.
   EXPECT_EQ(ws.text_length, 3);
   EXPECT_EQ(std::string(ws.text.data(), 3), "x+1");
+  // A sign after Z ends it and starts the EMF.
+  const SteadyCircuit signed_emf = parsed({"1 0 10-5"}, k);
+  expect_near(signed_emf.branches[0].z, 10.0);
+  expect_near(signed_emf.branches[0].e, -5.0);
 }
 
 TEST(SteadyState, CurrentSourceMovesTheRightHandSides) {
@@ -173,6 +177,45 @@ TEST(SteadyState, SingularAndSolvableNodeEquations) {
     const SteadyState s = solved({"1 0 " + z + " 10", "1 2 " + z, "2 0 " + z}, counts(3, 3));
     expect_near(s.potentials[0], -20.0 / 3.0);
     expect_near(s.potentials[1], -10.0 / 3.0);
+  }
+}
+
+// Series loops whose impedances span up to nine decades, the EMF of 10 in the
+// first branch: the node equations are badly scaled but well conditioned once
+// each row is scaled, and are solved. The reference is the loop current
+// E / sum Z and the potential left behind each impedance, in double.
+TEST(SteadyState, WideScaleLoopsAreSolved) {
+  const std::vector<std::vector<std::string>> loops = {
+      {"1e-3", "1e6", "1e6"},  // F1 = 10.00, F2 = 5.000
+      {"1e-3", "1", "1e3", "1e6"},
+      {"1e6", "1e3", "1", "1e-3"},
+      {"1e-3", "1e3", "1e6", "1e3", "1e-3"},
+      {"j1e-3", "1e3-j1e3", "-j1e6", "1e2"},
+      {"1e-3+j1e-3", "1e6-j2e6", "1e2+j1e5"},
+  };
+  const Complex emf = 10.0;
+  for (const std::vector<std::string>& z : loops) {
+    const int branches = static_cast<int>(z.size());
+    SCOPED_TRACE(::testing::PrintToString(z));
+    std::vector<std::string> data;
+    Complex total = 0.0;
+    std::vector<Complex> impedance;
+    for (int k = 1; k <= branches; ++k) {
+      const std::string& zk = z[static_cast<std::size_t>(k - 1)];
+      data.push_back(std::to_string(k - 1) + " " + std::to_string(k == branches ? 0 : k) + " " + zk +
+                     (k == 1 ? " 10" : ""));
+      impedance.push_back(c(parsed({"1 0 " + zk}, counts(1, 2)).branches[0].z));
+      total += impedance.back();
+    }
+    const SteadyState s = solved(data, counts(branches, branches));
+    const Complex current = emf / total;
+    Complex potential = emf;
+    for (int node = 1; node < branches; ++node) {
+      SCOPED_TRACE(node);
+      potential -= current * impedance[static_cast<std::size_t>(node - 1)];
+      const Complex f = c(s.potentials[static_cast<std::size_t>(node - 1)]);
+      EXPECT_LE(std::abs(f - potential), 1e-5 * std::abs(potential)) << f << " vs " << potential;
+    }
   }
 }
 
@@ -245,6 +288,14 @@ TEST(SteadyState, ParseErrorsPointAtTheirColumn) {
       {{"-1 0 10"}, counts(1, 2), 1, 10},               // negative node
       {{"1234567890 0 10"}, counts(1, 2), 1, 10},       // longer than nine characters
       {{"1 0 10", "1 0 x"}, counts(1, 2, 1), 2, 14},    // bad J
+      // A character glued to Z or J is a bad number at its column, and so is
+      // text after J.
+      {{"1 0 10", "0 1 0;5"}, counts(1, 2, 1), 2, 15},
+      {{"1 0 10", "0 1 5O"}, counts(1, 2, 1), 2, 15},
+      {{"1 0 10", std::string("0 1 5\0x", 7)}, counts(1, 2, 1), 2, 15},
+      {{"1 0 10", "0 1 5-j2 7"}, counts(1, 2, 1), 2, 19},
+      {{"1 0 10O"}, counts(1, 2), 1, 16},
+      {{"1 0 10-j5;2 3"}, counts(1, 2), 1, 19},
   };
   for (const Case& tc : cases) {
     Outcome<SteadyCircuit> circuit = parse(tc.data, tc.k);

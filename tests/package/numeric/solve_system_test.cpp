@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace jcalc::package::numeric {
@@ -160,6 +164,31 @@ TEST(SolveSystem, IllConditionedButRegularSystemIsSolved) {
   EXPECT_FLOAT_EQ(work.b[1].re, 1.0f);
 }
 
+// The condition limit is n * 2^-23. For rows (1, 1) and (1, 1 + h) the last
+// pivot is h, above the zero test (2 * 2^-23 of the row) for both h below;
+// the reciprocal condition number of the row-scaled matrix (numpy) is
+// 1.19e-7 for h = 2^-21, under the limit 2.38e-7, and 4.77e-7 for h = 2^-19.
+TEST(SolveSystem, ConditionLimitIsNTimesTheRoundingStep) {
+  struct Case {
+    int exponent;
+    SolveStatus status;
+    double rcond;
+  } cases[] = {{-21, SolveStatus::kIllConditioned, 1.1920923e-7}, {-19, SolveStatus::kSuccess, 4.7683625e-7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exponent);
+    const double h = std::ldexp(1.0, c.exponent);
+    System work(2, {{1, 1}, {1, 1 + h}}, {2, 2 + h});
+    const SolveReport report = solve_system(work.a, work.b, 2);
+    EXPECT_EQ(report.status, c.status);
+    EXPECT_EQ(report.column, 0);
+    EXPECT_NEAR(report.reciprocal_condition, c.rcond, 1e-3 * c.rcond);
+    if (c.status == SolveStatus::kSuccess) {
+      EXPECT_FLOAT_EQ(work.b[0].re, 1.0f);
+      EXPECT_FLOAT_EQ(work.b[1].re, 1.0f);
+    }
+  }
+}
+
 TEST(SolveSystem, ExactZeroPivotsAreSingular) {
   struct Case {
     const char* name;
@@ -239,6 +268,120 @@ TEST(SolveSystem, SizesOutsideOneToTwentyTouchNothing) {
     EXPECT_EQ(report.singularity_flag(), 1);
     EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](ComplexValue z) { return z == ComplexValue{7, 7}; }));
     EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](ComplexValue z) { return z == ComplexValue{7, 7}; }));
+  }
+}
+
+// The tables of systems written by data/make_systems.py (numpy gives the
+// references): each system with its size, its augmented rows and, for the
+// regular ones, the reciprocal condition number of its row-scaled matrix and
+// its solution.
+struct TableSystem {
+  std::string name;
+  int n = 0;
+  std::vector<std::vector<Complex>> rows;
+  std::vector<Complex> rhs;
+  double rcond = 0.0;
+  std::vector<Complex> solution;
+};
+
+// "3", "-2.5", "0.25+j4", "-1-j0.5": a real part and an optional imaginary one.
+Complex table_number(const std::string& token) {
+  std::size_t j = token.find('j');
+  if (j == std::string::npos) return {std::stod(token), 0.0};
+  const double imag = std::stod(token.substr(j + 1));
+  return {std::stod(token.substr(0, j - 1)), token[j - 1] == '-' ? -imag : imag};
+}
+
+std::vector<TableSystem> read_table(const std::string& file) {
+  std::vector<TableSystem> systems;
+  std::ifstream in(std::string(JCALC_TEST_SOURCE_DIR) + "/tests/package/numeric/data/" + file);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << file;
+    return systems;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word == "system") {
+      TableSystem system;
+      words >> system.name >> system.n;
+      for (int i = 0; i < system.n && std::getline(in, line); ++i) {
+        std::istringstream values(line);
+        std::vector<Complex> row;
+        while (values >> word) row.push_back(table_number(word));
+        system.rhs.push_back(row.back());
+        row.pop_back();
+        system.rows.push_back(row);
+      }
+      systems.push_back(system);
+    } else if (word == "rcond" && !systems.empty()) {
+      words >> systems.back().rcond;
+    } else if (word == "solution" && !systems.empty()) {
+      double re = 0.0;
+      double im = 0.0;
+      while (words >> re >> im) systems.back().solution.emplace_back(re, im);
+    }
+  }
+  return systems;
+}
+
+double limit(int n) { return n * 2.0 * kFloatUnit; }  // n * 2^-23
+
+// Matrices with one or two rows that are integer combinations of others: the
+// elimination in single precision ends on rounding residue, or on a pivot the
+// growth of its row has lifted above the row-relative zero test; the latter are
+// caught by the condition estimate. Every one is refused.
+TEST(SolveSystem, SingularTableIsRefused) {
+  const std::vector<TableSystem> systems = read_table("singular_systems.txt");
+  ASSERT_FALSE(systems.empty());
+  std::map<std::string, SolveReport> reports;
+  for (const TableSystem& t : systems) {
+    SCOPED_TRACE(t.name);
+    ASSERT_EQ(t.rows.size(), static_cast<std::size_t>(t.n));
+    System work(t.n, t.rows, t.rhs);
+    const SolveReport report = solve_system(work.a, work.b, t.n);
+    EXPECT_NE(report.status, SolveStatus::kSuccess);
+    EXPECT_EQ(report.singularity_flag(), 1);
+    if (report.status == SolveStatus::kIllConditioned) {
+      EXPECT_LT(report.reciprocal_condition, limit(t.n));
+    }
+    reports[t.name] = report;
+  }
+  // Every pivot of these passes the zero test, row 20 having grown fourfold.
+  for (const char* name : {"last-row-3", "last-row-13", "last-row-27"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(reports.count(name), 1u);
+    EXPECT_EQ(reports[name].status, SolveStatus::kIllConditioned);
+    EXPECT_EQ(reports[name].column, 0);
+  }
+}
+
+// Regular systems, real and complex, of sizes 1 to 20, some with rows whose
+// scales span 16 decades: all solved. The estimate bounds the norm of the
+// inverse from below, so the reciprocal condition number is never
+// underestimated, and it is seldom above three times the true one; the
+// solution is as close to the double-precision one as the condition allows.
+TEST(SolveSystem, RegularTableIsSolved) {
+  const std::vector<TableSystem> systems = read_table("regular_systems.txt");
+  ASSERT_FALSE(systems.empty());
+  for (const TableSystem& t : systems) {
+    SCOPED_TRACE(t.name);
+    ASSERT_EQ(t.solution.size(), static_cast<std::size_t>(t.n));
+    System work(t.n, t.rows, t.rhs);
+    const SolveReport report = solve_system(work.a, work.b, t.n);
+    ASSERT_EQ(report.status, SolveStatus::kSuccess);
+    EXPECT_GE(report.reciprocal_condition, 0.99 * t.rcond);
+    EXPECT_LE(report.reciprocal_condition, 3.0 * t.rcond);
+    double error = 0.0;
+    double size = 0.0;
+    for (int i = 0; i < t.n; ++i) {
+      const Complex x = t.solution[static_cast<std::size_t>(i)];
+      error = std::max(error, std::abs(to_complex(work.b[static_cast<std::size_t>(i)]) - x));
+      size = std::max(size, std::abs(x));
+    }
+    EXPECT_LE(error, 4.0 * t.n * kFloatUnit / t.rcond * size);
   }
 }
 
