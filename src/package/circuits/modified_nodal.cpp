@@ -84,7 +84,16 @@ class Elimination {
   explicit Elimination(int size)
       : m_size(size),
         m_a(static_cast<std::size_t>(size) * static_cast<std::size_t>(size)),
-        m_b(static_cast<std::size_t>(size)) {}
+        m_b(static_cast<std::size_t>(size)),
+        m_scale(static_cast<std::size_t>(size), 0.0) {}
+
+  // Adds to an element, remembering the size of what was added: a pivot is
+  // measured against it, not against a sum that may have cancelled.
+  void add(int i, int j, Complex v) {
+    a(i, j) += v;
+    auto& s = m_scale[static_cast<std::size_t>(i)];
+    s = std::max(s, std::abs(v));
+  }
 
   Complex& a(int i, int j) {
     return m_a[static_cast<std::size_t>(i) * static_cast<std::size_t>(m_size) +
@@ -96,13 +105,10 @@ class Elimination {
   bool solve() {
     const auto n = static_cast<std::size_t>(m_size);
     std::vector<int> row_end(n, 0);
-    std::vector<double> scale(n, 0.0);
+    std::vector<double>& scale = m_scale;
     for (int i = 0; i < m_size; ++i) {
       for (int j = 0; j < m_size; ++j) {
-        if (a(i, j) != Complex{}) {
-          row_end[static_cast<std::size_t>(i)] = j + 1;
-          scale[static_cast<std::size_t>(i)] = std::max(scale[static_cast<std::size_t>(i)], std::abs(a(i, j)));
-        }
+        if (a(i, j) != Complex{}) row_end[static_cast<std::size_t>(i)] = j + 1;
       }
     }
     for (int j = 0; j < m_size; ++j) {
@@ -149,6 +155,7 @@ class Elimination {
   int m_size;
   std::vector<Complex> m_a;
   std::vector<Complex> m_b;
+  std::vector<double> m_scale;  // per row: the largest piece added to it
 };
 
 }  // namespace
@@ -170,11 +177,11 @@ NodalResult solve_nodal(int nodes, const std::vector<NodalBranch>& branches) {
     switch (br.kind) {
       case BranchKind::kAdmittance:
         if (br.from == br.to) break;
-        if (a >= 0) eq.a(a, a) += br.y;
-        if (b >= 0) eq.a(b, b) += br.y;
+        if (a >= 0) eq.add(a, a, br.y);
+        if (b >= 0) eq.add(b, b, br.y);
         if (a >= 0 && b >= 0) {
-          eq.a(a, b) -= br.y;
-          eq.a(b, a) -= br.y;
+          eq.add(a, b, -br.y);
+          eq.add(b, a, -br.y);
         }
         break;
       case BranchKind::kCurrentSource:
@@ -184,12 +191,12 @@ NodalResult solve_nodal(int nodes, const std::vector<NodalBranch>& branches) {
       case BranchKind::kIdeal: {
         const int c = ideal_column[k];
         if (a >= 0) {
-          eq.a(a, c) += 1.0;
-          eq.a(c, a) += 1.0;
+          eq.add(a, c, 1.0);
+          eq.add(c, a, 1.0);
         }
         if (b >= 0) {
-          eq.a(b, c) -= 1.0;
-          eq.a(c, b) -= 1.0;
+          eq.add(b, c, -1.0);
+          eq.add(c, b, -1.0);
         }
         eq.b(c) = -br.e;
         break;

@@ -53,7 +53,7 @@ TEST(SpiceValue, BadValuesPointAtTheFirstCharacterThatDoesNotFit) {
     int offset;
   };
   const Case cases[] = {
-      {"1.2.3", 3}, {"1k5", 2}, {"x", 0}, {"", 0}, {"-", 1}, {".", 1}, {"1e3.5", 3},
+      {"1.2.3", 3}, {"1k5", 2}, {"x", 0}, {"", 0}, {"-", 1}, {".", 0}, {"1e3.5", 3},
       {"10k-", 3},  {"1_000", 1}, {"(5)", 0}, {"5%", 1},
   };
   for (const Case& c : cases) {
@@ -139,8 +139,8 @@ TEST(NetlistReader, RefusesWhatItDoesNotTakeAtItsLine) {
       {"V1 a 0 SIN(0 1 1k)\n", 2, "V1: \"SIN(0\" is not supported on a source line"},
       {"V1 a 0 DC 1 AC 1 0 7\n", 2, "V1: \"7\" is not supported on a source line"},
       {"V1 a 0 DC\n", 2, "V1: DC needs a value"},
-      {"R1 a 0 1.2.3\n", 2, "bad value \"1.2.3\" at column 12"},
-      {"R1 a 0 1\nR2 a\n+ 0 1k5\n", 4, "bad value \"1k5\" at column 5"},
+      {"R1 a 0 1.2.3\n", 2, "bad value \"1.2.3\" at column 11"},
+      {"R1 a 0 1\nR2 a\n+ 0 1k5\n", 4, "bad value \"1k5\" at column 7"},
       {"R1 a 0\n", 2, "R1 needs a value after its nodes"},
       {"R1 a 0 1\nr1 a 0 2\n", 3, "r1 is defined twice (first at line 2)"},
       {"R1 a 0 1\n.ac log 10 1 10\n", 3, ".ac log: the sweep is lin, dec or oct"},

@@ -203,13 +203,43 @@ INSTANTIATE_TEST_SUITE_P(
                       "V1 in 0 AC 1\nR1 in a 1k\nV2 a b AC 0.5 45\nR2 b 0 2k\nC1 a 0 100n\n"
                       "L1 b 0 0.1\n.ac lin 1 500 500\n"},
         ReferenceCase{"DcWithShortsAndOpens",
-                      "inductor short and capacitor open at DC, a 0 ohm resistor\n"
-                      "V1 in 0 DC 12 AC 1\nR1 in a 100\nL1 a b 1m\nR0 b c 0\nR2 c 0 220\n"
-                      "C1 a 0 1u\nI1 c 0 DC 10m\nV2 b d 3\nR3 d 0 1k\n.op\n"},
+                      "inductor short and capacitor open at DC\n"
+                      "V1 in 0 DC 12 AC 1\nR1 in a 100\nL1 a b 1m\nR2 b 0 220\n"
+                      "C1 a 0 1u\nI1 b 0 DC 10m\nV2 b d 3\nR3 d 0 1k\n.op\n"},
         ReferenceCase{"RlcBandPassSweep",
                       "series RLC band-pass\nV1 in 0 AC 1\nR1 in a 50\nL1 a b 10m\nC1 b out 1u\n"
                       "R2 out 0 1k\n.ac dec 10 10 100k\n"}),
     [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+
+// The simulator takes a 0 ohm resistor as 1 milliohm, so it gives no
+// reference for one: a short of 0 ohm (or 0 H) gives the numbers of the
+// circuit with its two nodes joined, and its current is the one that flows
+// on through the join.
+TEST(NetlistShorts, ZeroImpedanceElementsJoinTheirNodes) {
+  const Netlist shorted = read(
+      "shorts\nV1 in 0 AC 2 30\nR1 in a 100\nR0 a b 0\nL0 b c 0\nR2 c 0 220\nC1 a c 1u\nL1 b 0 10m\n"
+      ".ac lin 1 1k 1k\n");
+  const Netlist joined =
+      read("joined\nV1 in 0 AC 2 30\nR1 in a 100\nR2 a 0 220\nL1 a 0 10m\n.ac lin 1 1k 1k\n");
+  auto s = solve_netlist(shorted, 1000.0);
+  auto j = solve_netlist(joined, 1000.0);
+  ASSERT_TRUE(std::holds_alternative<NetlistSolution>(s)) << std::get<NetlistFault>(s).message;
+  ASSERT_TRUE(std::holds_alternative<NetlistSolution>(j));
+  const NetlistSolution& a = std::get<NetlistSolution>(s);
+  const NetlistSolution& b = std::get<NetlistSolution>(j);
+  const double v_scale = largest(b.potentials);
+  for (std::size_t node = 2; node <= 4; ++node) {  // a, b and c of the shorted circuit
+    expect_close(as_float(a.potentials[node]), b.potentials[2], v_scale, "V(" + shorted.nodes[node - 1] + ")");
+  }
+  const double i_scale = largest(b.currents);
+  expect_close(as_float(a.currents[0]), b.currents[0], i_scale, "I(V1)");
+  // R0 carries what flows on into R2 and L1; L0 what flows into R2.
+  expect_close(as_float(a.currents[2]), b.currents[2] + b.currents[3], i_scale, "I(R0)");
+  expect_close(as_float(a.currents[3]), b.currents[2], i_scale, "I(L0)");
+  EXPECT_EQ(a.voltages[2], Complex{});
+  EXPECT_EQ(a.currents[5], Complex{});  // C1 is shorted out
+  expect_laws(shorted, a);
+}
 
 // The branch lines' circuits written as netlists: the same numbers by both
 // programs, within n 2^-23 relative, n the number of nodes.
@@ -249,11 +279,16 @@ TEST_P(BranchLinesAndNetlist, GiveTheSameNumbers) {
     const auto named = std::find(netlist.nodes.begin(), netlist.nodes.end(), std::to_string(i));
     ASSERT_NE(named, netlist.nodes.end()) << i;
     const Complex ours = as_float(s.potentials[static_cast<std::size_t>(named - netlist.nodes.begin() + 1)]);
-    EXPECT_LE(std::abs(ours - potentials[static_cast<std::size_t>(i - 1)]),
-              relative * std::max(std::abs(potentials[static_cast<std::size_t>(i - 1)]), v_scale * 1e-3))
+    EXPECT_LE(std::abs(ours - potentials[static_cast<std::size_t>(i - 1)]), relative * v_scale)
         << "F" << i << ": " << ours << " against " << potentials[static_cast<std::size_t>(i - 1)];
   }
-  // Branch k's current is the current of its first element.
+  // Branch k's current is the current of its first element; the currents
+  // are compared beside the largest of them.
+  double i_scale = 0.0;
+  for (int k = 1; k <= c.counts.branches; ++k) {
+    const expr::ComplexValue i = b.current[static_cast<std::size_t>(k - 1)];
+    i_scale = std::max(i_scale, std::abs(Complex(i.re, i.im)));
+  }
   for (int k = 1; k <= c.counts.branches; ++k) {
     const Complex expected(b.current[static_cast<std::size_t>(k - 1)].re, b.current[static_cast<std::size_t>(k - 1)].im);
     std::size_t element = 0;
@@ -264,7 +299,7 @@ TEST_P(BranchLinesAndNetlist, GiveTheSameNumbers) {
     ASSERT_LT(element, netlist.elements.size());
     const Complex got = listed_current(netlist.elements[element], as_float(s.currents[element]));
     // The branch current flows from a to b, whichever element carries it.
-    EXPECT_LE(std::abs(got - expected), relative * std::max(std::abs(expected), 1e-6))
+    EXPECT_LE(std::abs(got - expected), relative * i_scale)
         << "I" << k << ": " << got << " against " << expected;
   }
 

@@ -72,7 +72,9 @@ inline std::optional<std::vector<ReferenceRow>> ngspice_reference(const std::str
   }
   const std::string command = "'" + program + "' -b '" + netlist.string() + "' >'" +
                               (dir.path() / "log.txt").string() + "' 2>&1";
-  if (std::system(command.c_str()) != 0) return std::nullopt;
+  // The exit status says nothing here (the simulator ends an .ac run with 1);
+  // the data file does.
+  (void)std::system(command.c_str());
   std::ifstream in(data);
   std::string line;
   if (!std::getline(in, line)) return std::nullopt;  // the head row
