@@ -76,45 +76,62 @@ std::optional<NodalFailure> graph_fault(int nodes, const std::vector<NodalBranch
   return std::nullopt;
 }
 
-// Dense elimination that skips what is zero: each row remembers where its
-// last non-zero element stands, so a banded matrix (a ladder numbered along
-// its length) costs about its band, not the whole width.
+// Gaussian elimination with partial pivoting that skips what is zero. Rows
+// stay where they are; each remembers the column of its first non-zero
+// element and the end of its last, and the rows are kept in buckets by their
+// first column, so that eliminating a column visits only the rows that have
+// an element in it, and only up to the pivot row's last element. A banded
+// matrix (a ladder numbered along its length) so costs about its band, not
+// its whole width.
 class Elimination {
  public:
   explicit Elimination(int size)
       : m_size(size),
         m_a(static_cast<std::size_t>(size) * static_cast<std::size_t>(size)),
         m_b(static_cast<std::size_t>(size)),
-        m_scale(static_cast<std::size_t>(size), 0.0) {}
+        m_scale(static_cast<std::size_t>(size), 0.0),
+        m_end(static_cast<std::size_t>(size), 0),
+        m_start(static_cast<std::size_t>(size), size) {}
 
   // Adds to an element, remembering the size of what was added: a pivot is
   // measured against it, not against a sum that may have cancelled.
   void add(int i, int j, Complex v) {
+    if (v == Complex{}) return;
     a(i, j) += v;
-    auto& s = m_scale[static_cast<std::size_t>(i)];
-    s = std::max(s, std::abs(v));
-  }
-
-  Complex& a(int i, int j) {
-    return m_a[static_cast<std::size_t>(i) * static_cast<std::size_t>(m_size) +
-               static_cast<std::size_t>(j)];
+    const auto row = static_cast<std::size_t>(i);
+    // |re| + |im|: within a factor of the modulus, without its square root.
+    m_scale[row] = std::max(m_scale[row], std::fabs(v.real()) + std::fabs(v.imag()));
+    m_end[row] = std::max(m_end[row], j + 1);
+    m_start[row] = std::min(m_start[row], j);
   }
   Complex& b(int i) { return m_b[static_cast<std::size_t>(i)]; }
 
-  // False when the matrix is singular; the solution then is b.
-  bool solve() {
+  // The solution, unknown by unknown; empty when the matrix is singular.
+  std::vector<Complex> solve() {
     const auto n = static_cast<std::size_t>(m_size);
-    std::vector<int> row_end(n, 0);
-    std::vector<double>& scale = m_scale;
-    for (int i = 0; i < m_size; ++i) {
-      for (int j = 0; j < m_size; ++j) {
-        if (a(i, j) != Complex{}) row_end[static_cast<std::size_t>(i)] = j + 1;
-      }
+    // The buckets as lists threaded through the rows: head[c] the first row
+    // whose first column is c, next[r] the row after r in its bucket.
+    std::vector<int> head(n, -1);
+    std::vector<int> next(n, -1);
+    const auto put = [&](int row, int column) {
+      next[static_cast<std::size_t>(row)] = head[static_cast<std::size_t>(column)];
+      head[static_cast<std::size_t>(column)] = row;
+    };
+    for (int i = m_size - 1; i >= 0; --i) {
+      // Elements that cancelled while the equations were built are zeros.
+      const auto row = static_cast<std::size_t>(i);
+      int first = m_start[row];
+      while (first < m_end[row] && a(i, first) == Complex{}) ++first;
+      if (first >= m_end[row]) return {};  // an empty row
+      put(i, first);
     }
+    std::vector<int> pivot_of(n, -1);
     for (int j = 0; j < m_size; ++j) {
-      int pivot = j;
-      double largest = std::norm(a(j, j));
-      for (int i = j + 1; i < m_size; ++i) {
+      const int rows = head[static_cast<std::size_t>(j)];
+      if (rows < 0) return {};
+      int pivot = rows;
+      double largest = std::norm(a(pivot, j));
+      for (int i = rows; i >= 0; i = next[static_cast<std::size_t>(i)]) {
         const double size = std::norm(a(i, j));
         if (size > largest) {
           largest = size;
@@ -122,40 +139,49 @@ class Elimination {
         }
       }
       const auto p = static_cast<std::size_t>(pivot);
-      if (scale[p] == 0.0 || std::sqrt(largest) <= kPivotTolerance * scale[p]) return false;
-      const auto uj = static_cast<std::size_t>(j);
-      if (pivot != j) {
-        const int end = std::max(row_end[p], row_end[uj]);
-        for (int l = j; l < end; ++l) std::swap(a(j, l), a(pivot, l));
-        std::swap(m_b[uj], m_b[p]);
-        std::swap(row_end[uj], row_end[p]);
-        std::swap(scale[uj], scale[p]);
-      }
-      const Complex diagonal = a(j, j);
-      const int end = row_end[uj];
-      for (int i = j + 1; i < m_size; ++i) {
-        if (a(i, j) == Complex{}) continue;
-        const Complex factor = a(i, j) / diagonal;
+      if (std::sqrt(largest) <= kPivotTolerance * m_scale[p]) return {};
+      pivot_of[static_cast<std::size_t>(j)] = pivot;
+      const Complex diagonal = a(pivot, j);
+      const Complex inverse = std::conj(diagonal) / std::norm(diagonal);
+      const int end = m_end[p];
+      for (int i = rows, following = 0; i >= 0; i = following) {
+        following = next[static_cast<std::size_t>(i)];
+        if (i == pivot) continue;
+        const Complex factor = a(i, j) * inverse;
         a(i, j) = Complex{};
-        for (int l = j + 1; l < end; ++l) a(i, l) -= factor * a(j, l);
-        b(i) -= factor * b(j);
-        auto& e = row_end[static_cast<std::size_t>(i)];
-        e = std::max(e, end);
+        for (int l = j + 1; l < end; ++l) a(i, l) -= factor * a(pivot, l);
+        b(i) -= factor * b(pivot);
+        const auto row = static_cast<std::size_t>(i);
+        m_end[row] = std::max(m_end[row], end);
+        int first = j + 1;
+        while (first < m_end[row] && a(i, first) == Complex{}) ++first;
+        if (first >= m_end[row]) return {};  // the row cancelled out
+        put(i, first);
       }
     }
-    for (int i = m_size - 1; i >= 0; --i) {
-      Complex sum = b(i);
-      for (int l = i + 1; l < row_end[static_cast<std::size_t>(i)]; ++l) sum -= a(i, l) * b(l);
-      b(i) = sum / a(i, i);
+    std::vector<Complex> x(n);
+    for (int j = m_size - 1; j >= 0; --j) {
+      const int p = pivot_of[static_cast<std::size_t>(j)];
+      Complex sum = b(p);
+      for (int l = j + 1; l < m_end[static_cast<std::size_t>(p)]; ++l) sum -= a(p, l) * x[static_cast<std::size_t>(l)];
+      const Complex d = a(p, j);
+      x[static_cast<std::size_t>(j)] = sum * std::conj(d) / std::norm(d);
     }
-    return true;
+    return x;
   }
 
  private:
+  Complex& a(int i, int j) {
+    return m_a[static_cast<std::size_t>(i) * static_cast<std::size_t>(m_size) +
+               static_cast<std::size_t>(j)];
+  }
+
   int m_size;
   std::vector<Complex> m_a;
   std::vector<Complex> m_b;
   std::vector<double> m_scale;  // per row: the largest piece added to it
+  std::vector<int> m_end;       // per row: one past its last non-zero column
+  std::vector<int> m_start;     // per row: its first non-zero column (m_size: none)
 };
 
 }  // namespace
@@ -203,11 +229,14 @@ NodalResult solve_nodal(int nodes, const std::vector<NodalBranch>& branches) {
       }
     }
   }
-  if (!eq.solve()) return NodalFailure{NodalFault::kSingular, 0, {}};
+  const std::vector<Complex> x = eq.solve();
+  if (x.empty() && size > 0) return NodalFailure{NodalFault::kSingular, 0, {}};
 
   NodalSolution solution;
   solution.potentials.assign(static_cast<std::size_t>(nodes) + 1, Complex{});
-  for (int i = 1; i <= nodes; ++i) solution.potentials[static_cast<std::size_t>(i)] = eq.b(i - 1);
+  solution.currents.reserve(branches.size());
+  solution.voltages.reserve(branches.size());
+  for (int i = 1; i <= nodes; ++i) solution.potentials[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i - 1)];
   for (std::size_t k = 0; k < branches.size(); ++k) {
     const NodalBranch& br = branches[k];
     const Complex across = solution.potentials[static_cast<std::size_t>(br.from)] -
@@ -223,7 +252,7 @@ NodalResult solve_nodal(int nodes, const std::vector<NodalBranch>& branches) {
         break;
       case BranchKind::kIdeal:
         solution.voltages.push_back(Complex{});
-        solution.currents.push_back(eq.b(ideal_column[k]));
+        solution.currents.push_back(x[static_cast<std::size_t>(ideal_column[k])]);
         break;
     }
   }

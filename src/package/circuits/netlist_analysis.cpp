@@ -33,7 +33,7 @@ NodalBranch branch_of(const NetlistElement& e, double frequency) {
       if (dc || e.value == 0.0) {
         b.kind = BranchKind::kIdeal;
       } else {
-        b.y = 1.0 / Complex(0.0, omega * e.value);
+        b.y = Complex(0.0, -1.0 / (omega * e.value));  // 1 / (j omega L)
       }
       break;
     case ElementKind::kCapacitor:
@@ -123,16 +123,17 @@ std::variant<NetlistSolution, NetlistFault> solve_netlist(const Netlist& netlist
   std::vector<NodalBranch> branches;
   branches.reserve(netlist.elements.size());
   for (const NetlistElement& e : netlist.elements) branches.push_back(branch_of(e, frequency));
-  const NodalResult result = solve_nodal(static_cast<int>(netlist.nodes.size()), branches);
+  NodalResult result = solve_nodal(static_cast<int>(netlist.nodes.size()), branches);
   if (const auto* failure = std::get_if<NodalFailure>(&result)) {
     return fault_text(netlist, *failure, frequency);
   }
-  const NodalSolution& nodal = std::get<NodalSolution>(result);
+  NodalSolution& nodal = std::get<NodalSolution>(result);
   NetlistSolution solution;
   solution.frequency = frequency;
-  solution.potentials = nodal.potentials;
-  solution.currents = nodal.currents;
-  solution.voltages = nodal.voltages;
+  solution.potentials = std::move(nodal.potentials);
+  solution.currents = std::move(nodal.currents);
+  solution.voltages = std::move(nodal.voltages);
+  solution.emfs.reserve(branches.size());
   for (std::size_t k = 0; k < branches.size(); ++k) {
     const bool emf = netlist.elements[k].kind == ElementKind::kVoltageSource;
     solution.emfs.push_back(emf ? branches[k].e : Complex{});

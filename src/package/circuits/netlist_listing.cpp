@@ -179,64 +179,71 @@ Complex quantity(const PrintItem& item, const NetlistSolution& s) {
 
 }  // namespace
 
-Outcome<SweepTable> sweep_table(const Netlist& netlist, const std::vector<NetlistSolution>& points) {
-  const std::vector<PrintItem> items = printed_items(netlist);
-  SweepTable table;
-  table.heads.push_back("f");
-  for (const PrintItem& item : items) {
-    if (item.kind == PrintKind::kVoltage || item.kind == PrintKind::kCurrent) {
-      const std::string name = quantity_name(netlist, item);
-      table.heads.push_back("re(" + name + ")");
-      table.heads.push_back("im(" + name + ")");
-    } else {
-      table.heads.push_back(item.label);
-    }
+SweepTableBuilder::SweepTableBuilder(const Netlist& netlist) : m_items(printed_items(netlist)) {
+  m_table.heads.push_back("f");
+  for (std::size_t index = 0; index < m_items.size(); ++index) {
+    const PrintItem& item = m_items[index];
     const std::string name = quantity_name(netlist, item);
+    if (item.kind == PrintKind::kVoltage || item.kind == PrintKind::kCurrent) {
+      m_table.heads.push_back("re(" + name + ")");
+      m_table.heads.push_back("im(" + name + ")");
+    } else {
+      m_table.heads.push_back(item.label);
+    }
     bool seen = false;
-    for (const BodeSeries& s : table.series) seen = seen || s.label == name;
-    if (!seen) table.series.push_back(BodeSeries{name, {}});
+    for (const BodeSeries& s : m_table.series) seen = seen || s.label == name;
+    if (!seen) {
+      m_table.series.push_back(BodeSeries{name, {}});
+      m_series_item.push_back(index);
+    }
   }
-  Rounding round;
+}
+
+void SweepTableBuilder::add(const NetlistSolution& point) {
   const double degrees = 180.0 / std::acos(-1.0);
-  for (const NetlistSolution& point : points) {
-    std::vector<float> row{round.real(point.frequency)};
-    for (const PrintItem& item : items) {
-      const Complex v = quantity(item, point);
-      switch (item.kind) {
-        case PrintKind::kVoltage:
-        case PrintKind::kCurrent:
-          row.push_back(round.real(v.real()));
-          row.push_back(round.real(v.imag()));
-          break;
-        case PrintKind::kMagnitude:
-          row.push_back(round.real(std::abs(v)));
-          break;
-        case PrintKind::kPhase:
-          row.push_back(round.real(std::arg(v) * degrees));
-          break;
-        case PrintKind::kDecibel:
-          row.push_back(round.real(20.0 * std::log10(std::abs(v))));
-          break;
-        case PrintKind::kReal:
-          row.push_back(round.real(v.real()));
-          break;
-        case PrintKind::kImaginary:
-          row.push_back(round.real(v.imag()));
-          break;
-      }
-    }
-    table.rows.push_back(std::move(row));
-    for (BodeSeries& series : table.series) {
-      for (const PrintItem& item : items) {
-        if (quantity_name(netlist, item) != series.label) continue;
-        const Complex v = quantity(item, point);
-        series.values.emplace_back(round.real(v.real()), round.real(v.imag()));
+  const auto real = [this](double v) { return m_guard.store(v, " =  "); };
+  std::vector<float> row{real(point.frequency)};
+  for (const PrintItem& item : m_items) {
+    const Complex v = quantity(item, point);
+    switch (item.kind) {
+      case PrintKind::kVoltage:
+      case PrintKind::kCurrent:
+        row.push_back(real(v.real()));
+        row.push_back(real(v.imag()));
         break;
-      }
+      case PrintKind::kMagnitude:
+        row.push_back(real(std::abs(v)));
+        break;
+      case PrintKind::kPhase:
+        row.push_back(real(std::arg(v) * degrees));
+        break;
+      case PrintKind::kDecibel:
+        row.push_back(real(20.0 * std::log10(std::abs(v))));
+        break;
+      case PrintKind::kReal:
+        row.push_back(real(v.real()));
+        break;
+      case PrintKind::kImaginary:
+        row.push_back(real(v.imag()));
+        break;
     }
   }
-  if (round.failed()) return round.error();
-  return table;
+  m_table.rows.push_back(std::move(row));
+  for (std::size_t k = 0; k < m_table.series.size(); ++k) {
+    const Complex v = quantity(m_items[m_series_item[k]], point);
+    m_table.series[k].values.emplace_back(real(v.real()), real(v.imag()));
+  }
+}
+
+Outcome<SweepTable> SweepTableBuilder::take() {
+  if (m_guard.failed()) return m_guard.error();
+  return std::move(m_table);
+}
+
+Outcome<SweepTable> sweep_table(const Netlist& netlist, const std::vector<NetlistSolution>& points) {
+  SweepTableBuilder builder(netlist);
+  for (const NetlistSolution& point : points) builder.add(point);
+  return builder.take();
 }
 
 void add_sweep_table(Report& report, const SweepTable& table, int digits) {

@@ -43,6 +43,21 @@ struct SweepTable {
 // The .print ac quantities, or vm and vp of every node without .print.
 std::vector<PrintItem> printed_items(const Netlist& netlist);
 
+// The table built one frequency at a time, so that a long sweep keeps only
+// its rows, not every solution.
+class SweepTableBuilder {
+ public:
+  explicit SweepTableBuilder(const Netlist& netlist);
+  void add(const NetlistSolution& point);
+  Outcome<SweepTable> take();
+
+ private:
+  std::vector<PrintItem> m_items;
+  std::vector<std::size_t> m_series_item;  // the item whose quantity each series shows
+  SweepTable m_table;
+  ArithmeticGuard m_guard;
+};
+
 Outcome<SweepTable> sweep_table(const Netlist& netlist, const std::vector<NetlistSolution>& points);
 
 // The table as text rows: a head row, then the rows, columns 14 wide.

@@ -38,26 +38,27 @@ NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines,
     }
   }
 
-  std::vector<NetlistSolution> points;
-  points.reserve(frequencies.size());
+  // Each point goes into the table as it is solved; only a single one is kept.
+  SweepTableBuilder builder(netlist);
+  std::optional<NetlistSolution> single;
   for (const double f : frequencies) {
     auto solved = solve_netlist(netlist, f);
     if (auto* fault = std::get_if<NetlistFault>(&solved)) return circuit_fault(fault->message);
-    points.push_back(std::move(std::get<NetlistSolution>(solved)));
+    builder.add(std::get<NetlistSolution>(solved));
+    if (frequencies.size() == 1) single = std::move(std::get<NetlistSolution>(solved));
   }
-
-  Outcome<SweepTable> table = sweep_table(netlist, points);
+  Outcome<SweepTable> table = builder.take();
   if (auto* e = std::get_if<ProgramError>(&table)) return circuit_fault(text::utf8(e->message));
   run.table = std::move(std::get<SweepTable>(table));
 
-  if (points.size() == 1) {
+  if (single) {
     std::optional<TwoTerminalNetwork> network;
     if (load >= 0) {
-      auto made = two_terminal_network(netlist, load, frequencies.front(), points.front());
+      auto made = two_terminal_network(netlist, load, frequencies.front(), *single);
       if (auto* fault = std::get_if<NetlistFault>(&made)) return circuit_fault(fault->message);
       network = std::get<TwoTerminalNetwork>(made);
     }
-    Outcome<Report> listing = netlist_listing(netlist, points.front(), load, network, options.digits);
+    Outcome<Report> listing = netlist_listing(netlist, *single, load, network, options.digits);
     if (auto* e = std::get_if<ProgramError>(&listing)) return circuit_fault(text::utf8(e->message));
     run.report = std::move(std::get<Report>(listing));
     return run;
