@@ -68,23 +68,32 @@ std::string hertz(double frequency) {
   return text;
 }
 
+bool holds(const Netlist& netlist, ElementKind kind) {
+  for (const NetlistElement& e : netlist.elements) {
+    if (e.kind == kind) return true;
+  }
+  return false;
+}
+
 NetlistFault fault_text(const Netlist& netlist, const NodalFailure& failure, double frequency) {
-  const bool dc = frequency == 0.0;
+  // At DC the message says why a capacitor did not join or an inductor closed a loop.
+  const bool open_capacitors = frequency == 0.0 && holds(netlist, ElementKind::kCapacitor);
+  const bool shorted_inductors = frequency == 0.0 && holds(netlist, ElementKind::kInductor);
   const std::string node = netlist.node_name(failure.node);
   switch (failure.fault) {
     case NodalFault::kFloating:
       return {"node " + node + " is floating: no element joins it to the reference node 0" +
-              (dc ? " (capacitors are open at DC)" : "")};
+              (open_capacitors ? " (capacitors are open at DC)" : "")};
     case NodalFault::kCurrentCutSet:
       return {"the current source" + std::string(failure.branches.size() > 1 ? "s " : " ") +
               names(netlist, failure.branches) + (failure.branches.size() > 1 ? " form" : " forms") +
               " a cut-set: node " + node +
               " has no other path to the reference node 0" +
-              (dc ? " (capacitors are open at DC)" : "")};
+              (open_capacitors ? " (capacitors are open at DC)" : "")};
     case NodalFault::kIdealLoop:
       return {names(netlist, failure.branches) +
               " closes a loop of voltage sources and zero-impedance elements" +
-              (dc ? " (inductors are shorts at DC)" : "")};
+              (shorted_inductors ? " (inductors are shorts at DC)" : "")};
     case NodalFault::kSingular:
       break;
   }
