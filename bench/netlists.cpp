@@ -153,7 +153,8 @@ BENCHMARK_CAPTURE(BM_WholeProcessLadder, sweep_1000, kSweep)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// The ladder solved at one frequency in process.
+// The ladder solved at one frequency in process, as a sweep solves each of its
+// frequencies.
 void BM_LadderSolution(benchmark::State& state) {
   std::vector<RunFileLine> lines;
   std::istringstream in(ladder(kOnePoint));
@@ -161,8 +162,9 @@ void BM_LadderSolution(benchmark::State& state) {
   for (int n = 1; std::getline(in, line); ++n) lines.push_back({line, n});
   const auto read = jcalc::package::circuits::read_netlist(lines);
   const Netlist& netlist = std::get<Netlist>(read);
+  jcalc::package::circuits::NetlistSolver solver(netlist);
   for (auto _ : state) {
-    auto solved = jcalc::package::circuits::solve_netlist(netlist, 1000.0);
+    auto solved = solver.solve(1000.0);
     benchmark::DoNotOptimize(solved);
   }
 }

@@ -85,13 +85,24 @@ std::optional<NodalFailure> graph_fault(int nodes, const std::vector<NodalBranch
 // its whole width.
 class Elimination {
  public:
-  explicit Elimination(int size)
+  Elimination(NodalSolver::Storage& storage, int size)
       : m_size(size),
-        m_a(static_cast<std::size_t>(size) * static_cast<std::size_t>(size)),
-        m_b(static_cast<std::size_t>(size)),
-        m_scale(static_cast<std::size_t>(size), 0.0),
-        m_end(static_cast<std::size_t>(size), 0),
-        m_start(static_cast<std::size_t>(size), size) {}
+        m_a(storage.a),
+        m_b(storage.b),
+        m_x(storage.x),
+        m_scale(storage.scale),
+        m_end(storage.end),
+        m_start(storage.start),
+        m_head(storage.head),
+        m_next(storage.next),
+        m_pivot(storage.pivot) {
+    const auto n = static_cast<std::size_t>(size);
+    m_a.assign(n * n, Complex{});
+    m_b.assign(n, Complex{});
+    m_scale.assign(n, 0.0);
+    m_end.assign(n, 0);
+    m_start.assign(n, size);
+  }
 
   // Adds to an element, remembering the size of what was added: a pivot is
   // measured against it, not against a sum that may have cancelled.
@@ -106,13 +117,15 @@ class Elimination {
   }
   Complex& b(int i) { return m_b[static_cast<std::size_t>(i)]; }
 
-  // The solution, unknown by unknown; empty when the matrix is singular.
-  std::vector<Complex> solve() {
+  // The solution, unknown by unknown; false when the matrix is singular.
+  bool solve() {
     const auto n = static_cast<std::size_t>(m_size);
     // The buckets as lists threaded through the rows: head[c] the first row
     // whose first column is c, next[r] the row after r in its bucket.
-    std::vector<int> head(n, -1);
-    std::vector<int> next(n, -1);
+    std::vector<int>& head = m_head;
+    std::vector<int>& next = m_next;
+    head.assign(n, -1);
+    next.assign(n, -1);
     const auto put = [&](int row, int column) {
       next[static_cast<std::size_t>(row)] = head[static_cast<std::size_t>(column)];
       head[static_cast<std::size_t>(column)] = row;
@@ -122,13 +135,14 @@ class Elimination {
       const auto row = static_cast<std::size_t>(i);
       int first = m_start[row];
       while (first < m_end[row] && a(i, first) == Complex{}) ++first;
-      if (first >= m_end[row]) return {};  // an empty row
+      if (first >= m_end[row]) return false;  // an empty row
       put(i, first);
     }
-    std::vector<int> pivot_of(n, -1);
+    std::vector<int>& pivot_of = m_pivot;
+    pivot_of.assign(n, -1);
     for (int j = 0; j < m_size; ++j) {
       const int rows = head[static_cast<std::size_t>(j)];
-      if (rows < 0) return {};
+      if (rows < 0) return false;
       int pivot = rows;
       double largest = std::norm(a(pivot, j));
       for (int i = rows; i >= 0; i = next[static_cast<std::size_t>(i)]) {
@@ -139,7 +153,7 @@ class Elimination {
         }
       }
       const auto p = static_cast<std::size_t>(pivot);
-      if (std::sqrt(largest) <= kPivotTolerance * m_scale[p]) return {};
+      if (std::sqrt(largest) <= kPivotTolerance * m_scale[p]) return false;
       pivot_of[static_cast<std::size_t>(j)] = pivot;
       const Complex diagonal = a(pivot, j);
       const Complex inverse = std::conj(diagonal) / std::norm(diagonal);
@@ -155,11 +169,12 @@ class Elimination {
         m_end[row] = std::max(m_end[row], end);
         int first = j + 1;
         while (first < m_end[row] && a(i, first) == Complex{}) ++first;
-        if (first >= m_end[row]) return {};  // the row cancelled out
+        if (first >= m_end[row]) return false;  // the row cancelled out
         put(i, first);
       }
     }
-    std::vector<Complex> x(n);
+    std::vector<Complex>& x = m_x;
+    x.assign(n, Complex{});
     for (int j = m_size - 1; j >= 0; --j) {
       const int p = pivot_of[static_cast<std::size_t>(j)];
       Complex sum = b(p);
@@ -167,8 +182,10 @@ class Elimination {
       const Complex d = a(p, j);
       x[static_cast<std::size_t>(j)] = sum * std::conj(d) / std::norm(d);
     }
-    return x;
+    return true;
   }
+
+  const std::vector<Complex>& solution() const { return m_x; }
 
  private:
   Complex& a(int i, int j) {
@@ -177,25 +194,34 @@ class Elimination {
   }
 
   int m_size;
-  std::vector<Complex> m_a;
-  std::vector<Complex> m_b;
-  std::vector<double> m_scale;  // per row: the largest piece added to it
-  std::vector<int> m_end;       // per row: one past its last non-zero column
-  std::vector<int> m_start;     // per row: its first non-zero column (m_size: none)
+  std::vector<Complex>& m_a;
+  std::vector<Complex>& m_b;
+  std::vector<Complex>& m_x;
+  std::vector<double>& m_scale;  // per row: the largest piece added to it
+  std::vector<int>& m_end;       // per row: one past its last non-zero column
+  std::vector<int>& m_start;     // per row: its first non-zero column (m_size: none)
+  std::vector<int>& m_head;
+  std::vector<int>& m_next;
+  std::vector<int>& m_pivot;     // per column: the row it was eliminated with
 };
 
 }  // namespace
 
 NodalResult solve_nodal(int nodes, const std::vector<NodalBranch>& branches) {
+  return NodalSolver().solve(nodes, branches);
+}
+
+NodalResult NodalSolver::solve(int nodes, const std::vector<NodalBranch>& branches) {
   if (auto fault = graph_fault(nodes, branches)) return *fault;
 
   // Unknown i - 1 is V(i); the ideal branches' currents follow in order.
-  std::vector<int> ideal_column(branches.size(), -1);
+  std::vector<int>& ideal_column = m_storage.ideal_column;
+  ideal_column.assign(branches.size(), -1);
   int size = nodes;
   for (std::size_t k = 0; k < branches.size(); ++k) {
     if (branches[k].kind == BranchKind::kIdeal) ideal_column[k] = size++;
   }
-  Elimination eq(size);
+  Elimination eq(m_storage, size);
   for (std::size_t k = 0; k < branches.size(); ++k) {
     const NodalBranch& br = branches[k];
     const int a = br.from - 1;  // -1: the reference node, no row
@@ -229,8 +255,8 @@ NodalResult solve_nodal(int nodes, const std::vector<NodalBranch>& branches) {
       }
     }
   }
-  const std::vector<Complex> x = eq.solve();
-  if (x.empty() && size > 0) return NodalFailure{NodalFault::kSingular, 0, {}};
+  if (!eq.solve()) return NodalFailure{NodalFault::kSingular, 0, {}};
+  const std::vector<Complex>& x = eq.solution();
 
   NodalSolution solution;
   solution.potentials.assign(static_cast<std::size_t>(nodes) + 1, Complex{});

@@ -66,4 +66,27 @@ using NodalResult = std::variant<NodalSolution, NodalFailure>;
 // nodes: N, the highest node index.
 NodalResult solve_nodal(int nodes, const std::vector<NodalBranch>& branches);
 
+// The same, keeping its working storage from one call to the next, so that a
+// sweep over many frequencies allocates it once.
+class NodalSolver {
+ public:
+  NodalResult solve(int nodes, const std::vector<NodalBranch>& branches);
+
+  struct Storage {
+    std::vector<std::complex<double>> a;  // the matrix, row by row
+    std::vector<std::complex<double>> b;
+    std::vector<std::complex<double>> x;
+    std::vector<double> scale;
+    std::vector<int> end;
+    std::vector<int> start;
+    std::vector<int> head;
+    std::vector<int> next;
+    std::vector<int> pivot;
+    std::vector<int> ideal_column;
+  };
+
+ private:
+  Storage m_storage;
+};
+
 }  // namespace jcalc::package::circuits

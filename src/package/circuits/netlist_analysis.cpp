@@ -129,10 +129,15 @@ std::vector<double> analysis_frequencies(const Netlist& netlist) {
 }
 
 std::variant<NetlistSolution, NetlistFault> solve_netlist(const Netlist& netlist, double frequency) {
-  std::vector<NodalBranch> branches;
-  branches.reserve(netlist.elements.size());
+  return NetlistSolver(netlist).solve(frequency);
+}
+
+std::variant<NetlistSolution, NetlistFault> NetlistSolver::solve(double frequency) {
+  const Netlist& netlist = m_netlist;
+  std::vector<NodalBranch>& branches = m_branches;
+  branches.clear();
   for (const NetlistElement& e : netlist.elements) branches.push_back(branch_of(e, frequency));
-  NodalResult result = solve_nodal(static_cast<int>(netlist.nodes.size()), branches);
+  NodalResult result = m_nodal.solve(static_cast<int>(netlist.nodes.size()), branches);
   if (const auto* failure = std::get_if<NodalFailure>(&result)) {
     return fault_text(netlist, *failure, frequency);
   }

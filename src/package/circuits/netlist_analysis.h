@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "package/circuits/modified_nodal.h"
 #include "package/circuits/netlist.h"
 
 namespace jcalc::package::circuits {
@@ -43,6 +44,18 @@ struct NetlistFault {
 };
 
 std::variant<NetlistSolution, NetlistFault> solve_netlist(const Netlist& netlist, double frequency);
+
+// The same for one frequency after another, its working storage kept.
+class NetlistSolver {
+ public:
+  explicit NetlistSolver(const Netlist& netlist) : m_netlist(netlist) {}
+  std::variant<NetlistSolution, NetlistFault> solve(double frequency);
+
+ private:
+  const Netlist& m_netlist;
+  NodalSolver m_nodal;
+  std::vector<NodalBranch> m_branches;
+};
 
 // The impedance of an R, L or C at a frequency; nullopt when it is infinite
 // (a capacitor at DC or of 0 F).

@@ -41,8 +41,9 @@ NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines,
   // Each point goes into the table as it is solved; only a single one is kept.
   SweepTableBuilder builder(netlist);
   std::optional<NetlistSolution> single;
+  NetlistSolver solver(netlist);
   for (const double f : frequencies) {
-    auto solved = solve_netlist(netlist, f);
+    auto solved = solver.solve(f);
     if (auto* fault = std::get_if<NetlistFault>(&solved)) return circuit_fault(fault->message);
     builder.add(std::get<NetlistSolution>(solved));
     if (frequencies.size() == 1) single = std::move(std::get<NetlistSolution>(solved));
