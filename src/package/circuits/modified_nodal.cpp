@@ -97,7 +97,15 @@ class Elimination {
         m_next(storage.next),
         m_pivot(storage.pivot) {
     const auto n = static_cast<std::size_t>(size);
-    m_a.assign(n * n, Complex{});
+    if (m_a.size() == n * n && m_end.size() == n) {
+      // The same size as the last use: only what that use wrote is cleared.
+      // Every element it wrote lies before its row's end.
+      for (std::size_t row = 0; row < n; ++row) {
+        std::fill_n(m_a.begin() + static_cast<std::ptrdiff_t>(row * n), m_end[row], Complex{});
+      }
+    } else {
+      m_a.assign(n * n, Complex{});
+    }
     m_b.assign(n, Complex{});
     m_scale.assign(n, 0.0);
     m_end.assign(n, 0);

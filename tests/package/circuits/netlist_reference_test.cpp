@@ -162,12 +162,14 @@ TEST_P(AgainstTheSimulator, PotentialsAndElementCurrentsAgree) {
   ASSERT_TRUE(reference.has_value()) << "ngspice gave no numbers";
   const std::vector<double> frequencies = analysis_frequencies(netlist);
   ASSERT_EQ(reference->size(), frequencies.size());
+  // One solver for the whole sweep, as the program solves it.
+  NetlistSolver solver(netlist);
   for (std::size_t p = 0; p < frequencies.size(); ++p) {
     const auto& row = (*reference)[p];
     if (ac) {
       EXPECT_NEAR(row.scale, frequencies[p], frequencies[p] * 1e-12);
     }
-    auto solved = solve_netlist(netlist, frequencies[p]);
+    auto solved = solver.solve(frequencies[p]);
     ASSERT_TRUE(std::holds_alternative<NetlistSolution>(solved)) << std::get<NetlistFault>(solved).message;
     const NetlistSolution& s = std::get<NetlistSolution>(solved);
     const std::size_t nodes = netlist.nodes.size();
