@@ -23,6 +23,7 @@
 #include "cli/plot_command.h"
 #include "cli/program_plots.h"
 #include "cli/run_program.h"
+#include "cli/steady_netlist.h"
 #include "cli/version.h"
 #include "cli/workbench_session.h"
 #include "platform/printer_channel.h"
@@ -160,17 +161,22 @@ int main_entry(int argc, char** argv) {
       const std::optional<std::string> file =
           line.words.size() == 2 ? std::optional<std::string>(line.words[1]) : std::nullopt;
       ReportHook pictures;
+      int graphics_code = 0;
       if (line.program_plots) {
         if (!picture_kind(*line.program_plots)) {
           return usage_error("--plot names a .png, .pdf or .svg file, not '" + *line.program_plots + "'");
         }
         const auto kind = choose_adapter(line, std::getenv("JCALC_ADAPTER"));
         if (const UsageError* e = std::get_if<UsageError>(&kind)) return usage_error(e->message);
-        const int graphics_code =
+        graphics_code =
             shell::graphics_driver_for(shell::adapter_code(std::get<shell::AdapterKind>(kind))).graphics_code;
         pictures = [file = *line.program_plots, graphics_code](const package::Report& report) {
           return write_program_plots(report, file, graphics_code, std::cerr);
         };
+      }
+      if (line.words[0] == "steady" && takes_netlist_path(file, line.steady)) {
+        const SteadyRun steady{file, line.steady, line.program_plots, graphics_code, line.digits.value_or(4)};
+        return run_steady(steady, std::cout, std::cerr);
       }
       return run_program(line.words[0], file, line.digits.value_or(4), std::cout, std::cerr, pictures);
     }

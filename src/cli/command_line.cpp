@@ -10,7 +10,7 @@ namespace {
 
 enum class OptionId {
   kHelp, kVersion, kAdapter, kDigits, kExpression, kBatch, kPrinter, kReplayFast, kGraphics,
-  kPlotOption, kProgramPlots
+  kPlotOption, kProgramPlots, kNetlist, kLoad, kCsv, kToNetlist
 };
 
 struct OptionSpec {
@@ -21,7 +21,7 @@ struct OptionSpec {
 
 // Every option the reader knows. An option with a value consumes the next
 // argument, whatever it looks like ("--adapter --help" names an adapter).
-constexpr std::array<OptionSpec, 23> kOptions = {{
+constexpr std::array<OptionSpec, 27> kOptions = {{
     {"--help", OptionId::kHelp, false},
     {"--version", OptionId::kVersion, false},
     {"--adapter", OptionId::kAdapter, true},
@@ -47,6 +47,11 @@ constexpr std::array<OptionSpec, 23> kOptions = {{
     {"--table", OptionId::kPlotOption, false},
     // The run form's.
     {"--plot", OptionId::kProgramPlots, true},
+    // run steady's.
+    {"--netlist", OptionId::kNetlist, false},
+    {"--load", OptionId::kLoad, true},
+    {"--csv", OptionId::kCsv, true},
+    {"--to-netlist", OptionId::kToNetlist, true},
 }};
 
 const OptionSpec* find_option(std::string_view name) {
@@ -85,6 +90,9 @@ constexpr std::string_view kUsageHead =
     "       jcalc [OPTIONS] run PROGRAM [FILE]      a package program on its input lines\n";
 constexpr std::string_view kUsageTail =
     "                   --plot FILE writes the program's plots: FILE, NAME-2.EXT, ...\n"
+    "       jcalc [OPTIONS] run steady FILE [--netlist] [--load NAME] [--csv OUT] [--to-netlist OUT]\n"
+    "                   a SPICE netlist (FILE.cir .net .sp .spice, or --netlist) at one frequency\n"
+    "                   or swept; --to-netlist OUT writes any steady input as a netlist\n"
     "       jcalc [OPTIONS] plot EXPRESSION [PLOT-OPTIONS] -o FILE | --table\n"
     "                   the plot the plot screen shows, written as PNG, PDF or SVG by FILE's\n"
     "                   extension, or its value table on standard output\n"
@@ -236,6 +244,18 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
       case OptionId::kProgramPlots:
         line.program_plots = std::string(value);
         break;
+      case OptionId::kNetlist:
+        line.steady.netlist = true;
+        break;
+      case OptionId::kLoad:
+        line.steady.load = std::string(value);
+        break;
+      case OptionId::kCsv:
+        line.steady.csv = std::string(value);
+        break;
+      case OptionId::kToNetlist:
+        line.steady.to_netlist = std::string(value);
+        break;
     }
   }
 
@@ -246,6 +266,10 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
   }
   const bool run_form = !line.batch && line.expressions.empty() && !words.empty() && words.front() == "run";
   if (line.program_plots && !run_form) return UsageError{"'--plot' is an option of 'run'"};
+  const bool steady_form = run_form && words.size() > 1 && words[1] == "steady";
+  if (line.steady.given() && !steady_form) {
+    return UsageError{"'--netlist', '--load', '--csv' and '--to-netlist' are options of 'run steady'"};
+  }
 
   if (line.batch || !line.expressions.empty()) {
     if (line.batch && !line.expressions.empty()) {

@@ -41,6 +41,16 @@ struct PlotOption {
   friend bool operator==(const PlotOption&, const PlotOption&) = default;
 };
 
+// The options of `run steady` (cli/steady_netlist.h).
+struct SteadyOptions {
+  bool netlist = false;                   // --netlist: the input is a netlist whatever its name
+  std::optional<std::string> load;        // --load NAME
+  std::optional<std::string> csv;         // --csv FILE
+  std::optional<std::string> to_netlist;  // --to-netlist FILE
+  bool given() const { return netlist || load || csv || to_netlist; }
+  friend bool operator==(const SteadyOptions&, const SteadyOptions&) = default;
+};
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -53,6 +63,7 @@ struct CommandLine {
   std::optional<std::string> graphics;        // --graphics MEANS: sixel, kitty or symbols
   std::vector<PlotOption> plot_options;       // the plot form's options, in order
   std::optional<std::string> program_plots;   // --plot FILE (run): the program's plots as pictures
+  SteadyOptions steady;                       // run steady's netlist options
   Form form = Form::kWorkbench;
   bool recording = false;          // kKeystrokes: T (true) records, F replays
   std::vector<std::string> words;  // the words after the form's first word

@@ -176,7 +176,17 @@ const std::array<std::string, 5> kSteadyNames = {"branches", "nodes", "sources",
 
 }  // namespace
 
-RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
+namespace {
+
+// The steady file read and its lines parsed, or the first failure.
+struct SteadyInput {
+  SteadyCounts counts;
+  std::vector<std::string> circuit_lines;
+  SteadyCircuit circuit;
+  RunInput input;
+};
+
+std::variant<SteadyInput, RunFileFailure> read_steady_input(std::span<const RunFileLine> lines) {
   const RunInput input = split(lines);
   auto made = Settings::make(
       input.settings,
@@ -239,7 +249,22 @@ RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
   Outcome<SteadyCircuit> circuit = parse_circuit_text(circuit_lines, counts, workspace);
   if (auto* e = std::get_if<ProgramError>(&circuit))
     return failure(data_file_line(input, *e), message_of(*e));
-  Outcome<SteadyState> state = solve_steady_state(std::get<SteadyCircuit>(circuit));
+  return SteadyInput{counts, circuit_lines, std::get<SteadyCircuit>(circuit), input};
+}
+
+}  // namespace
+
+std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(std::span<const RunFileLine> lines) {
+  auto read = read_steady_input(lines);
+  if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
+  return std::get<SteadyInput>(read).circuit;
+}
+
+RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
+  auto read = read_steady_input(lines);
+  if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
+  const auto& [counts, circuit_lines, circuit, input] = std::get<SteadyInput>(read);
+  Outcome<SteadyState> state = solve_steady_state(circuit);
   if (auto* e = std::get_if<ProgramError>(&state))
     return failure(data_file_line(input, *e), message_of(*e));
 

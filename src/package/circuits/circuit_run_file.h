@@ -33,6 +33,7 @@
 #include <string>
 #include <variant>
 
+#include "package/circuits/steady_circuit.h"
 #include "package/report.h"
 
 namespace jcalc::package::circuits {
@@ -53,6 +54,9 @@ struct RunFileFailure {
 };
 
 using RunFileResult = std::variant<Report, RunFileFailure>;
+
+// The steady file's circuit as read, for writing it in another form.
+std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(std::span<const RunFileLine> lines);
 
 RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits);
 RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits);
