@@ -181,6 +181,10 @@ namespace {
 // The steady file read and its lines parsed, or the first failure.
 struct SteadyInput {
   SteadyCounts counts;
+  // The count form's lines as the screen's form holds them after the same
+  // values were typed: each value from column 24 as written, a count not
+  // given left blank.
+  std::array<std::string, 3> count_lines;
   std::vector<std::string> circuit_lines;
   SteadyCircuit circuit;
   RunInput input;
@@ -249,7 +253,12 @@ std::variant<SteadyInput, RunFileFailure> read_steady_input(std::span<const RunF
   Outcome<SteadyCircuit> circuit = parse_circuit_text(circuit_lines, counts, workspace);
   if (auto* e = std::get_if<ProgramError>(&circuit))
     return failure(data_file_line(input, *e), message_of(*e));
-  return SteadyInput{counts, circuit_lines, std::get<SteadyCircuit>(circuit), input};
+  std::array<std::string, 3> count_lines;
+  for (std::size_t i = 0; i < count_lines.size(); ++i) {
+    const Setting* s = settings.find(kSteadyNames[i]);
+    count_lines[i] = count_form_line(kSteadyFormLabels[i], s != nullptr ? text::cp(s->value) : "");
+  }
+  return SteadyInput{counts, count_lines, circuit_lines, std::get<SteadyCircuit>(circuit), input};
 }
 
 }  // namespace
@@ -263,19 +272,11 @@ std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(std::span<const 
 RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
   auto read = read_steady_input(lines);
   if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
-  const auto& [counts, circuit_lines, circuit, input] = std::get<SteadyInput>(read);
+  const auto& [counts, count_lines, circuit_lines, circuit, input] = std::get<SteadyInput>(read);
   Outcome<SteadyState> state = solve_steady_state(circuit);
   if (auto* e = std::get_if<ProgramError>(&state))
     return failure(data_file_line(input, *e), message_of(*e));
 
-  // The count form's lines as the screen's form holds them after the same
-  // values were typed: each value from column 24 as written, a count not
-  // given left blank.
-  std::array<std::string, 3> count_lines;
-  for (std::size_t i = 0; i < count_lines.size(); ++i) {
-    const Setting* s = settings.find(kSteadyNames[i]);
-    count_lines[i] = count_form_line(kSteadyFormLabels[i], s != nullptr ? text::cp(s->value) : "");
-  }
   SteadyListing listing =
       steady_state_listing(count_lines, circuit_lines, std::get<SteadyState>(state),
                            counts.branches, counts.sources, digits);
