@@ -20,7 +20,7 @@ struct OptionSpec {
 
 // Every option the reader knows. An option with a value consumes the next
 // argument, whatever it looks like ("--adapter --help" names an adapter).
-constexpr std::array<OptionSpec, 23> kOptions = {{
+constexpr std::array<OptionSpec, 26> kOptions = {{
     {"--help", OptionId::kHelp, false},
     {"--version", OptionId::kVersion, false},
     {"--adapter", OptionId::kAdapter, true},
@@ -44,6 +44,9 @@ constexpr std::array<OptionSpec, 23> kOptions = {{
     {"--set", OptionId::kPlotOption, true},
     {"-o", OptionId::kPlotOption, true},
     {"--table", OptionId::kPlotOption, false},
+    {"--csv", OptionId::kPlotOption, true},
+    {"--size", OptionId::kPlotOption, true},
+    {"--screen", OptionId::kPlotOption, false},
     // The run form's.
     {"--plot", OptionId::kProgramPlots, true},
 }};
@@ -104,8 +107,14 @@ constexpr std::string_view kUsage =
     "                   at the first point\n"
     "  --background black|white  --thickness N (1 to 9)   the picture's background and line\n"
     "  --set L=Z        the value of another variable (repeatable)\n"
-    "  -o FILE          the picture's file: .png, .pdf or .svg\n"
-    "  --table          the value table on standard output\n";
+    "  -o FILE          the picture's file: .png, .pdf or .svg, a figure without the key menu\n"
+    "                   and the readouts\n"
+    "  --size WxH       the picture's size: pixels for PNG (default 1152x872), points for PDF\n"
+    "                   and SVG (default 576x436)\n"
+    "  --screen         the picture as the plot screen shows it, key menu and readouts included\n"
+    "  --table          the value table on standard output\n"
+    "  --csv FILE       the points: the argument's real and imaginary parts and the two values\n"
+    "                   plotted, 9 significant digits, under a header row\n";
 
 }  // namespace
 

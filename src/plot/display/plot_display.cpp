@@ -54,6 +54,13 @@ screen::KeyEvent PlotDisplay::read_key(screen::Keyboard& keyboard, GraphicsKit& 
 
 void PlotDisplay::forget_shown() { m_shown_kit = nullptr; }
 
+void PlotDisplay::show_text_lines(std::span<const std::string>, int, int) { forget_shown(); }
+
+void HeadlessPlotDisplay::show_text_lines(std::span<const std::string> lines, int, int) {
+  m_text_pages.emplace_back(lines.begin(), lines.end());
+  forget_shown();
+}
+
 void HeadlessPlotDisplay::enter() {
   m_active = true;
   ++m_enters;

@@ -5,6 +5,7 @@
 
 #include "plot/display/kitty_graphics.h"
 #include "plot/display/palette_png.h"
+#include "text/code_page.h"
 
 namespace jcalc::plot {
 namespace {
@@ -213,6 +214,25 @@ void TerminalPlotDisplay::present(GraphicsKit& kit) {
   }
   m_sent = image;
   m_terminal.write_bytes(out);
+}
+
+int TerminalPlotDisplay::text_rows() const {
+  return m_setup.means == DisplayMeans::kSymbols ? m_terminal.lines() : 0;
+}
+
+void TerminalPlotDisplay::show_text_lines(std::span<const std::string> lines, int foreground, int background) {
+  if (!m_active) enter();
+  const std::uint8_t attr = screen::make_attr(foreground & 15, background & 15);
+  SymbolScreen page(m_terminal.columns(), m_terminal.lines(), screen::Cell{U' ', attr});
+  for (int r = 0; r < page.rows && r < static_cast<int>(lines.size()); ++r) {
+    const std::string& line = lines[static_cast<std::size_t>(r)];
+    for (int c = 0; c < page.columns && c < static_cast<int>(line.size()); ++c) {
+      const char32_t u = text::to_unicode(static_cast<unsigned char>(line[static_cast<std::size_t>(c)]));
+      page.at(c, r) = screen::Cell{u == 0 ? U' ' : u, attr};
+    }
+  }
+  m_terminal.show_cells(page.columns, page.rows, page.cells);
+  forget_shown();
 }
 
 void TerminalPlotDisplay::leave() {

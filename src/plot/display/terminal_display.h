@@ -10,7 +10,9 @@
 //   deleted on leaving;
 // - symbols: braille cells with the texts as characters (symbol_screen.h).
 // Entering holds the text screen (nothing is drawn over the picture);
-// leaving clears the terminal and draws the text screen again as it was.
+// leaving clears the terminal and draws the text screen again as it was. The
+// display keeps the plots' graphics kit for the session, prepared in the
+// background from the moment the display is made (kit_reserve.h).
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "plot/display/sixel_encoder.h"
 #include "plot/display/symbol_screen.h"
 #include "plot/display/terminal_probe.h"
+#include "plot/kit_reserve.h"
 #include "screen/ncurses_terminal.h"
 
 namespace jcalc::plot {
@@ -73,6 +76,9 @@ class TerminalPlotDisplay final : public PlotDisplay {
   void present(GraphicsKit& kit) override;
   void leave() override;
   DisplayMeans means() const override { return m_setup.means; }
+  int text_rows() const override;
+  GraphicsKit* kept_kit() override { return &m_reserve.kit(); }
+  void show_text_lines(std::span<const std::string> lines, int foreground, int background) override;
 
  private:
   bool picture_lost() const override;
@@ -89,6 +95,7 @@ class TerminalPlotDisplay final : public PlotDisplay {
   SixelEncoder m_sixel;
   SymbolPicture m_symbols;
   IndexedRaster m_small;  // the image when it is smaller than scale 1
+  KitReserve m_reserve;   // the plots' kit, prepared from the start of the session
 };
 
 }  // namespace jcalc::plot
