@@ -77,6 +77,8 @@ class PlotDisplay {
   // The next present_if_changed shows the picture whatever it is (the screen
   // was cleared, or the graphics screen entered again).
   void forget_shown();
+  // The kit's picture as it is now was shown (by the display on its own).
+  void note_shown(const GraphicsKit& kit);
   // True when the terminal lost the picture on its own (cleared after a resize).
   virtual bool picture_lost() const { return false; }
 
