@@ -11,8 +11,19 @@
 //   Enter/symbols      render at 2 x 4 dots per cell + braille + texts (80 x 25)
 //   Key/<means>        one Right key through the real display on a pseudo-
 //                      terminal: compose, encode, write (counter: bytes)
+//   Entry/<means>/<size>       the plot screen entered through the real display
+//                      with the kit it keeps, on a terminal of 800 x 500 or
+//                      1600 x 1000 pixels (xterm's border added); wall time
+//   FirstEntry/<means>/<size>  the same as the first entry of a fresh process,
+//                      200 ms after the display was made (the kit's font and
+//                      surface are prepared in the background meanwhile)
+//   Key/sixel/xterm-964x604    one Right key in xterm's geometry with a 12 x 24
+//                      font (its border included): only changed bands sent
 //   Gnuplot/<term>     gnuplot drawing the 101 points (processor time of the
 //                      child process)
+//
+// bench/plot_export.sh times `jcalc plot ... -o x.png` as a whole process
+// beside gnuplot's pngcairo terminal.
 //
 // Goals: entering under 15 ms of processor time at scale 2 (sampling is
 // bench_plot_sampling's); one key under 5 ms and 25 KB in sixel, under 1 ms and
