@@ -150,6 +150,28 @@ TEST(TerminalPlotDisplay, SixelImageFitsTheTextAreaAboveTheLastRow) {
   display.leave();
 }
 
+TEST(TerminalPlotDisplay, AResizeDrawsThePictureAgainAtOnce) {
+  // The resize clears the terminal; the picture comes back without a key, and
+  // after leaving a resize no longer draws it.
+  DisplayOnPty rig;
+  ASSERT_TRUE(rig.ok());
+  TerminalPlotDisplay display(rig.terminal(), DisplaySetup{DisplayMeans::kSixel, PixelSize{1000, 1000}});
+  GraphicsKit kit(7, 2);
+  draw_sample(kit);
+  display.enter();
+  display.present_if_changed(kit);
+  EXPECT_TRUE(contains(rig.drain(), "\x1bP"));
+  rig.terminal().resize(25, 80);
+  EXPECT_TRUE(contains(rig.drain(), "\x1bP"));
+  // Shown already: the next wait for a key sends nothing more.
+  display.present_if_changed(kit);
+  EXPECT_EQ(rig.drain(), "");
+  display.leave();
+  rig.drain();
+  rig.terminal().resize(25, 80);
+  EXPECT_FALSE(contains(rig.drain(), "\x1bP"));
+}
+
 TEST(TerminalPlotDisplay, TooSmallForLegibleTextsShowsSymbols) {
   // Stock xterm's 6 x 13 font (484 x 329 with the border) and 800 x 500: the
   // picture's characters would be 5.2 and 8.1 pixels high. The picture comes
