@@ -533,6 +533,9 @@ bool write_file(const std::string& path, const std::string& bytes, std::string* 
 // the font, keeps its configuration and font patterns for the life of the
 // process in memory the checker cannot see as reachable. Never called otherwise.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Every session prepares the plots' font at its start, so the suppression is
+// used in every run: its report would stand below the program's last output.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 ModeGeometry mode_geometry(int graphics_code) {
   switch (graphics_code) {
