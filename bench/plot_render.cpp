@@ -10,6 +10,14 @@
 //   Enter/symbols      render at 2 x 4 dots per cell + braille + texts (80 x 25)
 //   Key/<means>        one Right key through the real display on a pseudo-
 //                      terminal: compose, encode, write (counter: bytes)
+//   Entry/<means>/<size>       the plot screen entered through the real display
+//                      with the kit it keeps, on a terminal of 800 x 500 or
+//                      1600 x 1000 pixels (xterm's border added); wall time
+//   FirstEntry/<means>/<size>  the same as the first entry of a fresh process,
+//                      200 ms after the display was made (the kit's font and
+//                      surface are prepared in the background meanwhile)
+//   Key/sixel/xterm-964x604    one Right key in xterm's geometry with a 12 x 24
+//                      font (its border included): only changed bands sent
 //   PerPicture/<means> one more picture, ours against a running gnuplot's
 //   WholeProcess/png   jcalc plot against gnuplot, exec to exit (see below)
 //
@@ -32,10 +40,11 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
+#include <optional>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -161,12 +170,13 @@ BENCHMARK(BM_EnterSymbols)->Name("Enter/symbols")->Unit(benchmark::kMillisecond)
 // The real display on a pseudo-terminal whose output a thread reads and counts.
 class PtyDisplay {
  public:
-  explicit PtyDisplay(DisplayMeans means) {
+  // 1200 x 1000 pixels by default: room for scale 2 (1152 x 872) above the last row.
+  explicit PtyDisplay(DisplayMeans means, int width = 1200, int height = 1000) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
-    ws.ws_xpixel = 1200;  // room for scale 2 (1152 x 872) above the last row
-    ws.ws_ypixel = 1000;
+    ws.ws_xpixel = static_cast<unsigned short>(width);
+    ws.ws_ypixel = static_cast<unsigned short>(height);
     if (::openpty(&m_master, &m_slave, nullptr, nullptr, &ws) != 0) std::abort();
     m_reader = std::thread([this] {
       char buf[65536];
@@ -187,7 +197,7 @@ class PtyDisplay {
     std::string error;
     m_terminal = jcalc::screen::NcursesTerminal::open(m_out, m_in, "xterm-256color", error);
     if (!m_terminal) std::abort();
-    m_display = std::make_unique<TerminalPlotDisplay>(*m_terminal, DisplaySetup{means, PixelSize{1200, 1000}});
+    m_display = std::make_unique<TerminalPlotDisplay>(*m_terminal, DisplaySetup{means, PixelSize{1000, 1000}});
   }
   ~PtyDisplay() {
     m_display.reset();
@@ -245,6 +255,99 @@ void BM_Key(benchmark::State& st, DisplayMeans means) {
 BENCHMARK_CAPTURE(BM_Key, sixel, DisplayMeans::kSixel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Key, kitty, DisplayMeans::kKitty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Key, symbols, DisplayMeans::kSymbols)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The plot screen entered as F9 enters it: the kit the display keeps for the
+// session, the picture drawn and shown through the real display, and left
+// again, on a terminal of the given size in pixels (xterm's 12 x 24 font with
+// its 2-pixel border: 964 x 604).
+void BM_Entry(benchmark::State& st, DisplayMeans means, int width, int height) {
+  PtyDisplay pty(means, width, height);
+  Plot plot;
+  GraphicsKit& kit = *pty.display().kept_kit();
+  for (auto _ : st) {
+    pty.display().enter();
+    plot.draw(kit);
+    pty.display().present(kit);
+    pty.display().leave();
+  }
+  st.counters["symbols"] = pty.display().text_rows() > 0 ? 1 : 0;
+}
+BENCHMARK_CAPTURE(BM_Entry, sixel_800x500, DisplayMeans::kSixel, 804, 504)
+    ->Name("Entry/sixel/800x500")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Entry, sixel_1600x1000, DisplayMeans::kSixel, 1604, 1004)
+    ->Name("Entry/sixel/1600x1000")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Entry, symbols_800x500, DisplayMeans::kSymbols, 804, 504)
+    ->Name("Entry/symbols/800x500")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Entry, symbols_1600x1000, DisplayMeans::kSymbols, 1604, 1004)
+    ->Name("Entry/symbols/1600x1000")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first entry of a process: a fresh process of this program (nothing of
+// the font machinery loaded) makes the display, stays at the "text screen"
+// for 200 ms as a user does before F9 and ENTER, then enters the plot; the
+// time from ENTER to the last byte comes back through a pipe.
+constexpr const char* kFirstEntryFlag = "--first-entry-child";
+
+int first_entry_child(const char* means_name, int width, int height) {
+  const std::optional<DisplayMeans> means = display_means_from_name(means_name);
+  if (!means) return 2;
+  PtyDisplay pty(*means, width, height);
+  Plot plot;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  GraphicsKit& kit = *pty.display().kept_kit();
+  pty.display().enter();
+  plot.draw(kit);
+  pty.display().present(kit);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  pty.display().leave();
+  std::printf("%.6f\n", ms);
+  return 0;
+}
+
+std::string g_self;  // this program's path, for the child processes
+
+void BM_FirstEntry(benchmark::State& st, const char* means, int width, int height) {
+  const std::string command =
+      g_self + " " + kFirstEntryFlag + " " + means + " " + std::to_string(width) + " " + std::to_string(height);
+  for (auto _ : st) {
+    std::FILE* p = ::popen(command.c_str(), "r");
+    double ms = -1;
+    if (p == nullptr || std::fscanf(p, "%lf", &ms) != 1 || ::pclose(p) != 0 || ms < 0) {
+      st.SkipWithError("the child process failed");
+      return;
+    }
+    st.SetIterationTime(ms / 1e3);
+  }
+}
+BENCHMARK_CAPTURE(BM_FirstEntry, sixel_800x500, "sixel", 804, 504)
+    ->Name("FirstEntry/sixel/800x500")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstEntry, sixel_1600x1000, "sixel", 1604, 1004)
+    ->Name("FirstEntry/sixel/1600x1000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstEntry, symbols_1600x1000, "symbols", 1604, 1004)
+    ->Name("FirstEntry/symbols/1600x1000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One Right key in xterm's geometry with a 12 x 24 font: 964 x 604 reported
+// (its border included), the picture at 1.32 times the mode, only the changed
+// bands sent.
+void BM_KeyXterm(benchmark::State& st) {
+  PtyDisplay pty(DisplayMeans::kSixel, 964, 604);
+  Plot plot;
+  GraphicsKit& kit = *pty.display().kept_kit();
+  plot.draw(kit);
+  pty.display().enter();
+  pty.display().present(kit);
+  const std::size_t before = pty.settled_bytes();
+  std::int64_t keys = 0;
+  for (auto _ : st) {
+    plot.right_key(kit);
+    pty.display().present(kit);
+    ++keys;
+  }
+  const std::size_t after = pty.settled_bytes();
+  st.counters["bytes"] = static_cast<double>(after - before) / static_cast<double>(keys);
+  pty.display().leave();
+}
+BENCHMARK(BM_KeyXterm)->Name("Key/sixel/xterm-964x604")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- beside gnuplot ------------------------------------------------------------
 //
@@ -512,6 +615,10 @@ BENCHMARK(BM_WholeProcessPng)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == kFirstEntryFlag) {
+    return first_entry_child(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  }
+  g_self = argv[0];
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::signal(SIGPIPE, SIG_IGN);  // a gnuplot that ended is a failed row, not the end of the program

@@ -21,7 +21,7 @@ struct OptionSpec {
 
 // Every option the reader knows. An option with a value consumes the next
 // argument, whatever it looks like ("--adapter --help" names an adapter).
-constexpr std::array<OptionSpec, 27> kOptions = {{
+constexpr std::array<OptionSpec, 29> kOptions = {{
     {"--help", OptionId::kHelp, false},
     {"--version", OptionId::kVersion, false},
     {"--adapter", OptionId::kAdapter, true},
@@ -45,9 +45,11 @@ constexpr std::array<OptionSpec, 27> kOptions = {{
     {"--set", OptionId::kPlotOption, true},
     {"-o", OptionId::kPlotOption, true},
     {"--table", OptionId::kPlotOption, false},
+    {"--size", OptionId::kPlotOption, true},
+    {"--screen", OptionId::kPlotOption, false},
     // The run form's.
     {"--plot", OptionId::kProgramPlots, true},
-    // run steady's.
+    // run steady's; --csv belongs to plot too.
     {"--netlist", OptionId::kNetlist, false},
     {"--load", OptionId::kLoad, true},
     {"--csv", OptionId::kCsv, true},
@@ -119,8 +121,14 @@ constexpr std::string_view kUsageTail =
     "                   at the first point\n"
     "  --background black|white  --thickness N (1 to 9)   the picture's background and line\n"
     "  --set L=Z        the value of another variable (repeatable)\n"
-    "  -o FILE          the picture's file: .png, .pdf or .svg\n"
-    "  --table          the value table on standard output\n";
+    "  -o FILE          the picture's file: .png, .pdf or .svg, a figure without the key menu\n"
+    "                   and the readouts\n"
+    "  --size WxH       the picture's size: pixels for PNG (default 1152x872), points for PDF\n"
+    "                   and SVG (default 576x436)\n"
+    "  --screen         the picture as the plot screen shows it, key menu and readouts included\n"
+    "  --table          the value table on standard output\n"
+    "  --csv FILE       the points: the argument's real and imaginary parts and the two values\n"
+    "                   plotted, 9 significant digits, under a header row\n";
 
 // "PROGRAM: " and the names, in lines of at most 79 characters from column 20.
 std::string program_lines() {
@@ -180,6 +188,7 @@ std::optional<bool> read_logical(std::string_view word) {
 ReadResult read_command_line(std::span<const std::string_view> args) {
   CommandLine line;
   std::vector<std::string_view> words;
+  std::optional<std::string> csv;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -251,7 +260,7 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
         line.steady.load = std::string(value);
         break;
       case OptionId::kCsv:
-        line.steady.csv = std::string(value);
+        csv = std::string(value);
         break;
       case OptionId::kToNetlist:
         line.steady.to_netlist = std::string(value);
@@ -261,6 +270,12 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
 
   // The plot form's options with any other form.
   const bool plot_form = !line.batch && line.expressions.empty() && !words.empty() && words.front() == "plot";
+  // --csv writes the plot's points, or the table of a steady-state sweep.
+  if (csv && plot_form) {
+    line.plot_options.push_back(PlotOption{"--csv", *csv});
+  } else if (csv) {
+    line.steady.csv = csv;
+  }
   if (!line.plot_options.empty() && !plot_form) {
     return UsageError{"'" + line.plot_options.front().name + "' is an option of 'plot'"};
   }
@@ -268,6 +283,9 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
   if (line.program_plots && !run_form) return UsageError{"'--plot' is an option of 'run'"};
   const bool steady_form = run_form && words.size() > 1 && words[1] == "steady";
   if (line.steady.given() && !steady_form) {
+    if (csv && !line.steady.netlist && !line.steady.load && !line.steady.to_netlist) {
+      return UsageError{"'--csv' is an option of 'plot' and of 'run steady'"};
+    }
     return UsageError{"'--netlist', '--load', '--csv' and '--to-netlist' are options of 'run steady'"};
   }
 

@@ -1,7 +1,10 @@
 #include "cli/plot_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -52,7 +55,16 @@ struct PlotCommand {
   std::optional<std::string> output;
   PictureFormat format = PictureFormat::kPng;
   bool table = false;
+  std::optional<std::string> csv;
+  // The picture: a figure (no menu, no readouts) unless --screen; its size
+  // from --size (0 x 0: the default).
+  bool screen = false;
+  int width = 0;
+  int height = 0;
 };
+
+// The largest picture side --size takes.
+constexpr int kMaxPictureSide = 16384;
 
 struct Problem {
   int status;
@@ -165,9 +177,25 @@ std::variant<PlotCommand, Problem> read_plot_command(const CommandLine& line) {
       c.format = *format;
     } else if (o.name == "--table") {
       c.table = true;
+    } else if (o.name == "--csv") {
+      if (v.empty()) return usage("--csv names a file");
+      c.csv = v;
+    } else if (o.name == "--screen") {
+      c.screen = true;
+    } else if (o.name == "--size") {
+      const auto x = v.find_first_of("xX");
+      const std::optional<int> w = x == std::string::npos ? std::nullopt : integer_in(v.substr(0, x), 1, kMaxPictureSide);
+      const std::optional<int> h = x == std::string::npos ? std::nullopt : integer_in(v.substr(x + 1), 1, kMaxPictureSide);
+      if (!w || !h || v.front() == '+' || v.front() == '-' || v[x + 1] == '+' || v[x + 1] == '-') {
+        return usage("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxPictureSide) + " each), not '" + v + "'");
+      }
+      c.width = *w;
+      c.height = *h;
     }
   }
-  if (!c.output && !c.table) return usage("plot writes a picture (-o FILE) or the value table (--table)");
+  if (!c.output && !c.table && !c.csv) {
+    return usage("plot writes a picture (-o FILE), the value table (--table) or the points (--csv FILE)");
+  }
   return c;
 }
 
@@ -186,7 +214,8 @@ char letter_of(int k) { return expr::kLetterTable[static_cast<std::size_t>(k - 1
 
 // The expression checked, the variables set, the argument, range and point
 // count taken, the path sampled: the workspace as F9 leaves it before drawing.
-std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& ws) {
+std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& ws,
+                               std::array<expr::ComplexValue, expr::kSampleCount>& arguments) {
   const std::string text = text::cp(c.expression);
   if (text.size() > static_cast<std::size_t>(expr::kTextCapacity)) {
     return failure("the expression is longer than " + std::to_string(expr::kTextCapacity) + " characters");
@@ -225,6 +254,7 @@ std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
     return failure(text::utf8(trim(expr::evaluation_failure_message(outcome.failure.operation, outcome.failure.operand))));
   }
   // The complex-plane plot: the function values across as well as up.
+  arguments = ws.sample_arguments;
   if (c.complex_plane) ws.sample_arguments = ws.sample_values;
   return std::nullopt;
 }
@@ -232,20 +262,54 @@ std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
 std::optional<Problem> write_picture(const PlotCommand& c, const plot::GraphicsKit& kit) {
   std::string error;
   bool written = false;
+  plot::ExportOptions options;
+  options.width = c.width;
+  options.height = c.height;
+  // The screen's light curve colours fade on white paper; the screen picture
+  // keeps them.
+  options.paper_colours = !c.screen && c.settings.background == plot::Background::kWhite;
   switch (c.format) {
     case PictureFormat::kPng:
-      written = kit.write_png(*c.output, &error);
+      written = kit.write_png(*c.output, &error, options);
       break;
     case PictureFormat::kPdf:
-      written = kit.write_pdf(*c.output, &error);
+      written = kit.write_pdf(*c.output, &error, options);
       break;
     case PictureFormat::kSvg:
-      written = kit.write_svg(*c.output, &error);
+      written = kit.write_svg(*c.output, &error, options);
       break;
   }
   if (written) return std::nullopt;
   // The kit's message names the file.
   return failure(error.empty() ? "cannot write " + *c.output : error);
+}
+
+// One number of a points file: 9 significant digits.
+std::string csv_number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+  return buffer;
+}
+
+// A view's name as the plot form shows it, blanks trimmed ("real(", " mod(").
+std::string view_label(plot::AxisView view) { return trim(plot::form_label(view)); }
+
+// The sampled points, one row each: the argument's real and imaginary parts,
+// then the two values plotted, under a header row naming them.
+std::optional<Problem> write_points(const std::string& path, std::span<const expr::ComplexValue> arguments,
+                                    const plot::PlotState& state, char letter) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string l(1, letter);
+  out << "re(" << l << "),im(" << l << ")," << view_label(state.view_x) << l << ")," << view_label(state.view_y)
+      << "f(" << l << "))\n";
+  const auto n = static_cast<std::size_t>(std::clamp(state.point_count, 0, expr::kSampleCount));
+  for (std::size_t k = 0; k < n; ++k) {
+    out << csv_number(arguments[k].re) << ',' << csv_number(arguments[k].im) << ',' << csv_number(state.xp[k])
+        << ',' << csv_number(state.yp[k]) << '\n';
+  }
+  out.close();
+  if (!out) return failure("cannot write " + path);
+  return std::nullopt;
 }
 
 int report(const Problem& p, std::ostream& err) {
@@ -266,7 +330,8 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
 
   // The workspace is large (the plot samples); keep it off the stack.
   auto ws = std::make_unique<expr::ExpressionWorkspace>();
-  if (const std::optional<Problem> p = prepare(c, *ws)) return report(*p, err);
+  std::array<expr::ComplexValue, expr::kSampleCount> arguments{};
+  if (const std::optional<Problem> p = prepare(c, *ws, arguments)) return report(*p, err);
 
   const int graphics_code = shell::graphics_driver_for(shell::adapter_code(adapter)).graphics_code;
   auto state = std::make_unique<plot::PlotState>();
@@ -283,6 +348,7 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
     plot::GraphicsKit kit(graphics_code);
     plot::DrawRequest request;
     request.graphics_code = graphics_code;
+    request.layout = c.screen ? plot::Layout::kScreen : plot::Layout::kFigure;
     request.settings = c.settings;
     request.expression_text = text;
     request.argument_letter = letter;
@@ -295,6 +361,10 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
         return report(draw_failure, err);
     }
     if (const std::optional<Problem> p = write_picture(c, kit)) return report(*p, err);
+  }
+
+  if (c.csv) {
+    if (const std::optional<Problem> p = write_points(*c.csv, arguments, *state, letter)) return report(*p, err);
   }
 
   if (c.table) {

@@ -93,6 +93,7 @@ int write_program_plots(const package::Report& report, const std::string& file, 
     plot::GraphicsKit kit(graphics_code);
     plot::DrawRequest request;
     request.graphics_code = graphics_code;
+    request.layout = plot::Layout::kFigure;
     request.settings = plot::PlotSettings{plot::Background::kBlack, 1, 1};
     request.expression_text = expr::expression_text(*ws);
     request.argument_letter = curve.argument;

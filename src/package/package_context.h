@@ -15,8 +15,11 @@
 #include "platform/printer_channel.h"
 #include "plot/display/plot_display.h"
 #include "plot/draw_plot.h"
+#include "plot/curve_store.h"
+#include "plot/graph_printing.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
+#include "plot/segment_store.h"
 #include "screen/keyboard.h"
 #include "screen/window_layer.h"
 
@@ -60,6 +63,11 @@ struct PackageContext {
   // kit of the plot's own.
   plot::PlotDisplay* plot_display = nullptr;
   plot::GraphicsKit* graphics_kit = nullptr;
+  // The plot screen's stores and what printing reads, so a program's plot
+  // screen has every key F9's has; no store: those keys are ignored.
+  plot::CurveStore* curves = nullptr;
+  plot::SegmentStore* segments = nullptr;
+  plot::PrintSettings print{};
 
   int result_window() const { return windows[kResultWindowSlot - 1]; }
 };

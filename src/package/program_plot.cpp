@@ -30,6 +30,10 @@ void put_curve(expr::ExpressionWorkspace& ws, const PlotCurve& curve) {
   std::copy_n(curve.label.begin(), label, ws.text.begin());
   ws.text_length = static_cast<std::int16_t>(label);
   ws.function_argument = static_cast<std::int16_t>(expr::variable_index(static_cast<unsigned char>(curve.argument)));
+  // The curve is no expression: no target, and no variables of the user's
+  // expression listed under its printed value table.
+  ws.assignment_target = 0;
+  ws.used_variables = expr::initial_used_variables(0);
   const std::size_t n =
       std::min({curve.abscissa.size(), curve.ordinate.size(), static_cast<std::size_t>(expr::kSampleCount)});
   ws.point_count = static_cast<std::int16_t>(n);
@@ -55,12 +59,17 @@ plot::PlotResult plot_program_curve(PackageContext& context, const PlotCurve& cu
     request.x_marker = 0.0f;
     request.settings = context.settings.plot;
 
-    std::optional<plot::GraphicsKit> own_kit;
-    if (context.graphics_kit == nullptr) own_kit.emplace(request.graphics_code);
-    plot::GraphicsKit& kit = context.graphics_kit != nullptr ? *context.graphics_kit : *own_kit;
     plot::HeadlessPlotDisplay headless;
     plot::PlotDisplay& display = context.plot_display != nullptr ? *context.plot_display : headless;
+    plot::GraphicsKit* given = context.graphics_kit != nullptr ? context.graphics_kit : display.kept_kit();
+    std::optional<plot::GraphicsKit> own_kit;
+    if (given == nullptr) own_kit.emplace(request.graphics_code);
+    plot::GraphicsKit& kit = given != nullptr ? *given : *own_kit;
     plot::PlotScreenContext screen{kit, display, context.keyboard, context.plot};
+    screen.curves = context.curves;
+    screen.segments = context.segments;
+    screen.printer = &context.printer;
+    screen.print = context.print;
     result = plot::draw_plot(screen, context.workspace, request);
   }
   if (result == plot::PlotResult::kFailed) {

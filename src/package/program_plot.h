@@ -6,7 +6,10 @@
 // complex values, its label as the text, its argument letter - draws it with
 // both axis views 5 (the real part, no name), and gives the workspace back as
 // it was on every way out: after ESC, after a failure while drawing, and when
-// the key source ends or the system is ended on the plot screen.
+// the key source ends or the system is ended on the plot screen. The plot
+// screen has the context's curve and segment stores and its printer, so the
+// keys that keep, show and add curves, the value table's printed copy and
+// graph printing work as on F9's plot screen.
 
 #include "package/package_context.h"
 #include "package/report.h"

@@ -12,7 +12,15 @@ namespace jcalc::plot {
 namespace {
 
 constexpr std::size_t kTitleExpressionLength = 80;
-constexpr char kTitleSlash = static_cast<char>(0xAF);
+constexpr float kSquarePixelAspect = 1.0f;
+// The readout row, in world units from XMIN': the x readout ("x=" and a
+// 12-character number, 28 units) starts at -2, the y readout one blank after
+// its end, and the mean/RMS text (32 characters) one blank after the y
+// readout's end, so every number shows whole and no text covers another.
+constexpr float kReadoutXColumn = -2.0f;
+constexpr float kReadoutYColumn = kReadoutXColumn + 2.0f * (2 + kReadoutLength) + 2.0f;
+constexpr float kMeanRmsColumn = kReadoutYColumn + 2.0f * (2 + kReadoutLength) + 2.0f;
+static_assert(kReadoutYColumn == 28.0f && kMeanRmsColumn == 58.0f);
 // No scale gives more grid lines than this; more means the values broke down.
 constexpr int kMaxGridLines = 1000;
 
@@ -63,6 +71,21 @@ std::optional<Range> data_range(const PlotState& state, const DrawRequest& reque
     return std::nullopt;
   }
   return r;
+}
+
+// A range of zero width has no scale: it is widened to run from 0 to twice
+// the value (from -1 to 1 around 0), so a constant draws as a flat line in the
+// middle of the picture whatever the graph type.
+void widen_if_flat(float& lower, float& upper) {
+  if (lower != upper) return;
+  const float v = lower;
+  if (v == 0.0f) {
+    lower = -1.0f;
+    upper = 1.0f;
+  } else {
+    lower = v - std::fabs(v);
+    upper = v + std::fabs(v);
+  }
 }
 
 AxisScale axis_scale(const NiceScale& s) {
@@ -182,8 +205,9 @@ void draw_curve(GraphicsKit& kit, const PlotState& state, const DrawRequest& req
                 const PlotCurve& curve) {
   const std::size_t n = std::min(curve.x.size(), curve.y.size());
   if (n == 0) return;
-  // The complex-plane plot squeezes the x values by the mode's aspect factor;
-  // a copy is squeezed, so a redraw starts from the same values.
+  // The complex-plane plot divides the x values by the drawing's aspect
+  // factor (1 on the kit's square pixels); a copy is divided, so a redraw
+  // starts from the same values.
   std::vector<float> xs(curve.x.begin(), curve.x.begin() + static_cast<std::ptrdiff_t>(n));
   if (state.complex_plane) {
     for (float& x : xs) x = x / state.aspect;
@@ -231,7 +255,6 @@ std::string plot_title(AxisView view_y, std::string_view expression_text) {
   head = head.substr(0, kTitleExpressionLength);
   std::string title(plot_name(view_y));
   title += head;
-  std::replace(title.begin(), title.end(), '/', kTitleSlash);
   return title;
 }
 
@@ -244,9 +267,12 @@ DrawStatus draw_sequence(GraphicsKit& kit, PlotState& state, const DrawRequest& 
   const std::optional<Range> range = data_range(state, request, curves);
   if (!range) return DrawStatus::kFailed;
   if (std::fabs(range->x_min) + std::fabs(range->x_max) == 0.0f) return DrawStatus::kNothingToDraw;
+  Range r = *range;
+  widen_if_flat(r.x_min, r.x_max);
+  widen_if_flat(r.y_min, r.y_max);
 
-  const std::optional<NiceScale> y = nice_scale(range->y_max, range->y_min);
-  const std::optional<NiceScale> x = nice_scale(range->x_max, range->x_min);
+  const std::optional<NiceScale> y = nice_scale(r.y_max, r.y_min);
+  const std::optional<NiceScale> x = nice_scale(r.x_max, r.x_min);
   if (!x || !y) return DrawStatus::kFailed;
   state.x_scale = axis_scale(*x);
   state.y_scale = axis_scale(*y);
@@ -254,7 +280,10 @@ DrawStatus draw_sequence(GraphicsKit& kit, PlotState& state, const DrawRequest& 
   const ModeGeometry geometry = mode_geometry(request.graphics_code);
   state.uy = (state.y_scale.upper - state.y_scale.lower) / static_cast<float>(geometry.height) * 4.0f;
   state.ux = (state.x_scale.upper - state.x_scale.lower) / static_cast<float>(geometry.width) * 4.0f;
-  state.aspect = geometry.aspect;
+  // The mode's factor corrected the non-square pixels of the old adapters;
+  // the kit's rasters and files have square pixels, so the curve of the
+  // complex plane is drawn unscaled and agrees with its grid.
+  state.aspect = kSquarePixelAspect;
   if (!(state.ux > 0.0f) || !(state.uy > 0.0f) || !finite(state.ux) || !finite(state.uy)) {
     return DrawStatus::kFailed;
   }
@@ -286,7 +315,7 @@ DrawStatus draw_sequence(GraphicsKit& kit, PlotState& state, const DrawRequest& 
   draw_axis_names(kit, state, request, colours);
   if (!draw_grid(kit, state, Axis::kY, colours)) return DrawStatus::kFailed;
   draw_y_note(kit, state, colours);
-  draw_menu(kit, state, request, colours);
+  if (request.layout == Layout::kScreen) draw_menu(kit, state, request, colours);
 
   kit.set_colour(colours.axes);
   kit.move_to(state.x_anchor, ys.lower);
@@ -301,6 +330,10 @@ DrawStatus draw_sequence(GraphicsKit& kit, PlotState& state, const DrawRequest& 
   }
   for (const PlotCurve& curve : curves) draw_curve(kit, state, request, curve);
 
+  if (request.layout == Layout::kFigure) return DrawStatus::kDrawn;
+  // A cursor carried over from another plot, or left outside by a rescale,
+  // starts at the nearest point of the grid box.
+  keep_cursor_in_grid(state);
   draw_readout_x(kit, state, colours);
   draw_readout_y(kit, state, colours);
   kit.define_cursor(kCrosshairStyle, 4.0 * ux, 4.0 * uy);
@@ -308,11 +341,20 @@ DrawStatus draw_sequence(GraphicsKit& kit, PlotState& state, const DrawRequest& 
   return DrawStatus::kDrawn;
 }
 
+void keep_cursor_in_grid(PlotState& state) {
+  const auto inside = [](float v, const AxisScale& s) {
+    if (!finite(v)) return s.lower;
+    return std::clamp(v, std::min(s.lower, s.upper), std::max(s.lower, s.upper));
+  };
+  state.cursor_x = inside(state.cursor_x, state.x_scale);
+  state.cursor_y = inside(state.cursor_y, state.y_scale);
+}
+
 void draw_readout_x(GraphicsKit& kit, PlotState& state, const PlotColours& colours) {
   const std::string text = readout_text('x', state.cursor_x);
   store_readout(state.readout_x, text);
   kit.text_colours(colours.text_background, colours.labels);
-  text_at(kit, state.x_scale.lower - 2.0f * state.ux, state.y_scale.lower - 2.0f * state.uy, text);
+  text_at(kit, state.x_scale.lower + kReadoutXColumn * state.ux, state.y_scale.lower - 2.0f * state.uy, text);
   kit.end_text_group();
 }
 
@@ -320,7 +362,7 @@ void draw_readout_y(GraphicsKit& kit, PlotState& state, const PlotColours& colou
   const std::string text = readout_text('y', state.cursor_y);
   store_readout(state.readout_y, text);
   kit.text_colours(colours.text_background, colours.labels);
-  text_at(kit, state.x_scale.lower + 20.0f * state.ux, state.y_scale.lower - 2.0f * state.uy, text);
+  text_at(kit, state.x_scale.lower + kReadoutYColumn * state.ux, state.y_scale.lower - 2.0f * state.uy, text);
   kit.end_text_group();
 }
 
@@ -344,7 +386,7 @@ std::optional<MeanRms> mean_and_rms(std::span<const float> yp) {
 void draw_mean_rms(GraphicsKit& kit, const PlotState& state, const PlotColours& colours,
                    const MeanRms& values) {
   kit.text_colours(colours.text_background, colours.labels);
-  text_at(kit, state.x_scale.lower + 50.0f * state.ux, state.y_scale.lower - 2.0f * state.uy,
+  text_at(kit, state.x_scale.lower + kMeanRmsColumn * state.ux, state.y_scale.lower - 2.0f * state.uy,
           mean_rms_text(values.rms, values.mean));
   kit.end_text_group();
 }

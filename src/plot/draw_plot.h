@@ -61,7 +61,7 @@ static_assert(kMenuLinear.base.size() <= kMenuLength && kMenuLinear.keys.size() 
 struct PlotSettings {
   Background background = Background::kBlack;
   int line_thickness = 1;
-  int graph_type = 0;  // 1: the ranges start at the anchors
+  int graph_type = 1;  // 1: the ranges start at the anchors
 };
 
 // One curve: the view values of its points and its colour.
@@ -71,8 +71,13 @@ struct PlotCurve {
   int colour = kCurveColour;
 };
 
+// The screen layout has the bottom key menu, the readouts and the crosshair;
+// a figure for a report leaves them out.
+enum class Layout { kScreen, kFigure };
+
 struct DrawRequest {
   int graphics_code = 7;
+  Layout layout = Layout::kScreen;
   PlotSettings settings;
   // Code page bytes; the title and the axis name take it up to its first "=".
   std::string_view expression_text;
@@ -94,7 +99,8 @@ enum class DrawStatus {
 bool convert_views(PlotState& state, const expr::ExpressionWorkspace& ws);
 
 // The title: the plot name of the y view and the expression up to its first
-// "=" (at most 80 characters), every "/" replaced by the byte AFh.
+// "=" (at most 80 characters), as typed ("/" included: the kit takes texts
+// whole).
 std::string plot_title(AxisView view_y, std::string_view expression_text);
 
 // The bottom menu pair for the state (smooth flag and y view).
@@ -104,8 +110,13 @@ const MenuTexts& menu_texts(const PlotState& state);
 // readouts, crosshair. The state's scales and units are those of this drawing.
 DrawStatus draw_sequence(GraphicsKit& kit, PlotState& state, const DrawRequest& request);
 
+// Moves the cursor into the grid box (XMIN'..XMAX' by YMIN'..YMAX' of the
+// state's scales): a coordinate beyond an edge stops at that edge.
+void keep_cursor_in_grid(PlotState& state);
+
 // Rewrites one readout ("x=" / "y=" and the cursor coordinate in G12.4) at its
-// place, and stores its text in the state.
+// place, and stores its text in the state. The y readout starts one blank after
+// the x readout's end, so neither covers a character of the other.
 void draw_readout_x(GraphicsKit& kit, PlotState& state, const PlotColours& colours);
 void draw_readout_y(GraphicsKit& kit, PlotState& state, const PlotColours& colours);
 
@@ -117,7 +128,8 @@ struct MeanRms {
 };
 std::optional<MeanRms> mean_and_rms(std::span<const float> yp);
 
-// Draws the "I=... Io=..." line at (XMIN' + 50ux, YMIN' - 2uy).
+// Draws the "I=... Io=..." line on the readout row, one blank after the y
+// readout's end (XMIN' + 58ux).
 void draw_mean_rms(GraphicsKit& kit, const PlotState& state, const PlotColours& colours,
                    const MeanRms& values);
 

@@ -155,10 +155,14 @@ std::string printed_page_pdf(const GraphicsKit& kit) {
   const int width_dots = std::clamp(static_cast<int>(std::lround(width_pt / points_per_dot)), 1, kMaxDots);
   const int height_dots = std::clamp(static_cast<int>(std::lround(height_pt / points_per_dot)), 1, kMaxDots);
 
-  const IndexedRaster raster = kit.render(width_dots, height_dots, GraphicsKit::Texts::kDrawn,
-                                          GraphicsKit::Strokes::kScaled);
-  if (raster.pixels.empty()) return {};
+  // A black background prints as white paper: black and white trade places,
+  // and every text (grey tick labels and menu included) is drawn white, so
+  // that it prints black.
   const BlackWhite black_white = word(words, 4) == 0 ? BlackWhite::kExchanged : BlackWhite::kAsDrawn;
+  const std::optional<int> text_ink = black_white == BlackWhite::kExchanged ? std::optional<int>(15) : std::nullopt;
+  const IndexedRaster raster = kit.render(width_dots, height_dots, GraphicsKit::Texts::kDrawn,
+                                          GraphicsKit::Strokes::kScaled, text_ink);
+  if (raster.pixels.empty()) return {};
   cairo_surface_t* image = image_of(raster, black_white);
 
   std::string bytes;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <utility>
 
 #include "platform/printer_channel.h"
+#include "plot/display/palette_png.h"
 #include "text/code_page.h"
 
 namespace jcalc::plot {
@@ -70,6 +72,21 @@ constexpr std::array<std::uint8_t, 256> make_levels() {
 constexpr std::array<std::uint8_t, 256> kLevel = make_levels();
 
 int colour_index(int colour) { return ((colour % kColourCount) + kColourCount) % kColourCount; }
+
+// The curve colours of a picture on white paper: the light colours that fade
+// on white (light green, light cyan, light magenta, yellow, white) are taken
+// a step darker; the others stay.
+constexpr std::array<Rgb, kColourCount> kPaperStrokeColours = [] {
+  std::array<Rgb, kColourCount> p = kPcColours;
+  p[10] = Rgb{0x00, 0xAA, 0x00};
+  p[11] = Rgb{0x00, 0xAA, 0xAA};
+  p[13] = Rgb{0xAA, 0x00, 0xAA};
+  p[14] = Rgb{0xAA, 0x55, 0x00};
+  p[15] = Rgb{0x00, 0x00, 0x00};
+  return p;
+}();
+
+void set_rgb(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
 void set_source(cairo_t* cr, int colour) {
   const Rgb c = kPcColours[static_cast<std::size_t>(colour_index(colour))];
@@ -143,7 +160,13 @@ struct RenderTarget {
   Antialias antialias = Antialias::kOff;
   GraphicsKit::Texts texts = GraphicsKit::Texts::kDrawn;
   GraphicsKit::Strokes strokes = GraphicsKit::Strokes::kScaled;
+  std::optional<int> text_ink;  // every text's foreground in this colour, when given
+  const std::array<Rgb, kColourCount>* stroke_colours = &kPcColours;
 };
+
+// The glyphs' scale: the smaller of the two, so that a picture stretched more
+// one way than the other keeps the characters' shape.
+double glyph_scale(const RenderTarget& t) { return std::min(t.sx, t.sy); }
 
 double clamp_coordinate(double v, double size) { return std::clamp(v, -kSafeMargin, size + kSafeMargin); }
 
@@ -260,7 +283,7 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
           }
         }
       }
-      set_source(cr, c.colour);
+      set_rgb(cr, (*t.stroke_colours)[static_cast<std::size_t>(colour_index(c.colour))]);
       cairo_set_line_width(cr, line);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -292,8 +315,11 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
         cairo_rectangle(cr, left, top, n * cw, ch);
       }
       cairo_fill(cr);
-      set_source(cr, text.foreground);
-      const double baseline = top + ch * m.ascent / (m.ascent + m.descent);
+      set_source(cr, t.text_ink.value_or(text.foreground));
+      // Glyphs as tall as the cell when the picture is not stretched, centred
+      // in it when it is.
+      const double glyph_h = cell.height * glyph_scale(t);
+      const double baseline = top + (ch - glyph_h) / 2 + glyph_h * m.ascent / (m.ascent + m.descent);
       for (std::size_t i = 0; i < text.characters.size(); ++i) {
         const std::string& s = text.characters[i];
         if (s.empty()) continue;
@@ -308,7 +334,7 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
 void draw_all(cairo_t* cr, const std::vector<Command>& commands, const RenderTarget& t, const FontMetrics& m,
               double width, double height, const TextCell& cell) {
   cairo_set_antialias(cr, t.antialias == Antialias::kOn ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  prepare_font(cr, m, cell.width * t.sx, cell.height * t.sy, t.antialias);
+  prepare_font(cr, m, cell.width * glyph_scale(t), cell.height * glyph_scale(t), t.antialias);
   double box[4];
   for (const Command& c : commands) draw_command(cr, c, t, m, width, height, cell, box);
 }
@@ -346,6 +372,148 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
   return CAIRO_STATUS_SUCCESS;
 }
 
+// PNG bytes of an image surface. The plots are large areas of one colour:
+// the fastest compression level with the "up" filter (rows repeat the one
+// above) keeps them small and costs a fraction of the default's time.
+std::string encode_png(cairo_surface_t* surface) {
+  std::string bytes;
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return bytes;
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    std::uint8_t* out = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+    for (int x = 0; x < w; ++x) {
+      out[3 * x] = static_cast<std::uint8_t>(row[x] >> 16);
+      out[3 * x + 1] = static_cast<std::uint8_t>(row[x] >> 8);
+      out[3 * x + 2] = static_cast<std::uint8_t>(row[x]);
+    }
+  }
+  return rgb_png(rgb, w, h);
+}
+
+// Text for an XML attribute or element.
+void append_xml(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::string hex_colour(const Rgb& c) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.r, c.g, c.b);
+  return buffer;
+}
+
+std::string number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  std::string s = buffer;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// The picture as an SVG document of its own making: strokes as paths, and
+// every text as a text element (searchable and editable), each character at
+// its cell.
+std::string svg_document(const std::vector<Command>& commands, const RenderTarget& t, const FontMetrics& m,
+                         double width, double height, const TextCell& cell) {
+  std::string out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "pt\" height=\"" + number(height) +
+         "pt\" viewBox=\"0 0 " + number(width) + " " + number(height) + "\">\n";
+  const double mode_w = width / t.sx;
+  const double mode_h = height / t.sy;
+  const double glyph_h = cell.height * glyph_scale(t);
+  const double font_size = glyph_h / (m.ascent + m.descent);
+  for (const Command& c : commands) {
+    switch (c.kind) {
+      case Command::Kind::kClear:
+        out += "<rect width=\"100%\" height=\"100%\" fill=\"" + hex_colour(kPcColours[colour_index(c.colour)]) +
+               "\"/>\n";
+        break;
+      case Command::Kind::kStroke: {
+        const double line = std::max(1.0, std::round(c.width * std::min(t.sx, t.sy)));
+        out += "<path fill=\"none\" stroke-linecap=\"square\" stroke-width=\"" + number(line) + "\" stroke=\"" +
+               hex_colour((*t.stroke_colours)[colour_index(c.colour)]) + "\" d=\"";
+        const auto pt = [&](const Point& p) {
+          return number(clamp_coordinate(p.x, mode_w) * t.sx) + " " + number(clamp_coordinate(p.y, mode_h) * t.sy);
+        };
+        for (const PathPiece& piece : c.path) {
+          switch (piece.kind) {
+            case PathPiece::Kind::kMove:
+              out += "M" + pt(piece.p[0]);
+              break;
+            case PathPiece::Kind::kLine:
+              out += "L" + pt(piece.p[0]);
+              break;
+            case PathPiece::Kind::kCurve:
+              out += "C" + pt(piece.p[0]) + " " + pt(piece.p[1]) + " " + pt(piece.p[2]);
+              break;
+          }
+        }
+        out += "\"/>\n";
+        break;
+      }
+      case Command::Kind::kText: {
+        const TextCommand& text = c.text;
+        const double cw = cell.width * t.sx;
+        const double ch = cell.height * t.sy;
+        const double left = text.left * t.sx;
+        const double top = text.bottom * t.sy - ch;
+        const double n = static_cast<double>(text.characters.size());
+        out += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(n * cw) +
+               "\" height=\"" + number(ch) + "\" fill=\"" + hex_colour(kPcColours[colour_index(text.background)]) +
+               "\"/>\n";
+        // The characters from the first to the last that is not blank, each
+        // placed at its cell.
+        std::size_t first = 0;
+        while (first < text.characters.size() && text.characters[first].empty()) ++first;
+        std::size_t last = text.characters.size();
+        while (last > first && text.characters[last - 1].empty()) --last;
+        if (first >= last) break;
+        const double baseline = top + (ch - glyph_h) / 2 + glyph_h * m.ascent / (m.ascent + m.descent);
+        std::string xs;
+        std::string body;
+        for (std::size_t i = first; i < last; ++i) {
+          if (!xs.empty()) xs += ' ';
+          xs += number(left + static_cast<double>(i) * cw);
+          body += text.characters[i].empty() ? std::string(" ") : text.characters[i];
+        }
+        const int ink = t.text_ink.value_or(text.foreground);
+        out += "<text xml:space=\"preserve\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"" +
+               number(font_size) + "\" fill=\"" + hex_colour(kPcColours[colour_index(ink)]) + "\" x=\"" + xs +
+               "\" y=\"" + number(baseline) + "\">";
+        append_xml(out, body);
+        out += "</text>\n";
+        break;
+      }
+    }
+  }
+  out += "</svg>\n";
+  return out;
+}
+
 bool write_file(const std::string& path, const std::string& bytes, std::string* error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -365,6 +533,9 @@ bool write_file(const std::string& path, const std::string& bytes, std::string* 
 // the font, keeps its configuration and font patterns for the life of the
 // process in memory the checker cannot see as reachable. Never called otherwise.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Every session prepares the plots' font at its start, so the suppression is
+// used in every run: its report would stand below the program's last output.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 ModeGeometry mode_geometry(int graphics_code) {
   switch (graphics_code) {
@@ -496,8 +667,17 @@ int GraphicsKit::raster_y(double world_y) const {
 }
 
 void GraphicsKit::draw_text(std::string_view cp_text) {
-  const double left = pixel_x(m_text_x);
-  const double bottom = pixel_y(m_text_y);
+  // A text that would reach past an edge of the picture is moved in, whole,
+  // rather than cut: right and bottom edges first, then left and top.
+  const double cell_w = text_cell().width;
+  const double cell_h = text_cell().height;
+  const double span = cell_w * static_cast<double>(cp_text.size());
+  double left = pixel_x(m_text_x);
+  double bottom = pixel_y(m_text_y);
+  if (finite(left) && finite(bottom)) {
+    left = std::max(0.0, std::min(left, m_geometry.width - span));
+    bottom = std::min(std::max(bottom, cell_h), static_cast<double>(m_geometry.height));
+  }
   const double advance = text_cell_world_width() * (m_ax < 0 ? -1 : 1);
   const double start_x = m_text_x;
   m_text_x += advance * static_cast<double>(cp_text.size());
@@ -520,8 +700,8 @@ void GraphicsKit::draw_text(std::string_view cp_text) {
 
   // An older text on the same line whose cells this one covers entirely is
   // gone from the picture (a readout written again, a menu blanked out).
-  const double width = text_cell().width;
-  const double right = left + width * static_cast<double>(cp_text.size());
+  const double width = cell_w;
+  const double right = left + span;
   const double eps = 1e-6 * std::max(1.0, width);
   std::erase_if(m_texts, [&](const DrawnText& t) {
     return std::abs(t.bottom - bottom) < eps && t.left > left - eps &&
@@ -631,6 +811,12 @@ void GraphicsKit::move_cursor(double x, double y) {
   const double py = pixel_y(y);
   if (!finite(px) || !finite(py)) return;
   m_cursor = CrosshairPlacement{px, py, m_cursor_w * std::abs(m_ax) / 2.0, m_cursor_h * std::abs(m_ay) / 2.0};
+  ++m_picture_version;
+}
+
+void GraphicsKit::hide_cursor() {
+  if (!m_cursor) return;
+  m_cursor.reset();
   ++m_picture_version;
 }
 
@@ -761,7 +947,8 @@ const IndexedRaster& GraphicsKit::composed_frame() const {
   return impl.composed;
 }
 
-IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes) const {
+IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes,
+                                  std::optional<int> text_ink) const {
   IndexedRaster out;
   if (width <= 0 || height <= 0) return out;
   out.width = width;
@@ -774,6 +961,7 @@ IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes st
   t.sy = static_cast<double>(height) / m_geometry.height;
   t.texts = texts;
   t.strokes = strokes;
+  if (text_ink) t.text_ink = colour_index(*text_ink);
   draw_all(cr, m_impl->commands, t, m_impl->metrics(), width, height, text_cell());
   take_indices(surface, out, 0, 0, width, height);
   cairo_destroy(cr);
@@ -781,36 +969,51 @@ IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes st
   return out;
 }
 
-std::string GraphicsKit::png_data(Antialias antialias) const {
-  const int w = m_geometry.width * m_scale;
-  const int h = m_geometry.height * m_scale;
+namespace {
+
+// The size of an exported picture: the one asked for, else the default.
+struct ExportExtent {
+  double width;
+  double height;
+};
+ExportExtent export_extent(const ExportOptions& options, double default_width, double default_height) {
+  if (options.width > 0 && options.height > 0) return {static_cast<double>(options.width), static_cast<double>(options.height)};
+  return {default_width, default_height};
+}
+
+RenderTarget export_target(const ModeGeometry& mode, const ExportExtent& e, const ExportOptions& options) {
+  RenderTarget t;
+  t.sx = e.width / mode.width;
+  t.sy = e.height / mode.height;
+  t.antialias = Antialias::kOn;
+  if (options.paper_colours) t.stroke_colours = &kPaperStrokeColours;
+  return t;
+}
+
+}  // namespace
+
+std::string GraphicsKit::png_data(Antialias antialias, const ExportOptions& options) const {
+  const ExportExtent e = export_extent(options, m_geometry.width * m_scale, m_geometry.height * m_scale);
+  const int w = static_cast<int>(e.width);
+  const int h = static_cast<int>(e.height);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t* cr = cairo_create(surface);
-  RenderTarget t;
-  t.sx = t.sy = m_scale;
+  RenderTarget t = export_target(m_geometry, e, options);
   t.antialias = antialias;
   draw_all(cr, m_impl->commands, t, m_impl->metrics(), w, h, text_cell());
-  std::string bytes;
-  if (cairo_surface_write_to_png_stream(surface, append_to_string, &bytes) != CAIRO_STATUS_SUCCESS) bytes.clear();
   cairo_destroy(cr);
+  std::string bytes = encode_png(surface);
   cairo_surface_destroy(surface);
   return bytes;
 }
 
-namespace {
-
-// A vector document of the picture at its mode size in points.
-template <typename Create>
-std::string vector_document(Create create, const GraphicsKit& kit, const std::vector<Command>& commands,
-                            const FontMetrics& m) {
+std::string GraphicsKit::pdf_data(const ExportOptions& options) const {
+  const ExportExtent e = export_extent(options, m_geometry.width, m_geometry.height);
   std::string bytes;
-  const double w = kit.geometry().width;
-  const double h = kit.geometry().height;
-  cairo_surface_t* surface = create(append_to_string, &bytes, w, h);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_to_string, &bytes, e.width, e.height);
   cairo_t* cr = cairo_create(surface);
-  RenderTarget t;
-  t.antialias = Antialias::kOn;
-  draw_all(cr, commands, t, m, w, h, kit.text_cell());
+  draw_all(cr, m_impl->commands, export_target(m_geometry, e, options), m_impl->metrics(), e.width, e.height,
+           text_cell());
   cairo_show_page(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
@@ -820,18 +1023,14 @@ std::string vector_document(Create create, const GraphicsKit& kit, const std::ve
   return bytes;
 }
 
-}  // namespace
-
-std::string GraphicsKit::pdf_data() const {
-  return vector_document(cairo_pdf_surface_create_for_stream, *this, m_impl->commands, m_impl->metrics());
+std::string GraphicsKit::svg_data(const ExportOptions& options) const {
+  const ExportExtent e = export_extent(options, m_geometry.width, m_geometry.height);
+  return svg_document(m_impl->commands, export_target(m_geometry, e, options), m_impl->metrics(), e.width,
+                      e.height, text_cell());
 }
 
-std::string GraphicsKit::svg_data() const {
-  return vector_document(cairo_svg_surface_create_for_stream, *this, m_impl->commands, m_impl->metrics());
-}
-
-bool GraphicsKit::write_png(const std::string& path, std::string* error) const {
-  const std::string bytes = png_data();
+bool GraphicsKit::write_png(const std::string& path, std::string* error, const ExportOptions& options) const {
+  const std::string bytes = png_data(Antialias::kOn, options);
   if (bytes.empty()) {
     if (error != nullptr) *error = "cannot make the PNG picture";
     return false;
@@ -839,8 +1038,8 @@ bool GraphicsKit::write_png(const std::string& path, std::string* error) const {
   return write_file(path, bytes, error);
 }
 
-bool GraphicsKit::write_pdf(const std::string& path, std::string* error) const {
-  const std::string bytes = pdf_data();
+bool GraphicsKit::write_pdf(const std::string& path, std::string* error, const ExportOptions& options) const {
+  const std::string bytes = pdf_data(options);
   if (bytes.empty()) {
     if (error != nullptr) *error = "cannot make the PDF document";
     return false;
@@ -848,8 +1047,8 @@ bool GraphicsKit::write_pdf(const std::string& path, std::string* error) const {
   return write_file(path, bytes, error);
 }
 
-bool GraphicsKit::write_svg(const std::string& path, std::string* error) const {
-  const std::string bytes = svg_data();
+bool GraphicsKit::write_svg(const std::string& path, std::string* error, const ExportOptions& options) const {
+  const std::string bytes = svg_data(options);
   if (bytes.empty()) {
     if (error != nullptr) *error = "cannot make the SVG picture";
     return false;

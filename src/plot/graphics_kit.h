@@ -104,8 +104,9 @@ struct DrawnText {
   std::string text;      // code page bytes, exactly as handed to draw_text
   double world_x = 0;    // the text position (world units) it was drawn at
   double world_y = 0;
-  double left = 0;       // the same position in mode pixels (scale 1, y downwards):
-  double bottom = 0;     // left and bottom edges of the first character cell
+  double left = 0;       // where it stands in mode pixels (scale 1, y downwards):
+  double bottom = 0;     // left and bottom edges of the first character cell,
+                         // after a shift that keeps it inside the picture
   int foreground = 15;
   int background = 0;
 };
@@ -127,6 +128,15 @@ struct CrosshairPlacement {
 };
 
 enum class Antialias { kOff, kOn };
+
+// How a picture is written to a file.
+struct ExportOptions {
+  // Pixels for PNG, points for PDF and SVG; 0 x 0: the default size.
+  int width = 0;
+  int height = 0;
+  // Curves in colours that read on white paper (the light ones a step darker).
+  bool paper_colours = false;
+};
 
 // Lays a crosshair over a raster drawn at sx x sy raster pixels per mode pixel:
 // the colour index of every pixel of its arms is XORed with 15 (black and white
@@ -171,7 +181,8 @@ class GraphicsKit {
   void move_text_position(double x, double y);
   // Draws the whole text, one character per cell starting with the cell whose
   // bottom-left corner is the text position, and leaves the text position
-  // behind its last character. The text is code page bytes, taken whole ("/"
+  // behind its last character. A text that would reach past the right or
+  // bottom edge of the picture is shifted inside (its cells keep their size). The text is code page bytes, taken whole ("/"
   // included); no delimiters are stripped.
   void draw_text(std::string_view cp_text);
   // Closes a group of texts (the kit draws each text at once, so this only
@@ -195,6 +206,8 @@ class GraphicsKit {
   // Shows the crosshair centred there. The frame itself is not touched: the
   // crosshair is composed on a copy (composed_frame()).
   void move_cursor(double x, double y);
+  // Takes the crosshair off the picture; the next move_cursor shows it again.
+  void hide_cursor();
   void select_printer_driver(std::string_view driver_name);
   void set_printer_parameters(std::span<const std::int16_t> words);
   // The picture (without the cursor) as a PDF document to the printer channel,
@@ -255,22 +268,26 @@ class GraphicsKit {
   // without antialiasing and without the cursor. Strokes::kOnePixel draws every
   // line one pixel wide; Texts::kLeftOut leaves the texts out (the braille
   // display draws at 2 x 4 dots per cell and shows the texts as characters).
+  // A text ink draws every text's characters in that one colour.
   enum class Texts { kDrawn, kLeftOut };
   enum class Strokes { kScaled, kOnePixel };
-  IndexedRaster render(int width, int height, Texts texts, Strokes strokes) const;
+  IndexedRaster render(int width, int height, Texts texts, Strokes strokes,
+                       std::optional<int> text_ink = std::nullopt) const;
 
   // --- files ----------------------------------------------------------------
 
-  // Antialiased outputs of the picture without the cursor, at the current scale
-  // (PNG) or at its mode size in points (PDF, SVG). False with a message in
-  // *error when the file cannot be written.
-  bool write_png(const std::string& path, std::string* error = nullptr) const;
-  bool write_pdf(const std::string& path, std::string* error = nullptr) const;
-  bool write_svg(const std::string& path, std::string* error = nullptr) const;
+  // Antialiased outputs of the picture without the cursor: by default at the
+  // current scale (PNG) or at its mode size in points (PDF, SVG); at another
+  // size the drawing is stretched to fill it, x and y independently, while
+  // the characters keep their shape. SVG keeps every text as a text element.
+  // False with a message in *error when the file cannot be written.
+  bool write_png(const std::string& path, std::string* error = nullptr, const ExportOptions& options = {}) const;
+  bool write_pdf(const std::string& path, std::string* error = nullptr, const ExportOptions& options = {}) const;
+  bool write_svg(const std::string& path, std::string* error = nullptr, const ExportOptions& options = {}) const;
   // The same as bytes, for streams and the printer channel.
-  std::string png_data(Antialias antialias = Antialias::kOn) const;
-  std::string pdf_data() const;
-  std::string svg_data() const;
+  std::string png_data(Antialias antialias = Antialias::kOn, const ExportOptions& options = {}) const;
+  std::string pdf_data(const ExportOptions& options = {}) const;
+  std::string svg_data(const ExportOptions& options = {}) const;
 
   struct Impl;
 

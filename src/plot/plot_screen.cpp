@@ -255,8 +255,19 @@ PlotScreen::Next PlotScreen::value_table() {
   const ValueTable table = plot::value_table(m_draw.expression_text, m_draw.argument_letter, s.view_x, s.view_y,
                                              std::span<const float>(s.xp.data(), n),
                                              std::span<const float>(s.yp.data(), n));
-  draw_value_table(m_context.kit, s, m_colours, table);
-  m_context.display.read_key(m_context.keyboard, m_context.kit);
+  if (const int rows = m_context.display.text_rows(); rows > 0) {
+    // A display of characters shows the table as text, a line to a row, page
+    // by page: drawn in the picture its rows would be packed closer than the
+    // terminal's rows.
+    const std::vector<std::string> lines = value_table_lines(table);
+    for (const std::vector<std::string>& page : value_table_pages(lines, rows)) {
+      m_context.display.show_text_lines(page, m_colours.labels, m_colours.text_background);
+      m_context.keyboard.kbchr();
+    }
+  } else {
+    draw_value_table(m_context.kit, s, m_colours, table);
+    m_context.display.read_key(m_context.keyboard, m_context.kit);
+  }
   if (m_context.printer != nullptr) {
     PrinterEcho echo(*m_context.printer, m_context.print.printer_type);
     if (echo.ready()) {
@@ -280,11 +291,11 @@ PlotScreen::Next PlotScreen::print_picture() {
 void PlotScreen::cursor_moved(bool x_changed, bool y_changed) {
   PlotState& s = m_context.state;
   GraphicsKit& kit = m_context.kit;
+  // The keys move the cursor within the grid box only: at an edge it stops.
+  keep_cursor_in_grid(s);
   kit.move_cursor(s.cursor_x, s.cursor_y);
-  // The x readout's field reaches into the y readout's place: whenever x is
-  // written, y is written again over it.
   if (x_changed) draw_readout_x(kit, s, m_colours);
-  if (x_changed || y_changed) draw_readout_y(kit, s, m_colours);
+  if (y_changed) draw_readout_y(kit, s, m_colours);
 }
 
 PlotScreen::Next PlotScreen::handle(PlotKey key) {

@@ -90,7 +90,7 @@ struct PlotState {
   AxisScale y_scale;
   float ux = 0.0f;  // world length of 4 pixels
   float uy = 0.0f;
-  float aspect = 1.0f;  // the mode's aspect factor
+  float aspect = 1.0f;  // the aspect factor the complex-plane curve is drawn with
 };
 
 }  // namespace jcalc::plot

@@ -4,6 +4,7 @@
 
 #include "expr/result_line.h"
 #include "plot/plot_number_text.h"
+#include "text/code_page.h"
 
 namespace jcalc::plot {
 namespace {
@@ -96,6 +97,9 @@ std::vector<std::string> printed_value_table(const ValueTable& table, std::span<
 
 void draw_value_table(GraphicsKit& kit, const PlotState& state, const PlotColours& colours,
                       const ValueTable& table) {
+  // The crosshair belongs to the plot, not to the table; the redraw after the
+  // table shows it again.
+  kit.hide_cursor();
   kit.set_colour(colours.screen);
   kit.clear_screen();
   kit.text_colours(colours.text_background, colours.labels);
@@ -111,6 +115,33 @@ void draw_value_table(GraphicsKit& kit, const PlotState& state, const PlotColour
   line_at(table.header, 4.0f);
   for (const std::string& row : table.rows) line_at(row, 2.0f);
   kit.end_text_group();
+}
+
+std::vector<std::string> value_table_lines(const ValueTable& table) {
+  std::vector<std::string> lines{table.function_line, table.argument_line, "", table.header, ""};
+  lines.insert(lines.end(), table.rows.begin(), table.rows.end());
+  return lines;
+}
+
+std::vector<std::vector<std::string>> value_table_pages(std::span<const std::string> lines, int rows) {
+  std::vector<std::vector<std::string>> pages;
+  const auto all = lines.size();
+  const auto fit = static_cast<std::size_t>(std::max(rows, 2));
+  if (all <= fit) {
+    pages.emplace_back(lines.begin(), lines.end());
+    return pages;
+  }
+  const std::string prompt = text::cp(kValueTableContinue);
+  std::size_t next = 0;
+  while (all - next > fit) {
+    std::vector<std::string> page(lines.begin() + static_cast<std::ptrdiff_t>(next),
+                                  lines.begin() + static_cast<std::ptrdiff_t>(next + fit - 1));
+    page.push_back(prompt);
+    pages.push_back(std::move(page));
+    next += fit - 1;
+  }
+  pages.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(next), lines.end());
+  return pages;
 }
 
 bool write_lines(platform::PrinterChannel& channel, std::span<const std::string> lines) {

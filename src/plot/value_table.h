@@ -67,11 +67,24 @@ std::vector<std::string> printed_value_table(const ValueTable& table, std::span<
                                              FormFeed form_feed);
 
 // The table on the kit, over the picture of the state's last drawing: the
-// screen cleared in the background colour, every line at x = XMIN' - 2ux from
+// crosshair taken off, the screen cleared in the background colour, every line at x = XMIN' - 2ux from
 // y = YMAX' down (2uy after the first line, 4uy after the second and after
 // the header, 2uy after each row), in the colours of the labels.
 void draw_value_table(GraphicsKit& kit, const PlotState& state, const PlotColours& colours,
                       const ValueTable& table);
+
+// The table as lines of text for a display that shows it row by row: the
+// function line, the argument line, an empty line, the header, an empty line
+// and the rows (the empty lines stand where the picture leaves 4uy).
+std::vector<std::string> value_table_lines(const ValueTable& table);
+
+// The lines split into pages for a screen of `rows` rows: all on one page when
+// they fit, else rows - 1 lines a page with the continue prompt on the last
+// row, and the rest on the last page.
+std::vector<std::vector<std::string>> value_table_pages(std::span<const std::string> lines, int rows);
+
+// " Lai turpinātu nospiežiet jebkuru taustiņu !" (UTF-8).
+inline constexpr std::string_view kValueTableContinue = " Lai turpinātu nospiežiet jebkuru taustiņu !";
 
 // The lines to the channel (trailing blanks cut), each ended by a line feed;
 // the form feed line goes out as the byte 12 alone. False on a write error.

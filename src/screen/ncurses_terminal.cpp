@@ -66,6 +66,7 @@ constexpr int kUnknown = -1;
 }  // namespace
 
 struct NcursesTerminal::State {
+  std::function<void()> resize_hook;
   SCREEN* screen = nullptr;
   WINDOW* window = nullptr;
   int fd = -1;
@@ -317,7 +318,10 @@ void NcursesTerminal::resize(int lines, int columns) {
   s.lines = lines;
   s.columns = columns;
   redraw();
+  if (s.resize_hook) s.resize_hook();
 }
+
+void NcursesTerminal::set_resize_hook(std::function<void()> hook) { m_state->resize_hook = std::move(hook); }
 
 void NcursesTerminal::redraw() {
   State& s = *m_state;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,6 +51,9 @@ class NcursesTerminal final : public Terminal {
   void update_size();
   // Takes over a new size (lines x columns) and draws everything again.
   void resize(int lines, int columns);
+  // Called after each resize has drawn the screen again (the plot display
+  // draws its picture again for the new size); nullptr: none.
+  void set_resize_hook(std::function<void()> hook);
   int lines() const;
   int columns() const;
   // True while the terminal is smaller than 80 x 25 and shows the request to

@@ -4,9 +4,8 @@
 // F9 form with its checks (the two view lines are shown but not used), always
 // samples, keeps the workspace in the backup slot of the ExpressionMemory,
 // puts the function values in place of the arguments (X = Y) and draws with
-// the real part across, the imaginary part up and the complex-plane flag on,
-// which squeezes a drawing copy of the curve's x values by the mode's aspect
-// factor. The workspace comes back from the backup slot on every way out of
+// the real part across, the imaginary part up and the complex-plane flag on.
+// The workspace comes back from the backup slot on every way out of
 // the plot screen, a failure while drawing and the end of the key source
 // included, so the next F9 never draws f against f.
 

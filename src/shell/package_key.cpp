@@ -1,6 +1,7 @@
 #include "shell/package_key.h"
 
 #include "package/package_menu.h"
+#include "shell/plot_screen_services.h"
 
 namespace jcalc::shell {
 
@@ -21,6 +22,10 @@ Outcome run_package_key(ShellContext& context) {
                                   wb.package,     wb.workspace,     wb.plot,
                                   wb.printer,     package_settings(wb), context.plot_display,
                                   context.graphics_kit};
+  // A program's plot screen has the stores and the printer F9's has.
+  package.curves = &wb.curves;
+  package.segments = &wb.segments;
+  package.print = print_settings_of(wb.settings);
   package::run_package(package, wb.state.package_menu_selection);
   context.layer.wn_openw(context.window(WindowSlot::kResultWindow));
   return Outcome::wait();

@@ -164,11 +164,14 @@ plot::PlotResult draw_current(ShellContext& context) {
   request.view_y = plot.chosen_view_y;
   request.graphics_code = workbench.state.graphics_code;
   request.settings = plot_settings(workbench.settings);
-  std::optional<plot::GraphicsKit> own_kit;
-  if (context.graphics_kit == nullptr) own_kit.emplace(request.graphics_code);
-  plot::GraphicsKit& kit = context.graphics_kit != nullptr ? *context.graphics_kit : *own_kit;
   plot::HeadlessPlotDisplay headless;
   plot::PlotDisplay& display = context.plot_display != nullptr ? *context.plot_display : headless;
+  // The context's kit, else the one the display keeps for the session, else
+  // one of the plot's own.
+  plot::GraphicsKit* given = context.graphics_kit != nullptr ? context.graphics_kit : display.kept_kit();
+  std::optional<plot::GraphicsKit> own_kit;
+  if (given == nullptr) own_kit.emplace(request.graphics_code);
+  plot::GraphicsKit& kit = given != nullptr ? *given : *own_kit;
   plot::PlotScreenContext screen{kit, display, context.keyboard, plot};
   attach_plot_services(screen, workbench);
   const plot::PlotResult result = plot::draw_plot(screen, workbench.workspace, request);

@@ -15,24 +15,30 @@ plot::PlotSettings plot_settings_of(const SettingsTable& settings) {
   return s;
 }
 
+plot::PrintSettings print_settings_of(const SettingsTable& settings) {
+  plot::PrintSettings print;
+  print.printer_type = settings.printer_type;
+  print.epson_parameters = settings.printer_parameters.epson;
+  print.laserjet_parameters = settings.printer_parameters.laserjet;
+  print.digits = settings.digits;
+  return print;
+}
+
 void attach_plot_services(plot::PlotScreenContext& screen, Workbench& workbench) {
   screen.curves = &workbench.curves;
   screen.segments = &workbench.segments;
   screen.printer = &workbench.printer;
-  const SettingsTable& settings = workbench.settings;
-  screen.print.printer_type = settings.printer_type;
-  screen.print.epson_parameters = settings.printer_parameters.epson;
-  screen.print.laserjet_parameters = settings.printer_parameters.laserjet;
-  screen.print.digits = settings.digits;
+  screen.print = print_settings_of(workbench.settings);
 }
 
 plot::PlotResult run_plot_screen(ShellContext& context, const plot::DrawPlotRequest& request) {
   Workbench& workbench = context.workbench;
-  std::optional<plot::GraphicsKit> own_kit;
-  if (context.graphics_kit == nullptr) own_kit.emplace(request.graphics_code);
-  plot::GraphicsKit& kit = context.graphics_kit != nullptr ? *context.graphics_kit : *own_kit;
   plot::HeadlessPlotDisplay headless;
   plot::PlotDisplay& display = context.plot_display != nullptr ? *context.plot_display : headless;
+  plot::GraphicsKit* given = context.graphics_kit != nullptr ? context.graphics_kit : display.kept_kit();
+  std::optional<plot::GraphicsKit> own_kit;
+  if (given == nullptr) own_kit.emplace(request.graphics_code);
+  plot::GraphicsKit& kit = given != nullptr ? *given : *own_kit;
   plot::PlotScreenContext screen{kit, display, context.keyboard, workbench.plot};
   attach_plot_services(screen, workbench);
   return plot::draw_plot(screen, workbench.workspace, request);

@@ -17,6 +17,9 @@ namespace jcalc::shell {
 // The drawing settings (background, line thickness, graph type).
 plot::PlotSettings plot_settings_of(const SettingsTable& settings);
 
+// What printing on a plot screen reads from the settings.
+plot::PrintSettings print_settings_of(const SettingsTable& settings);
+
 // The stores, the printer and the print settings of the Workbench into a
 // plot-screen context.
 void attach_plot_services(plot::PlotScreenContext& screen, Workbench& workbench);

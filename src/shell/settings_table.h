@@ -95,8 +95,8 @@ struct SettingsTable {
   std::int16_t printer_type = kPrinterNone;
   char background = '0';  // the character itself: '0' black, '1' white
   std::int16_t line_thickness = 1;
-  // 0 at the start although line 7 shows 1: the first F10 reads the 1.
-  std::int32_t graph_type = 0;
+  // 1, as line 7 of the form shows it.
+  std::int32_t graph_type = 1;
   PrinterParameters printer_parameters;
   PlotParameters plot;
 

@@ -8,7 +8,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -122,8 +124,7 @@ TEST_F(PlotCommand, PdfAndSvgAreValidAndCarryTheCurve) {
   std::stringstream svg_text;
   svg_text << svg_in.rdbuf();
   EXPECT_NE(svg_text.str().find("<svg"), std::string::npos);
-  EXPECT_NE(svg_text.str().find("stroke:rgb(100%,33.333333%,33.333333%)"), std::string::npos)
-      << "a stroke in the curve colour 12";
+  EXPECT_NE(svg_text.str().find("stroke=\"#ff5555\""), std::string::npos) << "a stroke in the curve colour 12";
 
   if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   const ProcessResult info = run_process("/bin/sh", {"-c", "pdfinfo '" + path("s.PDF") + "'"});
@@ -148,6 +149,101 @@ TEST_F(PlotCommand, PdfAndSvgAreValidAndCarryTheCurve) {
   }
   EXPECT_GT(red, 300) << "the curve's pixels on the page";
   cairo_surface_destroy(page);
+}
+
+// A file's whole text.
+std::string file_text(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(PlotCommand, FiguresAreNotScreenDumps) {
+  // The default figure: tick labels and the title as SVG text elements, no
+  // key menu and no readouts; --screen has them.
+  ASSERT_EQ(jcalc({"plot", "sin(x)", "-o", path("f.svg")}).status, 0);
+  ASSERT_EQ(jcalc({"plot", "sin(x)", "--screen", "-o", path("s.svg")}).status, 0);
+  const std::string figure = file_text(path("f.svg"));
+  const std::string screen = file_text(path("s.svg"));
+  for (const std::string label : {">-5.0</text>", ">15.0</text>", ">20.0</text>", ">real sin(x)</text>"}) {
+    EXPECT_NE(figure.find(label), std::string::npos) << label;
+    EXPECT_NE(screen.find(label), std::string::npos) << label;
+  }
+  for (const std::string screen_only : {">ESC</text>", ">x=", ">y=", "rite"}) {
+    EXPECT_EQ(figure.find(screen_only), std::string::npos) << screen_only;
+    EXPECT_NE(screen.find(screen_only), std::string::npos) << screen_only;
+  }
+  EXPECT_NE(figure.find("stroke=\"#ff5555\" d=\"M"), std::string::npos) << "the curve is a path";
+
+  // --size: pixels for PNG, points for PDF and SVG.
+  ASSERT_EQ(jcalc({"plot", "sin(x)", "--size", "800x300", "-o", path("w.png")}).status, 0);
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path("w.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 800);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 300);
+  cairo_surface_destroy(png);
+  ASSERT_EQ(jcalc({"plot", "sin(x)", "--size", "400x500", "-o", path("t.svg")}).status, 0);
+  const std::string tall = file_text(path("t.svg"));
+  EXPECT_NE(tall.find("width=\"400pt\" height=\"500pt\""), std::string::npos);
+
+  // On white the light curve colours are darkened for paper, the screen keeps them.
+  ASSERT_EQ(jcalc({"plot", "sin(x)", "--background", "white", "-o", path("p.svg")}).status, 0);
+  EXPECT_NE(file_text(path("p.svg")).find("stroke=\"#ff5555\""), std::string::npos);
+}
+
+TEST_F(PlotCommand, CsvRowsAreTheTablesValuesWithNineDigits) {
+  const ProcessResult r = jcalc({"plot", "exp(x)/3", "--min", "-1+j1", "--max", "2", "--subdivisions", "10",
+                                 "--y", "mod", "--csv", path("p.csv"), "--table"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream csv(file_text(path("p.csv")));
+  std::string header;
+  std::getline(csv, header);
+  EXPECT_EQ(header, "re(x),im(x),real(x),mod(f(x))");
+  std::vector<std::array<double, 4>> rows;
+  for (std::string line; std::getline(csv, line);) {
+    std::array<double, 4> v{};
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3]), 4) << line;
+    rows.push_back(v);
+  }
+  ASSERT_EQ(rows.size(), 11u);
+  // The path from -1+j1 to 2 in 10 steps, and |exp(z)/3| beside it.
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const double re = -1.0 + 0.3 * static_cast<double>(k);
+    const double im = 1.0 - 0.1 * static_cast<double>(k);
+    EXPECT_NEAR(rows[k][0], re, 1e-6) << k;
+    EXPECT_NEAR(rows[k][1], im, 1e-6) << k;
+    EXPECT_NEAR(rows[k][2], re, 1e-6) << k;
+    EXPECT_NEAR(rows[k][3], std::exp(re) / 3.0, 1e-6 * std::exp(re)) << k;
+  }
+  // The table's pairs (4 digits) are the same points.
+  std::istringstream table(r.out);
+  std::vector<double> pairs;
+  bool in_rows = false;
+  for (std::string line; std::getline(table, line);) {
+    if (line.find("f(x)") != std::string::npos && line.find("x ") != std::string::npos && line[0] == ' ' &&
+        line.find('=') == std::string::npos) {
+      in_rows = true;
+      continue;
+    }
+    if (!in_rows) continue;
+    std::istringstream values(line);
+    for (double v; values >> v;) pairs.push_back(v);
+  }
+  ASSERT_EQ(pairs.size(), 22u) << r.out;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_NEAR(pairs[2 * k], rows[k][2], 5e-4 * std::max(1.0, std::fabs(rows[k][2]))) << k;
+    EXPECT_NEAR(pairs[2 * k + 1], rows[k][3], 5e-4 * std::max(1.0, std::fabs(rows[k][3]))) << k;
+  }
+  // Nine significant digits: |exp(-1+j)/3| with all its digits.
+  std::istringstream again(file_text(path("p.csv")));
+  std::getline(again, header);
+  std::string first;
+  std::getline(again, first);
+  std::string digits = first.substr(first.rfind(',') + 1);
+  digits.erase(0, digits.find_first_not_of("0."));
+  EXPECT_GE(digits.size(), 8u) << first;
+  EXPECT_LE(digits.size(), 9u) << first;
 }
 
 TEST_F(PlotCommand, TableOnStandardOutput) {
@@ -190,7 +286,7 @@ TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
   const Case cases[] = {
       // The screen's own messages.
       {{"plot", "1/x", "--min", "0", "--max", "1", "-o", png}, 1, "jcalc: nekorekta operācija"},
-      {{"plot", "0*x+3", "--graph-type", "0", "-o", png}, 1, "jcalc: nevar uzzīmēt grafiku !\n"},
+      {{"plot", "x*3e37", "--max", "10", "--graph-type", "0", "-o", png}, 1, "jcalc: nevar uzzīmēt grafiku !\n"},
       // Our own where the plot form only opens again.
       {{"plot", "sin(x)", "--min", "1,5", "-o", png}, 1, "jcalc: --min: '1,5' is not a complex number\n"},
       {{"plot", "sin(x)", "--max", "", "-o", png}, 1, "jcalc: --max: '' is not a complex number\n"},
@@ -199,7 +295,11 @@ TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
       {{"plot", "2+3=y", "-o", png}, 1, "jcalc: the expression uses no variable to plot it against\n"},
       {{"plot", "sin(x)", "--set", "a=1+", "-o", png}, 1, "jcalc: --set a: '1+' is not a complex number\n"},
       // Usage errors.
-      {{"plot", "sin(x)"}, 2, "jcalc: plot writes a picture (-o FILE) or the value table (--table)\n"},
+      {{"plot", "sin(x)"}, 2,
+       "jcalc: plot writes a picture (-o FILE), the value table (--table) or the points (--csv FILE)\n"},
+      {{"plot", "sin(x)", "--size", "800", "-o", png}, 2, "jcalc: --size takes WIDTHxHEIGHT"},
+      {{"plot", "sin(x)", "--size", "0x300", "-o", png}, 2, "jcalc: --size takes WIDTHxHEIGHT"},
+      {{"plot", "sin(x)", "--size", "800x-3", "-o", png}, 2, "jcalc: --size takes WIDTHxHEIGHT"},
       {{"plot", "sin(x)", "-o", path("x.gif")}, 2, "jcalc: -o names a .png, .pdf or .svg file"},
       {{"plot", "-o", png}, 2, "jcalc: plot needs an EXPRESSION\n"},
       {{"plot", "sin", "(x)", "-o", png}, 2, "jcalc: plot takes one EXPRESSION"},

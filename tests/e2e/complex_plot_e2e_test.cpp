@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -59,13 +61,34 @@ TEST_F(ComplexPlotE2e, AltF9DrawsTheImageAndTheStoreAndTableKeysWork) {
   // None of them may end the plot screen or reach the text screen.
   t.send_keys({"M-F1", "S-F1", "KP+", "C-F2"});
   t.send_keys({"w"});
-  // The braille display has fewer text rows than the table's layout: rows
-  // that fall into one terminal row replace each other, so only the title
-  // line and the column header are certain to be seen whole.
-  const std::string table = t.wait_for_text("f(z) = imag (z**2)");
-  EXPECT_TRUE(contains(table, "f(z) = imag (z**2)")) << table;
-  EXPECT_TRUE(contains(table, "z          f(z)          z          f(z)")) << table;
-  EXPECT_FALSE(contains(table, "y ass")) << table;
+  // The braille display shows the table as text, a line to a row: 5 lines of
+  // titles and header and 34 rows of pairs make two pages.
+  const std::string first = t.wait_for_text("Lai turpinātu nospiežiet jebkuru taustiņu !");
+  EXPECT_TRUE(contains(first, " f(z) = imag (z**2)")) << first;
+  EXPECT_TRUE(contains(first, "  arguments  z = real (z)")) << first;
+  EXPECT_TRUE(contains(first, "z          f(z)          z          f(z)")) << first;
+  EXPECT_FALSE(contains(first, "y ass")) << first;
+  t.send_keys({"Enter"});
+  const std::string second = t.wait_for_text("-3.000       4.000");
+  EXPECT_FALSE(contains(second, "Lai turpinātu")) << second;
+  // Every row of pairs is on one of the two pages: 19, then 15.
+  const auto value_rows = [](const std::string& page) {
+    int rows = 0;
+    std::size_t at = 0;
+    while (at < page.size()) {
+      const std::size_t end = std::min(page.find('\n', at), page.size());
+      const std::string line = page.substr(at, end - at);
+      int numbers = 0;
+      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] == ' ' && (std::isdigit(static_cast<unsigned char>(line[i + 1])) || line[i + 1] == '-')) ++numbers;
+      }
+      if (line.find('=') == std::string::npos && numbers >= 2) ++rows;
+      at = end + 1;
+    }
+    return rows;
+  };
+  EXPECT_EQ(value_rows(first), 19) << first;
+  EXPECT_EQ(value_rows(second), 15) << second;
   t.send_keys({"Enter"});
   const std::string again = t.wait_for_text("y ass");
   EXPECT_TRUE(contains(again, "imag z**2")) << again;

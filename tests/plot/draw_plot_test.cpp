@@ -236,7 +236,7 @@ TEST(DrawPlot, TitleAxisNameAndTickLabels) {
 
   const auto title = d.texts_at_height(s.y_scale.upper + 2.0f * s.uy);
   ASSERT_EQ(title.size(), 1u);
-  EXPECT_EQ(title[0].text, "real 1\xAF(x+1)\xAF" "2");
+  EXPECT_EQ(title[0].text, "real 1/(x+1)/2");  // as typed
   EXPECT_EQ(title[0].foreground, 15);
 
   // The x tick labels: every grid line but the one at index 0.
@@ -313,43 +313,160 @@ TEST(DrawPlot, MarkerSegmentAndReadouts) {
   Drawn d(range_of(0, 10, 11), range_of(1, 5, 11));
   d.state.x_marker = 6.0f;
   d.state.cursor_x = 2.5f;
-  d.state.cursor_y = -1.25f;
+  d.state.cursor_y = 1.25f;
   ASSERT_EQ(d.draw(), DrawStatus::kDrawn);
   EXPECT_TRUE(d.colour_near(3.0f, 0.0f, kCurveColour, 1));
   EXPECT_FALSE(d.colour_near(8.0f, 0.0f, kCurveColour, 1));
   const auto readouts = d.texts_at_height(d.state.y_scale.lower - 2.0f * d.state.uy);
   ASSERT_EQ(readouts.size(), 2u);
   EXPECT_EQ(readouts[0].text, "x=   2.500    ");
-  EXPECT_EQ(readouts[1].text, "y=  -1.250    ");
-  EXPECT_EQ(std::string(d.state.readout_y.begin(), d.state.readout_y.end()), "  -1.250    ");
+  EXPECT_EQ(readouts[1].text, "y=   1.250    ");
+  EXPECT_EQ(std::string(d.state.readout_y.begin(), d.state.readout_y.end()), "   1.250    ");
   const auto cross = d.kit.crosshair();
   ASSERT_TRUE(cross.has_value());
   EXPECT_NEAR(cross->x, d.kit.pixel_x(2.5), 1e-6);
   EXPECT_NEAR(cross->half_width * 2.0, d.kit.pixel_x(4.0 * d.state.ux) - d.kit.pixel_x(0), 1e-3);
 }
 
-TEST(DrawPlot, ComplexPlaneSqueezesOnlyTheDrawnCurve) {
+TEST(DrawPlot, ReadoutsShowWholeNumbersAndCoverNoOtherText) {
+  // Fixed and exponent forms, a negative exponent and a negative value: each
+  // readout and the mean/RMS text stand whole on the readout row, side by side
+  // and within the picture.
+  struct Case {
+    float x, y;
+    std::string x_text, y_text;
+  };
+  const Case cases[] = {
+      {2.5f, -1.25f, "x=   2.500    ", "y=  -1.250    "},
+      {1e-4f, 0.0f, "x=  0.1000E-03", "y=  0.0000E+00"},
+      {-1.5e20f, -0.00012346f, "x= -0.1500E+21", "y= -0.1235E-03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x_text);
+    Drawn d(range_of(0, 10, 11), range_of(1, 5, 11));
+    ASSERT_EQ(d.draw(), DrawStatus::kDrawn);
+    // The readouts rewritten as the cursor keys do, at values the grid box
+    // need not hold.
+    d.state.cursor_x = c.x;
+    d.state.cursor_y = c.y;
+    draw_readout_x(d.kit, d.state, plot_colours(Background::kBlack));
+    draw_readout_y(d.kit, d.state, plot_colours(Background::kBlack));
+    draw_mean_rms(d.kit, d.state, plot_colours(Background::kBlack), MeanRms{-0.1234e-20f, 12345.0f});
+    const auto row = d.texts_at_height(d.state.y_scale.lower - 2.0f * d.state.uy);
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0].text, c.x_text);
+    EXPECT_EQ(row[1].text, c.y_text);
+    EXPECT_EQ(row[2].text.substr(0, 2), "I=");
+    const double cell = d.kit.text_cell().width;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const double right = row[i].left + cell * static_cast<double>(row[i].text.size());
+      EXPECT_GE(row[i].left, 0.0);
+      EXPECT_LE(right, d.kit.geometry().width + 1e-6);
+      for (std::size_t j = i + 1; j < row.size(); ++j) {
+        const double right_j = row[j].left + cell * static_cast<double>(row[j].text.size());
+        EXPECT_TRUE(right <= row[j].left + 1e-6 || right_j <= row[i].left + 1e-6)
+            << row[i].text << " overlaps " << row[j].text;
+      }
+    }
+  }
+}
+
+TEST(DrawPlot, TextsAtTheEdgesAreShiftedInsideNotCut) {
+  // The rightmost tick label, the menu's ESC and a long x exponent reach past
+  // the right edge where the layout puts them: each stands whole inside.
+  struct Case {
+    float x_to;
+    std::string rightmost;  // a text that must appear whole
+  };
+  for (const Case& c : {Case{20.0f, "20.0"}, Case{4e-13f, "-13"}, Case{4e20f, "20"}}) {
+    SCOPED_TRACE(c.rightmost);
+    Drawn d(range_of(0.0f, c.x_to, 11), range_of(-3.0f, 7.0f, 11), 0);
+    ASSERT_EQ(d.draw(), DrawStatus::kDrawn);
+    const double cell_w = d.kit.text_cell().width;
+    const double cell_h = d.kit.text_cell().height;
+    bool found = false;
+    for (const DrawnText& t : d.kit.texts()) {
+      const double right = t.left + cell_w * static_cast<double>(t.text.size());
+      EXPECT_GE(t.left, -1e-6) << t.text;
+      EXPECT_LE(right, d.kit.geometry().width + 1e-6) << t.text;
+      EXPECT_GE(t.bottom - cell_h, -1e-6) << t.text;
+      EXPECT_LE(t.bottom, d.kit.geometry().height + 1e-6) << t.text;
+      found = found || t.text == c.rightmost;
+    }
+    EXPECT_TRUE(found);
+    bool esc = false;
+    for (const DrawnText& t : d.kit.texts()) esc = esc || t.text == "ESC";
+    EXPECT_TRUE(esc);
+  }
+}
+
+TEST(DrawPlot, ComplexPlaneCurveAgreesWithItsGrid) {
+  // The kit's pixels are square: the curve of the complex plane is drawn at
+  // its own values, where the grid has them, also after a redraw.
   Drawn d(range_of(0, 8, 9), range_of(1, 5, 9));
   d.state.complex_plane = true;
   ASSERT_EQ(d.draw(), DrawStatus::kDrawn);
-  const float aspect = d.state.aspect;
-  EXPECT_FLOAT_EQ(aspect, 1.333333f);
-  EXPECT_TRUE(d.colour_near(8.0f / aspect, 5.0f, kCurveColour, 1));
-  // A redraw starts from the same values: the stored points are not squeezed.
+  EXPECT_TRUE(d.colour_near(8.0f, 5.0f, kCurveColour, 1));
+  EXPECT_FALSE(d.colour_near(6.0f, 5.0f, kCurveColour, 3));
   EXPECT_FLOAT_EQ(d.state.xp[8], 8.0f);
   ASSERT_EQ(d.draw(), DrawStatus::kDrawn);
-  EXPECT_TRUE(d.colour_near(8.0f / aspect, 5.0f, kCurveColour, 1));
+  EXPECT_TRUE(d.colour_near(8.0f, 5.0f, kCurveColour, 1));
+  // z**2 along 1 + jt, t = 0 .. 2: the point of v = 0.05 (t = 0.025) lies at
+  // u = 1 - t*t, not at that divided by 4/3.
+  std::vector<float> u;
+  std::vector<float> v;
+  for (int k = 0; k <= 100; ++k) {
+    const double t = 0.02 * k;
+    u.push_back(static_cast<float>(1.0 - t * t));
+    v.push_back(static_cast<float>(2.0 * t));
+  }
+  Drawn parabola(u, v);
+  parabola.state.complex_plane = true;
+  ASSERT_EQ(parabola.draw(), DrawStatus::kDrawn);
+  EXPECT_TRUE(parabola.colour_near(0.999375f, 0.05f, kCurveColour, 1));
+  EXPECT_FALSE(parabola.colour_near(0.749531f, 0.05f, kCurveColour, 3));
+  // The adapters' table keeps its factors.
+  EXPECT_FLOAT_EQ(mode_geometry(7).aspect, 1.333333f);
+  EXPECT_FLOAT_EQ(mode_geometry(4).aspect, 1.5f);
 }
 
 TEST(DrawPlot, RangesThatCannotBeDrawn) {
-  // All x at 0: nothing to draw; a y range of zero width under graph type 0
-  // cannot be scaled.
+  // All x at 0: nothing to draw; a range wider than the largest float cannot
+  // be scaled.
   Drawn zero_x(std::vector<float>(5, 0.0f), range_of(1, 5, 5), 0);
   EXPECT_EQ(zero_x.draw(), DrawStatus::kNothingToDraw);
-  Drawn flat(range_of(1, 5, 5), std::vector<float>(5, 3.0f), 0);
-  EXPECT_EQ(flat.draw(), DrawStatus::kFailed);
-  Drawn flat_origin(range_of(1, 5, 5), std::vector<float>(5, 3.0f), 1);
-  EXPECT_EQ(flat_origin.draw(), DrawStatus::kDrawn);
+  Drawn too_wide(range_of(1, 5, 5), range_of(-3e38f, 3e38f, 5), 0);
+  EXPECT_EQ(too_wide.draw(), DrawStatus::kFailed);
+}
+
+TEST(DrawPlot, ConstantCurveDrawsFlatUnderEveryGraphType) {
+  // A range of zero height (and of zero width) is widened around its value:
+  // the line lies strictly inside the scaled range, where it is drawn.
+  struct Case {
+    int graph_type;
+    float value;
+  };
+  for (const Case c : {Case{0, 3.0f}, Case{1, 3.0f}, Case{2, 3.0f}, Case{0, -2.0f}, Case{2, 0.0f},
+                       Case{1, 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << "graph type " << c.graph_type << ", value " << c.value);
+    Drawn d(range_of(1, 5, 5), std::vector<float>(5, c.value), c.graph_type);
+    ASSERT_EQ(d.draw(), DrawStatus::kDrawn);
+    if (c.graph_type == 1 && c.value != 0.0f) {
+      // The range runs from the origin to the value: the line is its edge.
+      EXPECT_LE(d.state.y_scale.lower, c.value);
+      EXPECT_GE(d.state.y_scale.upper, c.value);
+    } else {
+      EXPECT_LT(d.state.y_scale.lower, c.value);
+      EXPECT_GT(d.state.y_scale.upper, c.value);
+    }
+    EXPECT_TRUE(d.colour_near(3.0f, c.value, kCurveColour, 1));
+  }
+  // All points at one x (not 0): a vertical line, also strictly inside.
+  Drawn upright(std::vector<float>(5, 2.0f), range_of(1, 5, 5), 2);
+  ASSERT_EQ(upright.draw(), DrawStatus::kDrawn);
+  EXPECT_LT(upright.state.x_scale.lower, 2.0f);
+  EXPECT_GT(upright.state.x_scale.upper, 2.0f);
+  EXPECT_TRUE(upright.colour_near(2.0f, 3.0f, kCurveColour, 1));
 }
 
 TEST(DrawPlot, ViewConversionOfTheSamples) {

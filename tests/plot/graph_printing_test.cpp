@@ -264,6 +264,31 @@ TEST(GraphPrinting, ParameterWordsPlaceTheBoxAndChooseTheColours) {
     const std::array<int, 3> inside = page->at(38, 38);
     if (c.exchanged) {
       EXPECT_TRUE(near_colour(inside, 255, 255, 255)) << inside[0];
+      // The x tick labels, grey on the screen, print black on white: their
+      // cells hold black and white only.
+      const double fit = 288.0 / 436.0;
+      const TextCell cell = p.rig.kit.text_cell();
+      const float label_y = p.rig.state.y_scale.lower - 4.0f * p.rig.state.uy;
+      // (The page is rendered at 72 dpi from finer dots: edges come out grey,
+      // but the strokes of black glyphs reach black, grey ones never do.)
+      int labels = 0;
+      int darkest = 255;
+      for (const DrawnText& t : p.rig.kit.texts()) {
+        if (std::fabs(t.world_y - label_y) > 0.1 * p.rig.state.uy) continue;
+        ++labels;
+        const int x0 = static_cast<int>(std::ceil(36 + t.left * fit));
+        const int x1 = static_cast<int>(36 + (t.left + cell.width * static_cast<double>(t.text.size())) * fit);
+        const int y0 = static_cast<int>(std::ceil(36 + (t.bottom - cell.height) * fit));
+        const int y1 = static_cast<int>(36 + t.bottom * fit);
+        for (int y = y0; y < y1; ++y) {
+          for (int x = x0; x < x1; ++x) {
+            const std::array<int, 3> v = page->at(x, y);
+            darkest = std::min(darkest, std::max({v[0], v[1], v[2]}));
+          }
+        }
+      }
+      EXPECT_GT(labels, 2);
+      EXPECT_LT(darkest, 60);
     } else {
       EXPECT_TRUE(near_colour(inside, 0, 0, 0)) << inside[0];
     }

@@ -399,13 +399,14 @@ TEST(GraphicsKitOutput, PngPdfAndSvgAreWellFormed) {
     }
   } removal{dir};
   for (const auto& [name, writer] :
-       std::vector<std::pair<std::string, bool (GraphicsKit::*)(const std::string&, std::string*) const>>{
+       std::vector<std::pair<std::string, bool (GraphicsKit::*)(const std::string&, std::string*,
+                                                                const ExportOptions&) const>>{
            {"a.png", &GraphicsKit::write_png}, {"a.pdf", &GraphicsKit::write_pdf}, {"a.svg", &GraphicsKit::write_svg}}) {
     SCOPED_TRACE(name);
     std::string error;
-    EXPECT_TRUE((f.kit.*writer)((dir / name).string(), &error)) << error;
+    EXPECT_TRUE((f.kit.*writer)((dir / name).string(), &error, ExportOptions{})) << error;
     EXPECT_GT(std::filesystem::file_size(dir / name), 100U);
-    EXPECT_FALSE((f.kit.*writer)((dir / "missing" / name).string(), &error));
+    EXPECT_FALSE((f.kit.*writer)((dir / "missing" / name).string(), &error, ExportOptions{}));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
   }
 }

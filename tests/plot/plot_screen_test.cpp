@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "plot/display/plot_display.h"
+#include "plot/plot_number_text.h"
+#include "plot/value_table.h"
+#include "text/code_page.h"
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
 
@@ -111,9 +114,91 @@ TEST(PlotScreen, CursorKeys) {
     ASSERT_TRUE(cross.has_value());
     EXPECT_NEAR(cross->x, rig.kit.pixel_x(rig.state.cursor_x), 1e-6);
     EXPECT_NEAR(cross->y, rig.kit.pixel_y(rig.state.cursor_y), 1e-6);
-    // Both readouts stand, the y one last (the x field reaches into it).
-    EXPECT_EQ(rig.kit.texts().back().text.substr(0, 2), "y=");
+    // Both readouts stand, each once.
+    int x_readouts = 0;
+    int y_readouts = 0;
+    for (const DrawnText& t : rig.kit.texts()) {
+      x_readouts += t.text.rfind("x=", 0) == 0 ? 1 : 0;
+      y_readouts += t.text.rfind("y=", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(x_readouts, 1);
+    EXPECT_EQ(y_readouts, 1);
   }
+}
+
+TEST(PlotScreen, CursorStopsAtTheEdgesOfTheGridBox) {
+  struct Case {
+    PlotKey key;
+    int presses;
+    float PlotState::*coordinate;
+    float AxisScale::*edge;
+    AxisScale PlotState::*scale;
+  };
+  const Case cases[] = {
+      {PlotKey::kDel, 22, &PlotState::cursor_x, &AxisScale::upper, &PlotState::x_scale},
+      {PlotKey::kIns, 40, &PlotState::cursor_x, &AxisScale::lower, &PlotState::x_scale},
+      {PlotKey::kRight, 2000, &PlotState::cursor_x, &AxisScale::upper, &PlotState::x_scale},
+      {PlotKey::kPageUp, 40, &PlotState::cursor_y, &AxisScale::upper, &PlotState::y_scale},
+      {PlotKey::kDown, 2000, &PlotState::cursor_y, &AxisScale::lower, &PlotState::y_scale},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    PlotRig rig(-10, 20, 101, sine);
+    PlotScreen screen(rig.context, rig.ws, rig.request);
+    ASSERT_EQ(screen.start(), DrawStatus::kDrawn);
+    for (int i = 0; i < c.presses; ++i) ASSERT_EQ(screen.handle(c.key), PlotScreen::Next::kContinue);
+    const float edge = rig.state.*c.scale.*c.edge;
+    EXPECT_EQ(rig.state.*c.coordinate, edge);
+    const auto cross = rig.kit.crosshair();
+    ASSERT_TRUE(cross.has_value());
+    EXPECT_NEAR(cross->x, rig.kit.pixel_x(rig.state.cursor_x), 1e-6);
+    EXPECT_NEAR(cross->y, rig.kit.pixel_y(rig.state.cursor_y), 1e-6);
+    // The readout says where the crosshair is.
+    EXPECT_TRUE(rig.text_drawn(readout_text('x', rig.state.cursor_x)));
+  }
+}
+
+TEST(PlotScreen, CharacterDisplayShowsTheValueTableAsTextPageByPage) {
+  // 101 points on a display of 25 text rows: 5 title and header lines and 34
+  // rows make two pages, the first ended by the continue prompt; every row
+  // appears, then the plot is shown again.
+  PlotRig rig(0, 100, 101, [](float x) { return ComplexValue{x / 2, 0}; });
+  HeadlessPlotDisplay text_display(DisplayMeans::kSymbols, 25);
+  PlotScreenContext context{rig.kit, text_display, rig.keyboard, rig.state};
+  rig.keys.add({key::for_char('w'), key::kEnter, key::kEnter, key::kEsc});
+  ASSERT_EQ(draw_plot(context, rig.ws, rig.request), PlotResult::kClosed);
+  EXPECT_EQ(rig.keys.remaining(), 0u);
+  const auto& pages = text_display.text_pages();
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages[0].size(), 25u);
+  EXPECT_EQ(pages[0].back(), text::cp(" Lai turpinātu nospiežiet jebkuru taustiņu !"));
+  EXPECT_EQ(pages[1].size(), 39u - 24u);
+  std::vector<std::string> shown(pages[0].begin(), pages[0].end() - 1);
+  shown.insert(shown.end(), pages[1].begin(), pages[1].end());
+  ASSERT_EQ(shown.size(), 39u);
+  EXPECT_EQ(shown[0], " f(x) = real (sin(x))");
+  EXPECT_EQ(shown[1], "  arguments  x = real (x)");
+  EXPECT_EQ(shown[3].substr(0, 25), "     x          f(x)     ");
+  // Row k holds the points 3k .. 3k + 2: x = 3k and f = 1.5k lead it.
+  for (int k = 0; k < 34; ++k) {
+    const std::string& row = shown[5 + static_cast<std::size_t>(k)];
+    SCOPED_TRACE(row);
+    EXPECT_EQ(row.substr(0, 24), general_format(3.0f * static_cast<float>(k), 12, 4) +
+                                     general_format(1.5f * static_cast<float>(k), 12, 4));
+  }
+  EXPECT_NE(shown.back().find("100.0"), std::string::npos);
+  EXPECT_NE(shown.back().find("50.00"), std::string::npos);
+}
+
+TEST(PlotScreen, CursorCarriedOverFromAnotherPlotStartsInside) {
+  PlotRig rig(0, 10, 11, sine);
+  rig.state.cursor_x = 45.83f;
+  rig.state.cursor_y = -100.0f;
+  PlotScreen screen(rig.context, rig.ws, rig.request);
+  ASSERT_EQ(screen.start(), DrawStatus::kDrawn);
+  EXPECT_EQ(rig.state.cursor_x, rig.state.x_scale.upper);
+  EXPECT_EQ(rig.state.cursor_y, rig.state.y_scale.lower);
+  EXPECT_TRUE(rig.text_drawn(readout_text('x', rig.state.x_scale.upper)));
 }
 
 TEST(PlotScreen, KeyWordsOfTheTable) {
@@ -156,7 +241,8 @@ TEST(PlotScreen, MeanAndRmsOfAConstantCurve) {
   EXPECT_EQ(rig.run({key::for_char('I'), key::kEsc}), PlotResult::kClosed);
   const DrawnText& line = rig.kit.texts().back();
   EXPECT_EQ(line.text, "I=   2.500     Io=  -2.500      ");
-  EXPECT_NEAR(line.world_x, rig.state.x_scale.lower + 50.0f * rig.state.ux, 1e-5);
+  // One blank after the y readout's end.
+  EXPECT_NEAR(line.world_x, rig.state.x_scale.lower + 58.0f * rig.state.ux, 1e-5);
   EXPECT_NEAR(line.world_y, rig.state.y_scale.lower - 2.0f * rig.state.uy, 1e-5);
 }
 
@@ -236,14 +322,14 @@ TEST(PlotScreen, EndingsOtherThanEsc) {
   EXPECT_EQ(zero.keys.remaining(), 1u);
   EXPECT_FALSE(zero.display.active());
 
-  // A flat curve under graph type 0 cannot be scaled.
-  PlotRig flat(0, 10, 11, [](float) { return ComplexValue{2.0f, 0}; });
-  flat.request.settings.graph_type = 0;
-  EXPECT_EQ(flat.run({key::kEsc}), PlotResult::kFailed);
-  EXPECT_FALSE(flat.kit.graphics_on());
+  // A range wider than the largest float cannot be scaled.
+  PlotRig wide(-10, 10, 11, [](float x) { return ComplexValue{x * 3e37f, 0}; });
+  wide.request.settings.graph_type = 0;
+  EXPECT_EQ(wide.run({key::kEsc}), PlotResult::kFailed);
+  EXPECT_FALSE(wide.kit.graphics_on());
 
-  // Nor can the flat imaginary part a view key turns to.
-  PlotRig later(0, 10, 11, [](float x) { return ComplexValue{x, 1.0f}; });
+  // Nor can the imaginary part a view key turns to.
+  PlotRig later(-10, 10, 11, [](float x) { return ComplexValue{x, x * 3e37f}; });
   later.request.settings.graph_type = 0;
   EXPECT_EQ(later.run({key::kRight, key::for_char('i'), key::kEsc}), PlotResult::kFailed);
   EXPECT_EQ(later.keys.remaining(), 1u);

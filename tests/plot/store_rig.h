@@ -42,14 +42,19 @@ class PacedKeys final : public screen::KeySource {
   std::size_t m_next = 0;
 };
 
-// Keeps the texts of every picture it is shown.
+// Keeps the texts of every picture it is shown, and whether the crosshair was
+// on it.
 class RecordingDisplay final : public PlotDisplay {
  public:
   void enter() override { forget_shown(); }
-  void present(GraphicsKit& kit) override { pictures.push_back(kit.texts()); }
+  void present(GraphicsKit& kit) override {
+    pictures.push_back(kit.texts());
+    crosshairs.push_back(kit.crosshair().has_value());
+  }
   void leave() override {}
   DisplayMeans means() const override { return DisplayMeans::kSymbols; }
   std::vector<std::vector<DrawnText>> pictures;
+  std::vector<bool> crosshairs;
 };
 
 // A temporary directory removed at the end.

@@ -120,8 +120,10 @@ std::vector<std::string> file_lines(const std::filesystem::path& path) {
 TEST(ValueTableKey, ShowsTheTableWaitsForAKeyAndRedrawsThePlot) {
   StoreRig rig("0.5*x=y", 0.0f, 100.0f, 101, [](float x) { return ComplexValue{x / 2, 0}; });
   ASSERT_EQ(rig.run({key::for_char('w'), key::kEnter, key::kEsc}), PlotResult::kClosed);
-  // Pictures: the plot, the table (while the key was awaited), the plot again.
+  // Pictures: the plot, the table (while the key was awaited), the plot again;
+  // the crosshair is off the table and back on the plot.
   ASSERT_EQ(rig.display.pictures.size(), 3u);
+  EXPECT_EQ(rig.display.crosshairs, (std::vector<bool>{true, false, true}));
   const std::vector<DrawnText>& table = rig.display.pictures[1];
   ASSERT_EQ(table.size(), 3u + 34u);
   EXPECT_EQ(table[0].text, " f(x) = real (0.5*x)");

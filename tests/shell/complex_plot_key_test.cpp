@@ -99,19 +99,18 @@ ComplexValue path_point(std::size_t k) { return {1.0f, 2.0f * static_cast<float>
 
 TEST(ComplexPlotKey, ZSquaredAlongOnePlusJtDrawsTheParabolaWithTheRealPartAcross) {
   AltF9Rig r("z**2", "1", "1+j2");
-  // Home, linear, smooth: every redraw squeezes a fresh copy, never the curve.
+  // Home, linear, smooth: every redraw draws the curve where its grid has it.
   r.run({key::kEnter, key::kHome, key::for_char('l'), key::for_char('s'), key::kHome, key::kEsc});
   const float aspect = plot::mode_geometry(r.f.workbench.state.graphics_code).aspect;
-  // u = 1 - t^2, v = 2t: u = 1 - v^2/4, drawn at u / aspect across.
+  // u = 1 - t^2, v = 2t: u = 1 - v^2/4, drawn at u across.
   for (float t : {0.0f, 0.5f, 1.0f, 1.5f, 2.0f}) {
     const float u = 1.0f - t * t;
     const float v = 2.0f * t;
     EXPECT_NEAR(u, 1.0f - v * v / 4.0f, 1e-6f);
-    EXPECT_TRUE(r.curve_near(u / aspect, v)) << "t " << t;
+    EXPECT_TRUE(r.curve_near(u, v)) << "t " << t;
   }
-  // Not where the unsqueezed (or twice squeezed) values would put it.
-  EXPECT_FALSE(r.curve_near(-3.0f, 4.0f, 4));
-  EXPECT_FALSE(r.curve_near(-3.0f / aspect / aspect, 4.0f, 4));
+  // Not where the adapter's aspect factor would put it.
+  EXPECT_FALSE(r.curve_near(-3.0f / aspect, 4.0f, 4));
   // The scale and its labels keep the unscaled values: u runs from -3 to 1.
   const plot::PlotState& s = r.f.workbench.plot;
   EXPECT_LE(s.x_scale.lower, -3.0f);
@@ -144,13 +143,14 @@ TEST(ComplexPlotKey, TheWorkspaceComesBackFromTheBackupSlot) {
 }
 
 TEST(ComplexPlotKey, AFailureWhileDrawingIsShownWithTheWorkspaceWhole) {
-  // A constant: the real parts span no width (graph type 0 starts at the first point).
-  AltF9Rig r("z*0+2+j", "1", "1+j2");
+  // Real parts from -3E+38 to 3E+38: the range itself overflows.
+  AltF9Rig r("z*3e37", "-10+j1", "10+j2");
   r.run({key::kEnter, key::kEnter});
   EXPECT_EQ(r.f.vs_row(r.f.handle(WindowSlot::kErrorWindow), 1), "  nevar uzzīmēt grafiku !");
-  EXPECT_EQ(r.ws().sample_arguments[100].re, 1.0f);
+  // The arguments are the path again, not the values drawn across.
+  EXPECT_NEAR(r.ws().sample_arguments[100].re, 10.0f, 1e-4f);
   EXPECT_NEAR(r.ws().sample_arguments[100].im, 2.0f, 1e-5f);
-  EXPECT_EQ(r.ws().sample_values[100], (ComplexValue{2.0f, 1.0f}));
+  EXPECT_NEAR(r.ws().sample_values[100].re, 3e38f, 1e33f);
   EXPECT_EQ(r.display.leaves(), 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -284,8 +285,29 @@ TEST(PlotKeySampling, FailureShowsTheEvaluationErrorAndDrawsNothing) {
   EXPECT_EQ(r.f.handle(WindowSlot::kPlotForm), -1);
 }
 
+TEST(PlotKeySampling, ConstantCurveDrawsFromTheStart) {
+  // A fresh workbench, F9 on a constant: a flat line across the middle of the
+  // picture, no message.
+  F9Rig r("1+0*x");
+  r.keys({key::kEnter, key::kEsc}).run();
+  EXPECT_EQ(r.error_row(), "");
+  EXPECT_EQ(r.display.enters(), 1);
+  const plot::IndexedRaster& frame = r.kit.frame();
+  const int row = r.kit.raster_y(1.0);
+  int on_the_line = 0;
+  int elsewhere = 0;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      if (frame.at(x, y) != plot::kCurveColour) continue;
+      (std::abs(y - row) <= 2 ? on_the_line : elsewhere) += 1;
+    }
+  }
+  EXPECT_GT(on_the_line, frame.width / 2);
+  EXPECT_EQ(elsewhere, 0);
+}
+
 TEST(PlotKeySampling, FailureWhileDrawingSaysSo) {
-  F9Rig r("0*x+3");  // flat: under graph type 0 the y range has no width
+  F9Rig r("x*1.5e37");  // values up to 3E+38: the range itself overflows
   r.keys({key::kEnter, key::kEnter}).run();
   EXPECT_EQ(r.error_row(), "  nevar uzzīmēt grafiku !");
   EXPECT_EQ(r.display.enters(), 1);

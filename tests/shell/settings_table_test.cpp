@@ -54,7 +54,7 @@ TEST(SettingsTable, StartsWithTheListedTextsAndValues) {
   EXPECT_EQ(s.printer_type, 0);
   EXPECT_EQ(s.background, '0');
   EXPECT_EQ(s.line_thickness, 1);
-  EXPECT_EQ(s.graph_type, 0);  // while line 7 shows 1
+  EXPECT_EQ(s.graph_type, 1);  // as line 7 shows it
   EXPECT_EQ(s.printer_parameters.epson, std::string(60, ' '));
   EXPECT_EQ(s.printer_parameters.laserjet, std::string(60, ' '));
   // The form is the longest shown line plus 3 wide.
@@ -170,7 +170,7 @@ TEST(SettingsForm, ReadsInOrderAndStopsAtTheFirstBadField) {
   EXPECT_EQ(s.precision, 0.5f);
   EXPECT_EQ(s.equation_argument, 'y');
   EXPECT_EQ(s.line_thickness, 1);
-  EXPECT_EQ(s.graph_type, 0);
+  EXPECT_EQ(s.graph_type, 1);
   EXPECT_EQ(s.printer_type, 0);
 
   // A bad digit count is reported before a bad printer type.

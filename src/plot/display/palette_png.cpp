@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -72,6 +73,48 @@ std::string palette_png(const IndexedRaster& frame) {
     palette[3 * i + 2] = kPcColours[i].b;
   }
   put_chunk(out, "PLTE", palette.data(), palette.size());
+  put_chunk(out, "IDAT", packed.data(), packed_size);
+  put_chunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
+std::string rgb_png(std::span<const std::uint8_t> rgb, int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  const auto w = static_cast<std::size_t>(width);
+  const auto h = static_cast<std::size_t>(height);
+  const std::size_t row_bytes = 3 * w;
+  if (rgb.size() < row_bytes * h) return {};
+  // Filter 2 ("up") on every row: each byte less the byte above it (the first
+  // row is compared with zeros).
+  std::vector<unsigned char> raw((row_bytes + 1) * h);
+  for (std::size_t y = 0; y < h; ++y) {
+    unsigned char* row = raw.data() + y * (row_bytes + 1);
+    const std::uint8_t* cur = rgb.data() + y * row_bytes;
+    row[0] = 2;
+    if (y == 0) {
+      std::copy(cur, cur + row_bytes, row + 1);
+    } else {
+      const std::uint8_t* above = cur - row_bytes;
+      for (std::size_t i = 0; i < row_bytes; ++i) row[1 + i] = static_cast<unsigned char>(cur[i] - above[i]);
+    }
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<unsigned char> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK) return {};
+
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  std::array<unsigned char, 13> header{};
+  const auto be32 = [&](std::size_t at, std::uint32_t v) {
+    header[at] = static_cast<unsigned char>(v >> 24);
+    header[at + 1] = static_cast<unsigned char>(v >> 16);
+    header[at + 2] = static_cast<unsigned char>(v >> 8);
+    header[at + 3] = static_cast<unsigned char>(v);
+  };
+  be32(0, static_cast<std::uint32_t>(w));
+  be32(4, static_cast<std::uint32_t>(h));
+  header[8] = 8;  // bit depth
+  header[9] = 2;  // colour type: RGB
+  put_chunk(out, "IHDR", header.data(), header.size());
   put_chunk(out, "IDAT", packed.data(), packed_size);
   put_chunk(out, "IEND", nullptr, 0);
   return out;

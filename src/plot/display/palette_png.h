@@ -4,6 +4,8 @@
 // enough to be sent for every key of the plot screen (the kitty display), where
 // a general PNG writer of RGB pixels takes several times as long.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "plot/graphics_kit.h"
@@ -13,5 +15,12 @@ namespace jcalc::plot {
 // The frame as a complete PNG file (signature, IHDR, PLTE, IDAT, IEND). Empty
 // for an empty frame.
 std::string palette_png(const IndexedRaster& frame);
+
+// A true-colour image (rows of R, G, B bytes, top row first) as a complete
+// PNG file, every row filtered by its difference from the row above and
+// deflated at the fastest level: the exported figures are mostly rows of one
+// colour, which this packs nearly as tight as the slow levels. Empty for an
+// empty image.
+std::string rgb_png(std::span<const std::uint8_t> rgb, int width, int height);
 
 }  // namespace jcalc::plot

@@ -54,6 +54,18 @@ screen::KeyEvent PlotDisplay::read_key(screen::Keyboard& keyboard, GraphicsKit& 
 
 void PlotDisplay::forget_shown() { m_shown_kit = nullptr; }
 
+void PlotDisplay::note_shown(const GraphicsKit& kit) {
+  m_shown_kit = &kit;
+  m_shown_version = kit.picture_version();
+}
+
+void PlotDisplay::show_text_lines(std::span<const std::string>, int, int) { forget_shown(); }
+
+void HeadlessPlotDisplay::show_text_lines(std::span<const std::string> lines, int, int) {
+  m_text_pages.emplace_back(lines.begin(), lines.end());
+  forget_shown();
+}
+
 void HeadlessPlotDisplay::enter() {
   m_active = true;
   ++m_enters;

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,10 +59,26 @@ class PlotDisplay {
   // Shows the picture unless this kit's picture was the last one shown.
   void present_if_changed(GraphicsKit& kit);
 
+  // A kit the display keeps ready for the plots of the whole session (its
+  // font and surface prepared while the text screen runs); nullptr: the plot
+  // makes a kit of its own.
+  virtual GraphicsKit* kept_kit() { return nullptr; }
+
+  // The rows on which the display shows lines of text in place of the picture
+  // (the symbols display: every row of the terminal, so a table of values
+  // reads line by line); 0 for a display that shows pictures only.
+  virtual int text_rows() const { return 0; }
+  // Shows the lines (code page bytes), one to a row from the top, in the
+  // colours given, in place of the picture; the next read_key shows the
+  // picture again. Only for a display with text rows.
+  virtual void show_text_lines(std::span<const std::string> lines, int foreground, int background);
+
  protected:
   // The next present_if_changed shows the picture whatever it is (the screen
   // was cleared, or the graphics screen entered again).
   void forget_shown();
+  // The kit's picture as it is now was shown (by the display on its own).
+  void note_shown(const GraphicsKit& kit);
   // True when the terminal lost the picture on its own (cleared after a resize).
   virtual bool picture_lost() const { return false; }
 
@@ -72,7 +90,13 @@ class PlotDisplay {
 // Keeps what it was shown, for tests and runs without a terminal.
 class HeadlessPlotDisplay final : public PlotDisplay {
  public:
-  explicit HeadlessPlotDisplay(DisplayMeans means = DisplayMeans::kSymbols) : m_means(means) {}
+  explicit HeadlessPlotDisplay(DisplayMeans means = DisplayMeans::kSymbols, int text_rows = 0)
+      : m_means(means), m_text_rows(text_rows) {}
+
+  int text_rows() const override { return m_text_rows; }
+  void show_text_lines(std::span<const std::string> lines, int foreground, int background) override;
+  // Every page of text lines shown, in order.
+  const std::vector<std::vector<std::string>>& text_pages() const { return m_text_pages; }
 
   void enter() override;
   void present(GraphicsKit& kit) override;
@@ -89,6 +113,8 @@ class HeadlessPlotDisplay final : public PlotDisplay {
 
  private:
   DisplayMeans m_means;
+  int m_text_rows = 0;
+  std::vector<std::vector<std::string>> m_text_pages;
   bool m_active = false;
   int m_enters = 0;
   int m_leaves = 0;

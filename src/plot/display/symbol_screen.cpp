@@ -19,6 +19,9 @@ constexpr int kBlockDown = kChafaCell / kBrailleDotsDown;
 
 constexpr char32_t kBrailleBlank = 0x2800;
 
+// The text rows of the layout below the grid box.
+constexpr double kPackedRows = 3;
+
 // The PC colour nearest to an RGB value 0xRRGGBB.
 int nearest_colour(std::uint32_t rgb) {
   int best = 0;
@@ -165,6 +168,7 @@ namespace {
 struct PlacedText {
   int row = 0;
   int other_row = -1;  // the row next nearest to the text's place, -1: none (or used)
+  bool may_move = false;  // one of the packed bottom rows (readouts, tick labels, menu)
   int first = 0;       // first terminal column of the text without its outer blanks
   std::vector<screen::Cell> cells;
   int pad_first = 0;   // the whole text, blanks included: where it blanks the picture
@@ -197,6 +201,18 @@ bool row_free(const std::vector<PlacedText>& placed, std::size_t i, int row) {
   return true;
 }
 
+// A row for text i near its place where it meets no other text shown: its
+// other row first, then the rows above and below, up to two rows away; -1
+// when there is none.
+int free_row_near(const std::vector<PlacedText>& placed, std::size_t i, int rows) {
+  const PlacedText& t = placed[i];
+  const int candidates[] = {t.other_row, t.row - 1, t.row + 1, t.row - 2, t.row + 2};
+  for (const int r : candidates) {
+    if (r >= 0 && r < rows && r != t.row && row_free(placed, i, r)) return r;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const ModeGeometry& geometry,
@@ -211,13 +227,25 @@ void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const
     const std::size_t lead = s.find_first_not_of(' ');
     const std::size_t end = lead == std::string_view::npos ? lead : s.find_last_not_of(' ') + 1;
     const double first_left = t.left + static_cast<double>(lead == std::string_view::npos ? 0 : lead) * cell.width;
-    const double centre_y = t.bottom - cell.height / 2;
+    // Below the grid the layout packs three text rows (readouts, x tick
+    // labels, menu) into less room than three terminal rows: those texts may
+    // move to a free row near their place. A text anywhere else labels
+    // something at its own row (a y tick label its grid line) and never moves.
+    const bool may_move = t.bottom > geometry.height - kPackedRows * cell.height - cell.height / 2;
+    // Such a text's row is the row of its middle as the dots have it: a grid
+    // line through that middle is drawn on the dot row whose centre lies
+    // within half a dot of it, so a y tick label lands on its line's row.
+    const double dots_per_pixel = static_cast<double>(screen.rows * kBrailleDotsDown) / geometry.height;
+    const double middle = t.bottom - cell.height / 2;
+    const double centre_y =
+        may_move ? middle : (std::ceil(middle * dots_per_pixel - 0.5) + 0.5) / dots_per_pixel;
     const CellPosition at = nearest_cell(first_left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows);
     PlacedText p;
     p.row = at.row;
     const double in_row = centre_y / ch - std::floor(centre_y / ch);
     p.other_row = in_row < 0.5 ? at.row - 1 : at.row + 1;
     if (p.other_row < 0 || p.other_row >= screen.rows) p.other_row = -1;
+    p.may_move = may_move;
     p.first = at.column;
     p.pad_first = nearest_cell(t.left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows).column;
     p.pad_count = std::min(static_cast<int>(s.size()), screen.columns - p.pad_first);
@@ -240,8 +268,9 @@ void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const
     for (std::size_t i = 0; i + 1 < placed.size(); ++i) {
       PlacedText& older = placed[i];
       if (older.dropped || !cells_meet(older, older.row, added) || boxes_meet(older, added, cell)) continue;
-      if (older.other_row >= 0 && row_free(placed, i, older.other_row)) {
-        older.row = older.other_row;
+      const int to = older.may_move ? free_row_near(placed, i, screen.rows) : -1;
+      if (to >= 0) {
+        older.row = to;
         older.pad_count = 0;  // moved: it no longer blanks a place of its own
         older.other_row = -1;
       } else {

@@ -70,7 +70,10 @@ CellPosition nearest_cell(double x, double y, const ModeGeometry& geometry, int 
 // leading and trailing blanks) starts at the cell nearest to the centre of its
 // first character. Texts whose places overlap in the picture too overwrite one
 // another as in the picture; where only the coarser cells make them meet, the
-// older text is dropped, so the later ones (the menu, the readouts) stay.
+// later text (the menu, the readouts) keeps its place, and an older one of the
+// three packed rows below the grid moves to a free row near its own (a tick
+// label under a readout); any other older text is dropped, so a y tick label
+// is shown on the row of its grid line or not at all.
 void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const ModeGeometry& geometry,
                    const TextCell& cell);
 

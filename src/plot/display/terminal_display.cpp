@@ -5,6 +5,7 @@
 
 #include "plot/display/kitty_graphics.h"
 #include "plot/display/palette_png.h"
+#include "text/code_page.h"
 
 namespace jcalc::plot {
 namespace {
@@ -17,19 +18,29 @@ constexpr std::string_view kImageEnd = "\x1b" "8";
 
 }  // namespace
 
-ImagePlan plan_image(const ModeGeometry& geometry, const std::optional<PixelSize>& room, int preferred_scale) {
-  preferred_scale = std::max(1, preferred_scale);
-  if (!room) return {geometry.width * preferred_scale, geometry.height * preferred_scale, preferred_scale};
-  for (int s = preferred_scale; s >= 1; --s) {
-    if (geometry.width * s <= room->width && geometry.height * s <= room->height) {
-      return {geometry.width * s, geometry.height * s, s};
-    }
+ImagePlan plan_image(const ModeGeometry& geometry, const std::optional<PixelSize>& room, int default_scale) {
+  const double cell_height = 8.0 * geometry.height / (geometry.height + 40.0);
+  double f = std::max(1, default_scale);
+  if (room) {
+    f = std::min(static_cast<double>(room->width) / geometry.width,
+                 static_cast<double>(room->height) / geometry.height);
   }
-  const double f = std::min(static_cast<double>(room->width) / geometry.width,
-                            static_cast<double>(room->height) / geometry.height);
-  const int w = std::max(1, static_cast<int>(std::floor(geometry.width * f)));
-  const int h = std::max(1, static_cast<int>(std::floor(geometry.height * f)));
-  return {w, h, 0};
+  const int w = std::max(1, static_cast<int>(std::floor(geometry.width * f + 1e-9)));
+  const int h = std::max(1, static_cast<int>(std::floor(geometry.height * f + 1e-9)));
+  return {w, h, f, cell_height * f};
+}
+
+bool legible(const ImagePlan& plan) { return plan.text_height >= kLegibleTextHeight; }
+
+std::optional<PixelSize> text_area(const std::optional<PixelSize>& reported, int columns, int lines) {
+  if (!reported || columns <= 0 || lines <= 0) return reported;
+  const int extra_x = reported->width % columns;
+  const int extra_y = reported->height % lines;
+  if (extra_x == 0 && extra_y == 0) return reported;
+  if (extra_x == extra_y && extra_x % 2 == 0 && reported->width > extra_x && reported->height > extra_y) {
+    return PixelSize{reported->width - extra_x, reported->height - extra_y};
+  }
+  return reported;
 }
 
 std::optional<PixelSize> image_room(const std::optional<PixelSize>& window, int lines,
@@ -129,13 +140,22 @@ void TerminalPlotDisplay::enter() {
   m_active = true;
   m_cleared = false;
   forget_shown();
+  // A resize clears the terminal: the picture is drawn again for the new
+  // size at once, not at the next key.
+  m_terminal.set_resize_hook([this] {
+    if (m_active && m_last_kit != nullptr) {
+      present(*m_last_kit);
+      note_shown(*m_last_kit);
+    }
+  });
 }
 
 bool TerminalPlotDisplay::picture_lost() const { return m_active && m_terminal.redraw_count() != m_redraws; }
 
 const IndexedRaster& TerminalPlotDisplay::image_of(GraphicsKit& kit, const ImagePlan& plan) {
-  if (plan.scale > 0) {
-    kit.set_scale(plan.scale);
+  const double whole = std::round(plan.scale);
+  if (whole >= 1 && std::fabs(plan.scale - whole) < 1e-9) {
+    kit.set_scale(static_cast<int>(whole));
     return kit.composed_frame();
   }
   m_small = kit.render(plan.width, plan.height, GraphicsKit::Texts::kDrawn, GraphicsKit::Strokes::kScaled);
@@ -146,23 +166,46 @@ const IndexedRaster& TerminalPlotDisplay::image_of(GraphicsKit& kit, const Image
   return m_small;
 }
 
+ImagePlan TerminalPlotDisplay::current_plan(const GraphicsKit& kit) const {
+  std::optional<PixelSize> window;
+  if (const auto px = m_terminal.window_pixels()) window = PixelSize{px->width, px->height};
+  window = text_area(window, m_terminal.columns(), m_terminal.lines());
+  std::optional<PixelSize> limit;
+  if (m_setup.means == DisplayMeans::kSixel) limit = m_setup.sixel_limit.value_or(kDefaultSixelLimit);
+  return plan_image(kit.geometry(), image_room(window, m_terminal.lines(), limit));
+}
+
+bool TerminalPlotDisplay::showing_symbols(const GraphicsKit& kit) const {
+  return m_setup.means == DisplayMeans::kSymbols || !legible(current_plan(kit));
+}
+
+void TerminalPlotDisplay::present_symbols(GraphicsKit& kit) {
+  if (!m_cleared || m_image_width > 0) {
+    // An image shown before (the terminal grew smaller) goes with the clear.
+    if (m_setup.means == DisplayMeans::kKitty && m_image_width > 0) m_terminal.write_bytes(kitty_delete_all());
+    m_terminal.clear_for_graphics();
+  }
+  m_cleared = true;
+  m_image_width = m_image_height = 0;
+  m_sent = IndexedRaster{};
+  m_redraws = m_terminal.redraw_count();
+  const SymbolScreen& cells = m_symbols.compose(kit, m_terminal.columns(), m_terminal.lines());
+  m_terminal.show_cells(cells.columns, cells.rows, cells.cells);
+}
+
 void TerminalPlotDisplay::present(GraphicsKit& kit) {
   if (!m_active) enter();
+  m_last_kit = &kit;
   if (m_terminal.redraw_count() != m_redraws) m_cleared = false;
-  if (m_setup.means == DisplayMeans::kSymbols) {
-    if (!m_cleared) m_terminal.clear_for_graphics();
-    m_cleared = true;
-    m_redraws = m_terminal.redraw_count();
-    const SymbolScreen& cells = m_symbols.compose(kit, m_terminal.columns(), m_terminal.lines());
-    m_terminal.show_cells(cells.columns, cells.rows, cells.cells);
+  if (showing_symbols(kit)) {
+    present_symbols(kit);
     return;
   }
 
   std::optional<PixelSize> window;
   if (const auto px = m_terminal.window_pixels()) window = PixelSize{px->width, px->height};
-  std::optional<PixelSize> limit;
-  if (m_setup.means == DisplayMeans::kSixel) limit = m_setup.sixel_limit.value_or(kDefaultSixelLimit);
-  const ImagePlan plan = plan_image(kit.geometry(), image_room(window, m_terminal.lines(), limit));
+  window = text_area(window, m_terminal.columns(), m_terminal.lines());
+  const ImagePlan plan = current_plan(kit);
   // A smaller image than the one shown would leave a rim of the old one.
   if (plan.width < m_image_width || plan.height < m_image_height) m_cleared = false;
   if (!m_cleared) {
@@ -215,8 +258,31 @@ void TerminalPlotDisplay::present(GraphicsKit& kit) {
   m_terminal.write_bytes(out);
 }
 
+int TerminalPlotDisplay::text_rows() const {
+  if (m_setup.means == DisplayMeans::kSymbols) return m_terminal.lines();
+  if (m_last_kit != nullptr && showing_symbols(*m_last_kit)) return m_terminal.lines();
+  return 0;
+}
+
+void TerminalPlotDisplay::show_text_lines(std::span<const std::string> lines, int foreground, int background) {
+  if (!m_active) enter();
+  const std::uint8_t attr = screen::make_attr(foreground & 15, background & 15);
+  SymbolScreen page(m_terminal.columns(), m_terminal.lines(), screen::Cell{U' ', attr});
+  for (int r = 0; r < page.rows && r < static_cast<int>(lines.size()); ++r) {
+    const std::string& line = lines[static_cast<std::size_t>(r)];
+    for (int c = 0; c < page.columns && c < static_cast<int>(line.size()); ++c) {
+      const char32_t u = text::to_unicode(static_cast<unsigned char>(line[static_cast<std::size_t>(c)]));
+      page.at(c, r) = screen::Cell{u == 0 ? U' ' : u, attr};
+    }
+  }
+  m_terminal.show_cells(page.columns, page.rows, page.cells);
+  forget_shown();
+}
+
 void TerminalPlotDisplay::leave() {
   if (!m_active) return;
+  m_terminal.set_resize_hook(nullptr);
+  m_last_kit = nullptr;
   if (m_setup.means == DisplayMeans::kKitty) m_terminal.write_bytes(kitty_delete_all());
   m_active = false;
   m_image_width = m_image_height = 0;

@@ -1,16 +1,19 @@
 #pragma once
 // The plot screen on the real terminal, by the means chosen at start-up:
-// - sixel: the frame without antialiasing, in the 16 PC colours, at the
-//   largest whole scale up to the kit's default that the window and the
-//   terminal's sixel limit hold (smaller still when even scale 1 does not
-//   fit), written at the top-left corner above the last row; afterwards, when
-//   the terminal reports its cell size in pixels, only the parts that changed
-//   (a crosshair step, a readout) are sent, each at its cell;
+// - sixel: the frame without antialiasing, in the 16 PC colours, drawn as
+//   large as the text area (less its last row) and the terminal's sixel limit
+//   hold, at any scale, written at the top-left corner; afterwards, when the
+//   terminal's cell size in pixels is known exactly, only the parts that
+//   changed (a crosshair step, a readout) are sent, each at its cell;
+// - when that size would make the picture's characters smaller than 9
+//   pixels, the symbols display below instead;
 // - kitty: the same frame as PNG data, shown in place of the previous one and
 //   deleted on leaving;
 // - symbols: braille cells with the texts as characters (symbol_screen.h).
 // Entering holds the text screen (nothing is drawn over the picture);
-// leaving clears the terminal and draws the text screen again as it was.
+// leaving clears the terminal and draws the text screen again as it was. The
+// display keeps the plots' graphics kit for the session, prepared in the
+// background from the moment the display is made (kit_reserve.h).
 
 #include <cstdint>
 #include <optional>
@@ -21,21 +24,37 @@
 #include "plot/display/sixel_encoder.h"
 #include "plot/display/symbol_screen.h"
 #include "plot/display/terminal_probe.h"
+#include "plot/kit_reserve.h"
 #include "screen/ncurses_terminal.h"
 
 namespace jcalc::plot {
 
 // The size of the image for a picture of the mode's geometry in a room of
-// pixels (nullopt: the room is not known, the default scale is used).
+// pixels: as large as the room holds at any scale, the proportions kept; the
+// kit draws it again from its vectors at that size. Without a known room, the
+// default scale.
 struct ImagePlan {
   int width = 0;
   int height = 0;
-  int scale = 0;  // the whole scale, or 0 when the image is smaller than scale 1
+  double scale = 0;        // image pixels per mode pixel
+  double text_height = 0;  // the height of the picture's character cells, image pixels
 };
 ImagePlan plan_image(const ModeGeometry& geometry, const std::optional<PixelSize>& room,
-                     int preferred_scale = kDefaultScale);
+                     int default_scale = kDefaultScale);
 
-// The room for an image: the window's pixels less its last row (an image that
+// Below this height of its characters a picture's digits and letters are no
+// longer told apart for certain; the terminal's own characters then serve
+// (the symbols display).
+inline constexpr double kLegibleTextHeight = 9.0;
+bool legible(const ImagePlan& plan);
+
+// The terminal's text area in pixels from the size it reports: xterm counts
+// its border (2 pixels on each side) in it, so a size that is not a whole
+// number of cells by the same even number of pixels both ways loses that
+// border. nullopt stays nullopt.
+std::optional<PixelSize> text_area(const std::optional<PixelSize>& reported, int columns, int lines);
+
+// The room for an image: the text area less its last row (an image that
 // reached the last row could scroll the screen), within the sixel limit when
 // there is one. nullopt when neither is known.
 std::optional<PixelSize> image_room(const std::optional<PixelSize>& window, int lines,
@@ -73,10 +92,19 @@ class TerminalPlotDisplay final : public PlotDisplay {
   void present(GraphicsKit& kit) override;
   void leave() override;
   DisplayMeans means() const override { return m_setup.means; }
+  int text_rows() const override;
+  GraphicsKit* kept_kit() override { return &m_reserve.kit(); }
+  void show_text_lines(std::span<const std::string> lines, int foreground, int background) override;
 
  private:
   bool picture_lost() const override;
   const IndexedRaster& image_of(GraphicsKit& kit, const ImagePlan& plan);
+  // The plan for the picture in the terminal as it is now (sixel and kitty).
+  ImagePlan current_plan(const GraphicsKit& kit) const;
+  // Whether the picture is shown as symbols: by choice, or because an image
+  // would make its texts too small to read.
+  bool showing_symbols(const GraphicsKit& kit) const;
+  void present_symbols(GraphicsKit& kit);
 
   screen::NcursesTerminal& m_terminal;
   DisplaySetup m_setup;
@@ -88,7 +116,9 @@ class TerminalPlotDisplay final : public PlotDisplay {
   IndexedRaster m_sent;  // the sixel image the terminal shows now, for sending only what changed
   SixelEncoder m_sixel;
   SymbolPicture m_symbols;
-  IndexedRaster m_small;  // the image when it is smaller than scale 1
+  IndexedRaster m_small;  // the image at a scale that is not a whole number
+  KitReserve m_reserve;   // the plots' kit, prepared from the start of the session
+  GraphicsKit* m_last_kit = nullptr;  // the kit of the picture shown, for a redraw after a resize
 };
 
 }  // namespace jcalc::plot

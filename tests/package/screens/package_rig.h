@@ -4,8 +4,8 @@
 // (i+1)-th key read), the window layer configured as start-up configures it,
 // a ResultWindow of 19 x 78 rows at the shell's place (slot 2 of the
 // WindowTable), scripted keys, and the package's context over a state, a
-// workspace, a plot state, a printer channel, a headless graphics screen and
-// a graphics kit that keeps what the plots drew.
+// workspace, a plot state, the curve and segment stores, a printer channel, a
+// headless graphics screen and a graphics kit that keeps what the plots drew.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,11 @@
 #include "package/package_menu.h"
 #include "package/package_state.h"
 #include "platform/printer_channel.h"
+#include "plot/curve_store.h"
 #include "plot/display/plot_display.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
+#include "plot/segment_store.h"
 #include "screen/grid.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
@@ -60,11 +62,15 @@ class PackageRig {
   platform::PrinterChannel printer{platform::PrinterDestination{}};
   plot::HeadlessPlotDisplay display;
   plot::GraphicsKit kit{7};
+  plot::CurveStore curves;
+  plot::SegmentStore segments;
   PackageContext context{layer, keyboard, windows, state, workspace, plot, printer, PackageSettings{}, &display,
                          &kit};
   std::int16_t selection = 1;
 
   PackageRig() {
+    context.curves = &curves;
+    context.segments = &segments;
     screen.attach(&terminal);
     const std::uint8_t active = screen::make_attr(14, 1);
     layer.set_active_frame_attr(active);

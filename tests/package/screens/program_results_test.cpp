@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "package/program_help.h"
 #include "package/result_writer.h"
 #include "package/screens/package_rig.h"
+#include "plot/plot_screen.h"
 #include "screen/screen_fixture.h"
 
 namespace jcalc::package {
@@ -276,6 +280,65 @@ TEST(GrafiksScreen, PlotsTheTypedPairsAndGivesTheFunctionPlotItsDataBack) {
   EXPECT_TRUE(rig.result_rows().empty());
 }
 
+TEST(GrafiksScreen, ItsPlotScreenKeepsCurvesForF9AndPrintsTheValueTable) {
+  std::string made = (std::filesystem::temp_directory_path() / "jcalc-grafiks-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(made.data()), nullptr);
+  struct Remove {
+    std::filesystem::path dir;
+    ~Remove() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } remove{made};
+  const std::filesystem::path dir = made;
+  const std::filesystem::path paper = dir / "paper.txt";
+
+  PackageRig rig;
+  rig.printer.set_destination(platform::PrinterDestination::parse(paper.string()));
+  rig.context.print.printer_type = 1;
+  rig.selection = 8;
+  rig.keys.add({key::kEnter}).type("0 0 1 1").add({key::kDown}).type("2 4  3 9").add({key::kEnter});
+  // ALT-F1 keeps the curve, "w" shows and prints the table (a key ends it).
+  rig.keys.add({key::alt_f(1), key::for_char('w'), key::kEnter, key::kEsc});
+  ASSERT_TRUE(rig.run());
+  ASSERT_EQ(rig.curves.length(1), 4);
+  EXPECT_EQ(std::vector<float>(rig.curves.y(1).begin(), rig.curves.y(1).end()),
+            (std::vector<float>{0.0f, 1.0f, 4.0f, 9.0f}));
+  std::ifstream in(paper);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(text::utf8(line));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0].substr(0, 4), " f(x");
+  bool row = false;
+  for (const std::string& l : lines) row = row || l.find("   3.000       9.000") != std::string::npos;
+  EXPECT_TRUE(row) << "the last pair of the table is printed";
+
+  // F9's plot screen of another expression: Shift-F1 shows the kept curve in
+  // colour 1.
+  expr::ExpressionWorkspace ws;
+  expr::set_text(ws, "sin(x)");
+  ws.function_argument = static_cast<std::int16_t>(expr::variable_index('x'));
+  ws.point_count = 11;
+  for (int i = 0; i < 11; ++i) {
+    ws.sample_arguments[static_cast<std::size_t>(i)] = {static_cast<float>(i), 0};
+    ws.sample_values[static_cast<std::size_t>(i)] = {std::sin(static_cast<float>(i)), 0};
+  }
+  rig.keys.add({key::shift_f(1), key::kEsc});
+  plot::PlotScreenContext screen{rig.kit, rig.display, rig.keyboard, rig.plot};
+  screen.curves = &rig.curves;
+  plot::DrawPlotRequest request;
+  ASSERT_EQ(plot::draw_plot(screen, ws, request), plot::PlotResult::kClosed);
+  EXPECT_EQ(rig.plot.display_mode, plot::DisplayMode::kStoredCurves);
+  const plot::IndexedRaster& frame = rig.kit.frame();
+  bool curve_one = false;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      curve_one = curve_one || frame.at(rig.kit.raster_x(2.0) + dx, rig.kit.raster_y(4.0) + dy) == 1;
+    }
+  }
+  EXPECT_TRUE(curve_one);
+}
+
 TEST(GrafiksScreen, ACommaIsAnErrorAtItsColumn) {
   PackageRig rig;
   rig.selection = 8;
@@ -306,8 +369,8 @@ TEST(ProgramPlot, AFailureWhileDrawingIsShownAndTheWorkspaceIsGivenBack) {
   fill_function_plot(rig.workspace);
   const expr::SavedPrefix before = expr::saved_prefix(rig.workspace);
   rig.selection = 8;
-  // One point: the x range has no width, which the scale cannot divide.
-  rig.keys.add({key::kEnter}).type("5 5").add({key::kEnter, key::for_char(' ')});
+  // x from -3E+38 to 3E+38: the range itself overflows.
+  rig.keys.add({key::kEnter}).type("-3e38 0 3e38 1").add({key::kEnter, key::for_char(' ')});
   ASSERT_TRUE(rig.run());
   const std::size_t box = rig.key_showing("nevar uzzīmēt grafiku");
   ASSERT_NE(box, 0u);

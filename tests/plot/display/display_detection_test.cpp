@@ -97,27 +97,43 @@ TEST(DisplayDetection, UserChoiceOverridesAndBadNamesAreErrors) {
   }
 }
 
-TEST(DisplayDetection, ImageSizeFitsTheRoom) {
-  const ModeGeometry g = mode_geometry(7);  // 576 x 436
+TEST(DisplayDetection, ImageSizeFitsTheTextAreaAtAnyScale) {
+  const ModeGeometry g = mode_geometry(7);  // 576 x 436, character cells 7.2 x 7.33
   struct Case {
-    std::optional<PixelSize> room;
-    ImagePlan plan;
+    const char* terminal;
+    PixelSize reported;  // what the terminal reports for 80 x 25 cells
+    std::optional<PixelSize> limit;
+    int width, height;
+    double text_height;  // pixels
+    bool legible;
   };
   const Case cases[] = {
-      {std::nullopt, {1152, 872, 2}},
-      {PixelSize{2000, 2000}, {1152, 872, 2}},  // never above the preferred scale
-      {PixelSize{1000, 1000}, {576, 436, 1}},   // xterm's default sixel limit
-      {PixelSize{1152, 872}, {1152, 872, 2}},
-      {PixelSize{1151, 2000}, {576, 436, 1}},
-      {PixelSize{480, 312}, {412, 312, 0}},     // smaller than scale 1: the aspect kept
-      {PixelSize{0, 0}, {1, 1, 0}},
+      // xterm's 6 x 13 font: 480 x 325 and its border; the last row left free.
+      {"xterm 6x13", {484, 329}, PixelSize{1000, 1000}, 412, 312, 5.25, false},
+      {"xterm 10x20", {804, 504}, PixelSize{1000, 1000}, 634, 480, 8.07, false},
+      {"640 x 400", {640, 400}, std::nullopt, 507, 384, 6.46, false},
+      {"1600 x 1000", {1600, 1000}, std::nullopt, 1268, 960, 16.14, true},
+      {"1600 x 1000, sixel limit", {1600, 1000}, PixelSize{1000, 1000}, 1000, 756, 12.72, true},
   };
   for (const Case& c : cases) {
-    const ImagePlan p = plan_image(g, c.room);
-    EXPECT_EQ(p.width, c.plan.width);
-    EXPECT_EQ(p.height, c.plan.height);
-    EXPECT_EQ(p.scale, c.plan.scale);
+    SCOPED_TRACE(c.terminal);
+    const std::optional<PixelSize> area = text_area(c.reported, 80, 25);
+    ASSERT_TRUE(area.has_value());
+    EXPECT_EQ(area->width % 80, 0);
+    EXPECT_EQ(area->height % 25, 0);
+    const ImagePlan p = plan_image(g, image_room(area, 25, c.limit));
+    EXPECT_EQ(p.width, c.width);
+    EXPECT_EQ(p.height, c.height);
+    EXPECT_NEAR(p.scale, static_cast<double>(c.width) / 576, 0.002);
+    EXPECT_NEAR(p.text_height, c.text_height, 0.01);
+    EXPECT_EQ(legible(p), c.legible);
   }
+  // Without a known room: the default scale.
+  const ImagePlan unknown = plan_image(g, std::nullopt);
+  EXPECT_EQ(unknown.width, 1152);
+  EXPECT_EQ(unknown.height, 872);
+  // A size that is no border: kept as reported.
+  EXPECT_EQ(text_area(PixelSize{803, 500}, 80, 25), (PixelSize{803, 500}));
   // The room: the window less its last row, within the sixel limit.
   EXPECT_EQ(image_room(PixelSize{1200, 1000}, 25, std::nullopt), (PixelSize{1200, 960}));
   EXPECT_EQ(image_room(PixelSize{1200, 1000}, 25, PixelSize{1000, 1000}), (PixelSize{1000, 960}));

@@ -110,12 +110,13 @@ TEST(SymbolOverlay, TextsGoToTheNearestCellAndCollisionsMoveOrDropTheOlder) {
       text_at("10", 72.0, 428.6),                     //   they move up a row
       text_at(menu, 14.4, 436.0),
       text_at("r", 14.4 + 6 * cell.width, 436.0, 4),  // a key letter over the menu: both stay
-      text_at("x=  1.000    ", 36.0, 421.3),          // the readout takes the row "10" moved to: dropped
+      text_at("x=  1.000    ", 36.0, 421.3),          // the readout takes the row "10" moved to: it moves on
       text_at("Zāļu", 570.0, 100.0),                  // runs off the right edge: cut
   };
   overlay_texts(s, texts, g, cell);
   EXPECT_EQ(s.row_text(0), row_of({{4, U"real sin(x)"}}));
   EXPECT_EQ(s.row_text(11), row_of({{0, U"  -10"}}));  // the blanks of a text blank the picture
+  EXPECT_EQ(s.row_text(22), row_of({{10, U"10"}}));  // the row above: shown, not lost
   EXPECT_EQ(s.row_text(23), row_of({{5, U"x=  1.000    "}, {40, U"5.0"}}));
   EXPECT_EQ(s.row_text(24), row_of({{2, U"y ass real  mag m d  rg  x ass r al i ag mo  ar    rite"}}));
   EXPECT_EQ(s.row_text(5), row_of({{79, U"Z"}}));

@@ -18,13 +18,13 @@ using screen::testing::Pty;
 // The real terminal backend on a pty, the window 80 x 25 cells of 10 x 20 pixels.
 class DisplayOnPty {
  public:
-  DisplayOnPty() : m_pty(25, 80) {
+  explicit DisplayOnPty(unsigned short width = 1600, unsigned short height = 1000) : m_pty(25, 80) {
     if (!m_pty.ok() || !screen::use_utf8_locale()) return;
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
-    ws.ws_xpixel = 800;
-    ws.ws_ypixel = 500;
+    ws.ws_xpixel = width;
+    ws.ws_ypixel = height;
     ::ioctl(m_pty.master(), TIOCSWINSZ, &ws);
     m_out = ::fdopen(::dup(m_pty.slave()), "w");
     m_in = ::fdopen(::dup(m_pty.slave()), "r");
@@ -122,22 +122,22 @@ TEST(TerminalPlotDisplay, EachMeansShowsThePictureAndLeavesNoTrace) {
   }
 }
 
-TEST(TerminalPlotDisplay, SixelImageFitsTheWindowAboveTheLastRow) {
-  DisplayOnPty rig;
+TEST(TerminalPlotDisplay, SixelImageFitsTheTextAreaAboveTheLastRow) {
+  // xterm with a 12 x 24 font reports 964 x 604: 960 x 600 and its border. The
+  // room is 960 x 576; the picture 1.32 times the mode's, 760 x 576.
+  DisplayOnPty rig(964, 604);
   ASSERT_TRUE(rig.ok());
-  // 800 x 500 pixels, 20 a row: 800 x 480 room, within the limit of 1000 x 1000.
   TerminalPlotDisplay display(rig.terminal(), DisplaySetup{DisplayMeans::kSixel, PixelSize{1000, 1000}});
   GraphicsKit kit(7, 2);
   draw_sample(kit);
   display.enter();
   display.present(kit);
   const std::string shown = rig.drain();
-  // Scale 1 (576 x 436) is the largest that fits; the raster attributes say so.
-  EXPECT_TRUE(contains(shown, "\"1;1;576;436")) << shown.substr(0, 40);
-  EXPECT_EQ(kit.scale(), 1);
+  EXPECT_TRUE(contains(shown, "\"1;1;760;576")) << shown.substr(0, 40);
+  EXPECT_EQ(display.text_rows(), 0);
 
   // A cursor step sends only the cells around the old and the new crosshair,
-  // each part placed at its cell (10 x 20 pixels a cell).
+  // each part placed at its cell (12 x 24 pixels a cell, the border left out).
   kit.move_cursor(41, 5);
   display.present(kit);
   const std::string step = rig.drain();
@@ -148,6 +148,50 @@ TEST(TerminalPlotDisplay, SixelImageFitsTheWindowAboveTheLastRow) {
   EXPECT_EQ(step.substr(step.size() - 2), "\x1b" "8");
   EXPECT_EQ(step.find("\x1b[H"), std::string::npos);  // not the whole picture from the corner
   display.leave();
+}
+
+TEST(TerminalPlotDisplay, AResizeDrawsThePictureAgainAtOnce) {
+  // The resize clears the terminal; the picture comes back without a key, and
+  // after leaving a resize no longer draws it.
+  DisplayOnPty rig;
+  ASSERT_TRUE(rig.ok());
+  TerminalPlotDisplay display(rig.terminal(), DisplaySetup{DisplayMeans::kSixel, PixelSize{1000, 1000}});
+  GraphicsKit kit(7, 2);
+  draw_sample(kit);
+  display.enter();
+  display.present_if_changed(kit);
+  EXPECT_TRUE(contains(rig.drain(), "\x1bP"));
+  rig.terminal().resize(25, 80);
+  EXPECT_TRUE(contains(rig.drain(), "\x1bP"));
+  // Shown already: the next wait for a key sends nothing more.
+  display.present_if_changed(kit);
+  EXPECT_EQ(rig.drain(), "");
+  display.leave();
+  rig.drain();
+  rig.terminal().resize(25, 80);
+  EXPECT_FALSE(contains(rig.drain(), "\x1bP"));
+}
+
+TEST(TerminalPlotDisplay, TooSmallForLegibleTextsShowsSymbols) {
+  // Stock xterm's 6 x 13 font (484 x 329 with the border) and 800 x 500: the
+  // picture's characters would be 5.2 and 8.1 pixels high. The picture comes
+  // as symbols, its texts as the terminal's characters, and the value table
+  // as text lines.
+  for (const auto& [w, h] : {std::pair<unsigned short, unsigned short>{484, 329}, {800, 500}}) {
+    SCOPED_TRACE(w);
+    DisplayOnPty rig(w, h);
+    ASSERT_TRUE(rig.ok());
+    TerminalPlotDisplay display(rig.terminal(), DisplaySetup{DisplayMeans::kSixel, PixelSize{1000, 1000}});
+    GraphicsKit kit(7, 2);
+    draw_sample(kit);
+    display.enter();
+    display.present(kit);
+    const std::string shown = rig.drain();
+    EXPECT_TRUE(contains(shown, "Virsraksts"));
+    EXPECT_FALSE(contains(shown, "\x1bP"));
+    EXPECT_EQ(display.text_rows(), 25);
+    display.leave();
+  }
 }
 
 TEST(TerminalPlotDisplay, ChangedPartsAreWholeCellsAndSixelBands) {
