@@ -170,7 +170,8 @@ TEST_F(ManualAndCompletion, TheManualPageHasAnEntryForEveryOptionProgramAndVaria
 TEST_F(ManualAndCompletion, TheCompletionOffersEveryOptionOfEachForm) {
   Names offered = complete({"jcalc", "-"});
   for (const std::vector<std::string>& words : {std::vector<std::string>{"jcalc", "plot", "x**2", "-"},
-                                                std::vector<std::string>{"jcalc", "run", "roots", "-"}}) {
+                                                std::vector<std::string>{"jcalc", "run", "roots", "-"},
+                                                std::vector<std::string>{"jcalc", "run", "steady", "-"}}) {
     const Names form = complete(words);
     offered.insert(form.begin(), form.end());
   }
