@@ -1,6 +1,12 @@
 #include "cli/run_program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <variant>
@@ -119,11 +125,75 @@ std::optional<Setting> read_setting(std::string_view line, int file_line) {
   return Setting{std::string(name), std::string(trim(line.substr(i + 1))), file_line};
 }
 
-Input read_input(std::istream& in) {
+// The input is read line by line and refused at the first line no program can
+// take, so a huge or endless input costs neither memory nor time: no program
+// reads more lines than kMostLines (comments included) or a line longer than
+// kLongestLine bytes.
+constexpr int kMostLines = 1000;
+constexpr std::size_t kLongestLine = 1024;
+
+// Reads up to `size` bytes into `buffer`: the count, 0 at the end, or -errno.
+using ReadSome = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
+
+std::variant<std::vector<std::string>, Failure> read_lines(const ReadSome& read_some) {
+  std::vector<std::string> lines;
+  std::string line;
+  char buffer[4096];
+  bool ended_with_newline = true;
+  for (;;) {
+    const std::ptrdiff_t n = read_some(buffer, sizeof buffer);
+    if (n < 0) return Failure{kNoLine, std::strerror(static_cast<int>(-n))};
+    if (n == 0) break;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+      const char c = buffer[i];
+      ended_with_newline = c == '\n';
+      if (c != '\n') {
+        if (line.size() == kLongestLine) {
+          return Failure{static_cast<int>(lines.size()) + 1,
+                         "the line is longer than " + std::to_string(kLongestLine) + " characters"};
+        }
+        line.push_back(c);
+        continue;
+      }
+      if (static_cast<int>(lines.size()) == kMostLines) {
+        return Failure{kMostLines + 1, "more than " + std::to_string(kMostLines) + " lines"};
+      }
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+  }
+  if (!ended_with_newline) {
+    if (static_cast<int>(lines.size()) == kMostLines) {
+      return Failure{kMostLines + 1, "more than " + std::to_string(kMostLines) + " lines"};
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+ReadSome from_stream(std::istream& in) {
+  return [&in](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    in.read(buffer, static_cast<std::streamsize>(size));
+    const std::streamsize got = in.gcount();
+    if (got == 0 && in.bad()) return -EIO;
+    return got;
+  };
+}
+
+ReadSome from_descriptor(int fd) {
+  return [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, size);
+      if (n >= 0) return n;
+      if (errno != EINTR) return -errno;
+    }
+  };
+}
+
+Input read_input(const std::vector<std::string>& file_lines) {
   Input input;
-  std::string raw;
   int number = 0;
-  while (std::getline(in, raw)) {
+  for (std::string raw : file_lines) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (!raw.empty() && raw.front() == '#') continue;
@@ -311,11 +381,13 @@ int usage_error(std::ostream& err, std::string_view program) {
 
 // The circuit programs read their form values and editor lines in an order of
 // their own (package/circuits/circuit_run_file.h): every line goes to them.
-int run_circuit_program(const ProgramInfo& info, std::istream& in, std::string_view source_name,
-                        int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
+int run_circuit_program(const ProgramInfo& info, const std::vector<std::string>& file_lines,
+                        std::string_view source_name, int digits, std::ostream& out, std::ostream& err,
+                        const ReportHook& after) {
   std::vector<package::circuits::RunFileLine> lines;
-  std::string raw;
-  for (int number = 1; std::getline(in, raw); ++number) {
+  int number = 0;
+  for (std::string raw : file_lines) {
+    ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     for (char& c : raw) {
       if (c == '\t') c = ' ';
@@ -348,14 +420,22 @@ std::string program_list(std::string_view last_separator) {
   return list;
 }
 
-int run_program(std::string_view program, std::istream& in, std::string_view source_name,
-                int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
+namespace {
+
+int run_program_on(std::string_view program, const ReadSome& read_some, std::string_view source_name,
+                   int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
   const ProgramInfo* info = find_program(program);
   if (info == nullptr) return usage_error(err, program);
-  if (is_circuit_program(*info)) {
-    return run_circuit_program(*info, in, source_name, digits, out, err, after);
+  std::variant<std::vector<std::string>, Failure> file_lines = read_lines(read_some);
+  if (const auto* failure = std::get_if<Failure>(&file_lines)) {
+    write_failure(err, source_name, *failure);
+    return 1;
   }
-  const Input input = read_input(in);
+  const std::vector<std::string>& lines = std::get<std::vector<std::string>>(file_lines);
+  if (is_circuit_program(*info)) {
+    return run_circuit_program(*info, lines, source_name, digits, out, err, after);
+  }
+  const Input input = read_input(lines);
   std::variant<ProgramText, Failure> prepared = prepare(*info, input);
   if (const auto* failure = std::get_if<Failure>(&prepared)) {
     write_failure(err, source_name, *failure);
@@ -373,16 +453,25 @@ int run_program(std::string_view program, std::istream& in, std::string_view sou
   return after ? after(std::get<Report>(result)) : 0;
 }
 
+}  // namespace
+
+int run_program(std::string_view program, std::istream& in, std::string_view source_name,
+                int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
+  return run_program_on(program, from_stream(in), source_name, digits, out, err, after);
+}
+
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
                 std::ostream& out, std::ostream& err, const ReportHook& after) {
   if (find_program(program) == nullptr) return usage_error(err, program);
-  if (!file) return run_program(program, std::cin, "<stdin>", digits, out, err, after);
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
-    err << *file << ": cannot open the file\n";
+  if (!file) return run_program_on(program, from_descriptor(STDIN_FILENO), "<stdin>", digits, out, err, after);
+  const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err << *file << ": cannot open the file: " << std::strerror(errno) << '\n';
     return 1;
   }
-  return run_program(program, in, *file, digits, out, err, after);
+  const int status = run_program_on(program, from_descriptor(fd), *file, digits, out, err, after);
+  ::close(fd);
+  return status;
 }
 
 }  // namespace jcalc::cli

@@ -211,7 +211,47 @@ TEST_F(RunProgram, UnknownProgramIsAUsageErrorAndAMissingFileAFailure) {
   std::ostringstream err2;
   const std::string missing = (m_dir / "no-such-file").string();
   EXPECT_EQ(run_program("roots", std::optional<std::string>(missing), 4, out, err2), 1);
-  EXPECT_EQ(err2.str(), missing + ": cannot open the file\n");
+  EXPECT_EQ(err2.str(), missing + ": cannot open the file: No such file or directory\n");
+}
+
+// The input is refused at the first line no program can take, so a huge input
+// is neither held in memory nor read to its end; an input that cannot be read
+// is a failure with the system's reason, not an empty file.
+TEST_F(RunProgram, InputBeyondWhatAnyProgramTakesIsRefusedWhereItStarts) {
+  struct Case {
+    const char* program;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {"steady", std::string("branches = 1\n") + std::string(2000000, '1') + "\n",
+       "in.txt:2: the line is longer than 1024 characters\n"},
+      {"linear", [] {
+         std::string many;
+         for (int i = 0; i < 100000; ++i) many += "1 2 3\n";
+         return many;
+       }(),
+       "in.txt:1001: more than 1000 lines\n"},
+      {"transient", std::string(1000, '\n') + "x", "in.txt:1001: more than 1000 lines\n"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_program(c.program, in, "in.txt", 4, out, err), 1) << c.program;
+    EXPECT_EQ(err.str(), c.err) << c.program;
+    EXPECT_EQ(out.str(), "") << c.program;
+    // Reading stopped near the refused line, long before the end of the input.
+    if (c.input.size() > 100000) {
+      EXPECT_FALSE(in.eof()) << c.program;
+      EXPECT_LT(in.tellg(), static_cast<std::streamoff>(c.input.size() / 2)) << c.program;
+    }
+  }
+  std::filesystem::create_directories(m_dir / "folder");
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::string folder = (m_dir / "folder").string();
+  EXPECT_EQ(run_program("linear", std::optional<std::string>(folder), 4, out, err), 1);
+  EXPECT_EQ(err.str(), folder + ": Is a directory\n");
 }
 
 TEST_F(RunProgram, StandardInputIsNamedInMessages) {
