@@ -130,6 +130,16 @@ bool save_file_atomically(const std::filesystem::path& requested, std::span<cons
   struct stat old {};
   mode_t mode = 0;
   if (::stat(path.c_str(), &old) == 0) {
+    // Only a file can be replaced whole; a device or a FIFO would be
+    // swapped for a file of that name.
+    if (S_ISDIR(old.st_mode)) {
+      set_error(error, EISDIR);
+      return false;
+    }
+    if (!S_ISREG(old.st_mode)) {
+      if (error != nullptr) error->reason = "not a regular file";
+      return false;
+    }
     if (!writable_by_user(path, old)) {
       set_error(error, EACCES);
       return false;

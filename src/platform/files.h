@@ -35,7 +35,8 @@ std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem
 // replaced (the temporary is made beside it) and the link stays. An existing
 // target whose mode does not let the user write it is refused with
 // "Permission denied" (for the superuser: a file with no write bit at all),
-// as it could not have been written in place. True on success.
+// as it could not have been written in place; so is anything but a regular
+// file ("Is a directory", "not a regular file"). True on success.
 bool save_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           FileError* error = nullptr);
 inline bool save_file_atomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,

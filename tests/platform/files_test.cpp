@@ -156,6 +156,15 @@ TEST_F(FilesTest, SaveGoesThroughSymbolicLinks) {
   EXPECT_FALSE(save_file_atomically(m_dir / "links" / "loop.ALG", {'x'}, &error));
   EXPECT_EQ(error.reason, "Too many levels of symbolic links");
   EXPECT_EQ(content("real/T.ALG"), "via chain.ALG");
+
+  // Only a file is replaced: a link to a device or a folder is refused.
+  fs::create_symlink("/dev/null", m_dir / "links" / "null.ALG");
+  EXPECT_FALSE(save_file_atomically(m_dir / "links" / "null.ALG", {'x'}, &error));
+  EXPECT_EQ(error.reason, "not a regular file");
+  fs::create_symlink(m_dir / "real", m_dir / "links" / "dir.ALG");
+  EXPECT_FALSE(save_file_atomically(m_dir / "links" / "dir.ALG", {'x'}, &error));
+  EXPECT_EQ(error.reason, "Is a directory");
+  EXPECT_TRUE(fs::is_symlink(m_dir / "links" / "null.ALG"));
 }
 
 TEST_F(FilesTest, ReadOfMissingFileGivesReason) {
