@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t before = clock.now();
   for (std::size_t delivered = 0;; ++delivered) {
     try {
-      const std::optional<jcalc::key::Word> key = replay->read_key();
+      const std::optional<jcalc::screen::key::Word> key = replay->read_key();
       require(delivered < most);
       require(key.has_value() && *key == replay->last_record().key);
       require(replay->delivered() == static_cast<int>(delivered + 1));

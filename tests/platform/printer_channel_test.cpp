@@ -1,7 +1,9 @@
 #include "platform/printer_channel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,6 +158,34 @@ TEST_F(PrinterTest, EachCloseStartsOneJob) {
     std::sort(jobs.begin(), jobs.end());
     return jobs == std::vector<std::string>{"first\n", "second\n"};
   })) << jobs.size();
+}
+
+TEST_F(PrinterTest, UnopenableDestinationIsNotReady) {
+  PrinterChannel missing_dir(PrinterDestination::parse((m_dir / "no" / "such" / "file").string()));
+  EXPECT_FALSE(missing_dir.open());
+  EXPECT_FALSE(missing_dir.write_line("x"));
+  PrinterChannel none(PrinterDestination{});
+  EXPECT_FALSE(none.open());
+  // A FIFO that nobody reads is not ready either, at once.
+  ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+  PrinterChannel fifo(PrinterDestination::parse((m_dir / "fifo").string()));
+  EXPECT_FALSE(fifo.open());
+}
+
+// A FIFO destination whose reader goes away gives a failed write, not a
+// SIGPIPE that would end jcalc.
+TEST_F(PrinterTest, DestinationThatStopsReadingGivesAFailedWriteNotASignal) {
+  ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+  const int reader = ::open((m_dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterChannel channel(PrinterDestination::parse((m_dir / "fifo").string()));
+  ASSERT_TRUE(channel.open());
+  ::close(reader);
+  std::string big(1 << 20, 'x');
+  bool ok = true;
+  for (int i = 0; i < 8 && ok; ++i) ok = channel.write_line(big);
+  EXPECT_FALSE(ok);
+  channel.close();
 }
 
 // A command that takes its time (a queue that does not answer) holds up
