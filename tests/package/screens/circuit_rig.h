@@ -74,9 +74,13 @@ inline void fill_form(screen::ScriptedKeySource& keys, const std::vector<std::st
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    m_path = std::filesystem::temp_directory_path() /
-             ("jcalc-circuits-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a "/", which would make the folder a
+    // nested one whose parent is left behind.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '-';
+    }
+    m_path = std::filesystem::temp_directory_path() / ("jcalc-circuits-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
   }
