@@ -208,8 +208,10 @@ static_assert(kFunctions[index_of("sin ")] == f_sin && kFunctions[index_of("ata 
 
 // L**n for a whole number n, by repeated squaring, so that integer powers are
 // exact where the products are ((-2)**3 = -8, not a value with a stray imaginary
-// part). A negative power is the power of the reciprocal.
+// part). A negative power is the power of the reciprocal. An n that is not a
+// finite whole number (only a caller's fault) is a failure, never a loop.
 Wide integer_power(Wide base, double n, bool& failed) {
+  if (!std::isfinite(n) || std::trunc(n) != n) return fail(failed);
   if (n < 0.0) {
     base = quotient(Wide{1.0, 0.0}, base, failed);
     n = -n;
@@ -234,11 +236,10 @@ Wide integer_power(Wide base, double n, bool& failed) {
   return result;
 }
 
-// Whether x is a whole number; every double from 2^52 up is one.
-bool is_whole(double x) {
-  constexpr double kAllWhole = 0x1p52;
-  return std::fabs(x) >= kAllWhole || static_cast<double>(static_cast<std::int64_t>(x)) == x;
-}
+// Whether x is a whole number: finite and its own integer part (no conversion
+// to an integer type, which is undefined for NaN, the infinities and anything
+// beyond the type's range).
+bool is_whole(double x) { return std::isfinite(x) && std::trunc(x) == x; }
 
 // L**T = exp(T·ln L), with an exact integer exponent when T is a whole real
 // number, and the zero base: T.re > 0 gives 0, T = 0 gives 1, otherwise failure.

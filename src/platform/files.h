@@ -2,11 +2,13 @@
 // File services the old PC's operating system gave: read a whole file, save one
 // so that a failed save leaves the old file whole, list the names of the current
 // directory that match an extension, and rename without ever replacing a file.
-// Errors are returned as texts for the caller's message window.
+// Errors are returned as texts for the caller's message window (the system's
+// reason, as strerror gives it, where the system gave one).
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +23,27 @@ struct FileError {
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path,
                                                    FileError* error = nullptr);
 
+// The content of a regular file of at most max_bytes, read without ever
+// blocking on the open: a FIFO, a device or a directory put where a file was
+// listed is refused ("not a regular file", "Is a directory"), and so is a file
+// that is or grows larger ("too large (N bytes)"), before it costs memory.
+std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem::path& path,
+                                                           std::uintmax_t max_bytes, FileError* error = nullptr);
+
 // Writes a temporary file in the same directory and renames it over path, so
-// the old file stays whole when anything fails. True on success.
-bool save_file_atomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+// the old file stays whole when anything fails; the temporary is removed on
+// any failure. A symbolic link is saved through: the file it leads to is
+// replaced (the temporary is made beside it) and the link stays. An existing
+// target whose mode does not let the user write it is refused with
+// "Permission denied" (for the superuser: a file with no write bit at all),
+// as it could not have been written in place; so is anything but a regular
+// file ("Is a directory", "not a regular file"). True on success.
+bool save_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           FileError* error = nullptr);
+inline bool save_file_atomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                                 FileError* error = nullptr) {
+  return save_file_atomically(path, std::span<const std::uint8_t>(bytes), error);
+}
 
 // The order of the file lists: by name without regard to the case of the
 // letters A-Z, then, for names that differ only in case, by byte value

@@ -2,9 +2,20 @@
 // The printer channel: where printed output goes in place of the PC's printer
 // port. The destination is the user's own setting: a file path (output is
 // appended to it) or "|command" (the command is run through the shell with the
-// output piped to its standard input, e.g. "|lp"). No destination, or one that
-// cannot be opened, is a printer that is not ready; callers then print nothing.
+// job on its standard input, e.g. "|lp"). No destination, or one that cannot be
+// opened, is a printer that is not ready; callers then print nothing.
 // Text goes out as UTF-8 lines ending in a line feed.
+//
+// The user's work never waits for a print command: a job for a command is
+// spooled into an unnamed temporary file while it is written, and at close the
+// command is started with that file as its standard input and left to run. A
+// command that is slow, blocked on a queue or never reads holds up nothing;
+// finished commands are reaped without waiting at the next open or close, and
+// the ones still running when jcalc ends finish on their own (each runs in a
+// session of its own, so closing the terminal does not hang them up). What a
+// command makes of its job, its exit status included, is not seen here.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jcalc::platform {
 
@@ -44,8 +56,9 @@ class PrinterChannel {
     m_destination = std::move(destination);
   }
 
-  // Opens the destination and makes the empty test write; true when the
-  // printer is ready. Opening an open channel keeps it.
+  // Opens the destination (for a command: a fresh spool) and makes the empty
+  // test write; true when the printer is ready. Opening an open channel keeps
+  // it.
   bool open();
   bool is_open() const { return m_stream != nullptr; }
   // One record: the bytes, then a line feed. False on a write error.
@@ -54,15 +67,20 @@ class PrinterChannel {
   bool write_line(std::string_view cp_text);
   // Raw bytes (a picture), no line feed.
   bool write_raw(std::span<const std::uint8_t> bytes);
-  // Closes the channel; for a command, waits for it. False when the close or
-  // the command reported an error.
+  // Closes the channel; for a command, starts it on the spooled job without
+  // waiting for it. False when a write of the job, the close or the start of
+  // the command failed.
   bool close();
 
  private:
   bool write_bytes(const void* data, std::size_t size);
+  bool start_command();
+  void reap_finished();
   PrinterDestination m_destination;
   std::FILE* m_stream = nullptr;
-  bool m_is_pipe = false;
+  bool m_is_spool = false;
+  bool m_failed = false;  // a write of the open job failed
+  std::vector<pid_t> m_jobs;
 };
 
 }  // namespace jcalc::platform

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <limits>
 
+#include "platform/files.h"
 #include "plot/printer_echo.h"
 
 namespace jcalc::plot {
@@ -74,11 +75,8 @@ cairo_surface_t* image_of(const IndexedRaster& raster, BlackWhite black_white) {
 }
 
 bool write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return platform::save_file_atomically(path,
+                                        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // The page to where the channel's destination says.

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/printer_channel.h"
 #include "plot/display/palette_png.h"
 #include "text/code_page.h"
@@ -514,15 +516,16 @@ std::string svg_document(const std::vector<Command>& commands, const RenderTarge
   return out;
 }
 
+// A picture is saved as the expression files are: a temporary file renamed
+// into place, so a full disk leaves no truncated picture and an old one whole.
 bool write_file(const std::string& path, const std::string& bytes, std::string* error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) {
-    if (error != nullptr) *error = "cannot write " + path;
-    return false;
+  platform::FileError failure;
+  if (platform::save_file_atomically(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &failure)) {
+    return true;
   }
-  return true;
+  if (error != nullptr) *error = "cannot write " + path + ": " + failure.reason;
+  return false;
 }
 
 }  // namespace

@@ -87,6 +87,15 @@ std::string slot_fault(const expr::SavedPrefix& slot) {
   if (ws.function_argument < 0 || ws.function_argument > expr::kVariableCount) {
     return "function argument " + std::to_string(ws.function_argument);
   }
+  // Variables and constants are the evaluator's operands: only numbers get
+  // there from typing, checking or a run, and a NaN or an infinity would show
+  // as an ordinary result and spread into every slot that uses it.
+  for (std::size_t k = 0; k < ws.variables.size(); ++k) {
+    if (!finite(ws.variables[k])) return std::string("variable ") + expr::kLetterTable[k] + " not a number";
+  }
+  for (std::size_t k = 0; k < ws.constants.size(); ++k) {
+    if (!finite(ws.constants[k])) return "constant " + std::to_string(k + 1) + " not a number";
+  }
   if (ws.point_count < 0 || ws.point_count > expr::kSampleCount) {
     return "point count " + std::to_string(ws.point_count);
   }
@@ -140,13 +149,11 @@ AlgResult save_alg_file(const std::filesystem::path& path, const ExpressionMemor
 }
 
 AlgResult load_alg_file(const std::filesystem::path& path, ExpressionMemory& memory) {
-  // Not read whole when it cannot be an expression file: a huge file would only
-  // cost time and memory before being refused.
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kLargestReadable) return {"too large (" + std::to_string(size) + " bytes)"};
+  // What Load listed may have been replaced since: the open never blocks (on a
+  // FIFO, say), and nothing but a regular file of a size an expression file
+  // could have is read.
   platform::FileError error;
-  const std::optional<std::vector<std::uint8_t>> bytes = platform::read_file(path, &error);
+  const std::optional<std::vector<std::uint8_t>> bytes = platform::read_regular_file(path, kLargestReadable, &error);
   if (!bytes) return {error.reason.empty() ? std::string("cannot be read") : error.reason};
   AlgImage image{};
   AlgResult result = decode_alg_file(*bytes, image);

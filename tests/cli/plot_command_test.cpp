@@ -325,7 +325,25 @@ TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
   // A file that cannot be written.
   const ProcessResult unwritable = jcalc({"plot", "sin(x)", "-o", path("no/such/dir.png")});
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_EQ(unwritable.err, "jcalc: cannot write " + path("no/such/dir.png") + "\n");
+  EXPECT_EQ(unwritable.err, "jcalc: cannot write " + path("no/such/dir.png") + ": No such file or directory\n");
+}
+
+// A write that fails part-way (here: past the file size limit, which fails
+// a write as a full disk does) leaves no truncated picture and no temporary,
+// keeps an older picture whole and names the system's reason.
+TEST_F(PlotCommand, AFailedWriteLeavesTheOldPictureAndNamesTheReason) {
+  std::ofstream(path("old.png"), std::ios::binary) << "the picture before";
+  for (const std::string name : {"old.png", "new.svg"}) {
+    const std::string script = "trap '' XFSZ; ulimit -f 2; exec \"$0\" plot 'sin(x)' -o \"$1\"";
+    const ProcessResult r = run_process("/bin/sh", {"-c", script, m_binary, path(name)},
+                                        {"JCALC_ADAPTER=", "LSAN_OPTIONS=print_suppressions=0"});
+    EXPECT_EQ(r.status, 1) << name << "\n" << r.err;
+    EXPECT_EQ(r.err, "jcalc: cannot write " + path(name) + ": File too large\n") << name;
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(m_dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"old.png"});
+  EXPECT_EQ(testing::read_whole(path("old.png")), "the picture before");
 }
 
 TEST(PlotCommandLine, PlotOptionsAreReadWhereverTheyStand) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,46 @@ TEST(Evaluator, WholeExponentsArePowersByMultiplication) {
       {"(-2)**-2", {0.25f, 0}}, {"(-1)**100001", {-1, 0}}, {"3**20", {3486784401.0f, 0}}, {"j**4", {1, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(value_of(c.text), c.exact) << c.text;
+}
+
+// Variables come from files too, so a power meets any float: a NaN or infinite
+// power fails (it neither loops nor converts a NaN to an integer), a huge whole
+// one is still a power by multiplication.
+TEST(Evaluator, PowersOfAnyFloatEndAndFailWhereTheyAreNoNumber) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    ComplexValue a;  // the power
+    ComplexValue b;  // the base
+    bool done;
+    ComplexValue exact;
+  } cases[] = {
+      {{inf, 0}, {2, 0}, false, {}},
+      {{-inf, 0}, {2, 0}, false, {}},
+      {{nan, 0}, {2, 0}, false, {}},
+      {{nan, 0}, {1, 0}, false, {}},
+      {{2, 0}, {inf, 0}, false, {}},
+      {{2, 0}, {nan, 0}, false, {}},
+      {{1e30f, 0}, {1, 0}, true, {1, 0}},
+      {{3e38f, 0}, {-1, 0}, true, {1, 0}},
+      {{1e30f, 0}, {0.5f, 0}, true, {0, 0}},
+      {{-3e38f, 0}, {-1, 0}, true, {1, 0}},
+      {{9007199254740993.0f, 0}, {0, 1}, true, {1, 0}},  // a multiple of 4 as a float
+      {{1e20f, 0}, {2, 0}, false, {}},
+  };
+  for (const Case& c : cases) {
+    ExpressionWorkspace ws;
+    compile(ws, "b**a");
+    var(ws, 'a') = c.a;
+    var(ws, 'b') = c.b;
+    const EvaluationStatus status = evaluate(ws);
+    EXPECT_EQ(!status.failed(), c.done) << c.b.re << "**" << c.a.re;
+    if (c.done) {
+      EXPECT_EQ(ws.result, c.exact) << c.b.re << "**" << c.a.re;
+    } else {
+      EXPECT_EQ(status.operation, 5) << c.b.re << "**" << c.a.re;
+    }
+  }
 }
 
 TEST(Evaluator, FunctionsFollowTheirFormulasOnBothSidesOfTheBranchCuts) {

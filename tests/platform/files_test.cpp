@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -64,6 +66,105 @@ TEST_F(FilesTest, RenameNeverReplaces) {
   EXPECT_FALSE(rename_no_replace(m_dir / "Q.ALG", m_dir / "Q.AL"));
   EXPECT_EQ(content("Q.AL"), "kept");
   EXPECT_EQ(content("Q.ALG"), "new");
+}
+
+TEST_F(FilesTest, OnlyARegularFileWithinTheBoundIsRead) {
+  write("fits", std::string(100, 'x'));
+  write("larger", std::string(101, 'x'));
+  write("empty", "");
+  ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory(m_dir / "dir");
+  struct Case {
+    fs::path path;
+    std::optional<std::size_t> size;  // read whole, or refused with reason
+    std::string reason;
+  } cases[] = {
+      {m_dir / "fits", 100, ""},
+      {m_dir / "empty", 0, ""},
+      {m_dir / "larger", std::nullopt, "too large (101 bytes)"},
+      {m_dir / "fifo", std::nullopt, "not a regular file"},  // no writer: a blocking open would hang
+      {"/dev/zero", std::nullopt, "not a regular file"},
+      {m_dir / "dir", std::nullopt, "Is a directory"},
+      {m_dir / "nothing", std::nullopt, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    FileError error;
+    const auto bytes = read_regular_file(c.path, 100, &error);
+    ASSERT_EQ(bytes.has_value(), c.size.has_value()) << c.path;
+    if (bytes) {
+      EXPECT_EQ(bytes->size(), *c.size) << c.path;
+    } else {
+      EXPECT_EQ(error.reason, c.reason) << c.path;
+    }
+  }
+}
+
+// A read-only file could not have been written in place, so a save does not
+// replace it either; for the superuser, whom the mode does not stop, a file
+// with no write bit at all counts as read-only.
+TEST_F(FilesTest, SaveRefusesAFileTheUserMayNotWrite) {
+  write("ro.ALG", "kept");
+  fs::permissions(m_dir / "ro.ALG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  FileError error;
+  EXPECT_FALSE(save_file_atomically(m_dir / "ro.ALG", {'n', 'e', 'w'}, &error));
+  EXPECT_EQ(error.reason, "Permission denied");
+  EXPECT_EQ(content("ro.ALG"), "kept");
+  EXPECT_EQ(fs::status(m_dir / "ro.ALG").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+
+  // Write permission for the owner only is enough, and the mode is kept.
+  write("rw.ALG", "old");
+  fs::permissions(m_dir / "rw.ALG", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(save_file_atomically(m_dir / "rw.ALG", {'n', 'e', 'w'}));
+  EXPECT_EQ(content("rw.ALG"), "new");
+  EXPECT_EQ(fs::status(m_dir / "rw.ALG").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A save through a symbolic link replaces the file the link leads to, with the
+// temporary made beside that file, and leaves the link a link.
+TEST_F(FilesTest, SaveGoesThroughSymbolicLinks) {
+  fs::create_directory(m_dir / "real");
+  fs::create_directory(m_dir / "links");
+  write("real/T.ALG", "old");
+  fs::create_symlink("../real/T.ALG", m_dir / "links" / "rel.ALG");       // relative to the link's folder
+  fs::create_symlink(m_dir / "links" / "rel.ALG", m_dir / "links" / "chain.ALG");  // a link to a link
+  fs::create_symlink("../real/NEW.ALG", m_dir / "links" / "dangling.ALG");
+
+  for (const char* link : {"rel.ALG", "chain.ALG"}) {
+    const std::string body = std::string("via ") + link;
+    ASSERT_TRUE(save_file_atomically(m_dir / "links" / link, std::vector<std::uint8_t>(body.begin(), body.end())))
+        << link;
+    EXPECT_EQ(content("real/T.ALG"), body);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "links" / link)) << link;
+  }
+  EXPECT_EQ(fs::read_symlink(m_dir / "links" / "rel.ALG"), "../real/T.ALG");
+  ASSERT_TRUE(save_file_atomically(m_dir / "links" / "dangling.ALG", {'d'}));
+  EXPECT_EQ(content("real/NEW.ALG"), "d");
+  EXPECT_TRUE(fs::is_symlink(m_dir / "links" / "dangling.ALG"));
+  // No temporary left in either folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "real"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "links"), fs::directory_iterator()), 3);
+
+  // A link to a read-only file is refused like the file; a loop names itself.
+  fs::permissions(m_dir / "real" / "T.ALG", fs::perms::owner_read);
+  FileError error;
+  EXPECT_FALSE(save_file_atomically(m_dir / "links" / "rel.ALG", {'x'}, &error));
+  EXPECT_EQ(error.reason, "Permission denied");
+  fs::create_symlink("loop.ALG", m_dir / "links" / "loop.ALG");
+  EXPECT_FALSE(save_file_atomically(m_dir / "links" / "loop.ALG", {'x'}, &error));
+  EXPECT_EQ(error.reason, "Too many levels of symbolic links");
+  EXPECT_EQ(content("real/T.ALG"), "via chain.ALG");
+
+  // Only a file is replaced: a link to a device or a folder is refused.
+  fs::create_symlink("/dev/null", m_dir / "links" / "null.ALG");
+  EXPECT_FALSE(save_file_atomically(m_dir / "links" / "null.ALG", {'x'}, &error));
+  EXPECT_EQ(error.reason, "not a regular file");
+  fs::create_symlink(m_dir / "real", m_dir / "links" / "dir.ALG");
+  EXPECT_FALSE(save_file_atomically(m_dir / "links" / "dir.ALG", {'x'}, &error));
+  EXPECT_EQ(error.reason, "Is a directory");
+  EXPECT_TRUE(fs::is_symlink(m_dir / "links" / "null.ALG"));
 }
 
 TEST_F(FilesTest, ReadOfMissingFileGivesReason) {

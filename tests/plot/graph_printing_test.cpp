@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "plot/printer_echo.h"
@@ -220,8 +223,10 @@ TEST(GraphPrinting, NoPrinterNoPrintAndTheMenuStays) {
 TEST(GraphPrinting, CommandDestinationGetsOnePdfDocumentAsAFreshJob) {
   if (!have_poppler()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
   TempDir out_dir("jcalc-lp");
-  const std::filesystem::path out = out_dir.path / "job.pdf";
-  PrintRig p(2, "|cat > '" + out.string() + "'");
+  // Each job lands whole in a file of its own, named after the command's
+  // process: the commands run on their own, side by side.
+  const std::string d = "'" + out_dir.path.string() + "'";
+  PrintRig p(2, "|cat > " + d + "/part-$$ && mv " + d + "/part-$$ " + d + "/job-$$");
   // The settings left the channel open with the LaserJet's start sequence in
   // it: that job is sent first, the picture is a job of its own.
   ASSERT_TRUE(p.rig.printer.open());
@@ -229,6 +234,19 @@ TEST(GraphPrinting, CommandDestinationGetsOnePdfDocumentAsAFreshJob) {
   ASSERT_EQ(print_graph(p.rig.kit, p.rig.state, plot_colours(Background::kBlack), p.rig.printer, p.rig.context.print),
             GraphPrintResult::kPrinted);
   EXPECT_EQ(p.rig.kit.printer_driver(), kLaserJetDriver);
+  std::vector<std::filesystem::path> jobs;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (jobs.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    jobs.clear();
+    for (const auto& e : std::filesystem::directory_iterator(out_dir.path)) {
+      if (e.path().filename().string().rfind("job-", 0) == 0) jobs.push_back(e.path());
+    }
+  }
+  ASSERT_EQ(jobs.size(), 2u);
+  if (file_bytes(jobs[0]) != "start\n") std::swap(jobs[0], jobs[1]);
+  EXPECT_EQ(file_bytes(jobs[0]), "start\n");
+  const std::filesystem::path out = jobs[1];
   const std::string bytes = file_bytes(out);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");

@@ -1,12 +1,18 @@
 #include "shell/alg_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "expr/evaluator.h"
@@ -211,6 +217,15 @@ std::function<void(Bytes&)> slot_word(int slot, std::size_t offset, int value) {
   };
 }
 
+// Sets a ComplexValue of one slot in a file image of distinct_memory().
+std::function<void(Bytes&)> slot_value(int slot, std::size_t offset, float re, float im) {
+  return [=](Bytes& bytes) {
+    ExpressionMemory memory = distinct_memory();
+    put_complex(memory.slot(slot).data() + offset, re, im);
+    bytes = encode_alg_file(memory);
+  };
+}
+
 // A program of n pushes of a followed by n - 1 additions, in slot 1.
 std::function<void(Bytes&)> deep_program(int n) {
   return [=](Bytes& bytes) {
@@ -225,6 +240,7 @@ std::function<void(Bytes&)> deep_program(int n) {
 
 TEST(AlgFile, EveryKindOfDamageIsRefusedWithMemoryUnchanged) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const std::vector<Damage> cases = {
       {"first byte", [](Bytes& b) { b[0] = 0x00; }, "not an ALG file (first byte 00h)"},
       {"empty file", [](Bytes& b) { b.clear(); }, "empty file"},
@@ -277,6 +293,13 @@ TEST(AlgFile, EveryKindOfDamageIsRefusedWithMemoryUnchanged) {
          b = encode_alg_file(memory);
        },
        "slot 7: plot point 3 not a number"},
+      // The operands of the evaluator: an infinite power would never end, a
+      // NaN would show as a result and spread.
+      {"variable a infinite", slot_value(1, kAtVariables + 8 * 26, inf, 0), "slot 1: variable a not a number"},
+      {"variable Z imaginary NaN", slot_value(9, kAtVariables + 8 * 25, 0, nan),
+       "slot 9: variable Z not a number"},
+      {"constant minus infinity", slot_value(2, kAtConstants + 8 * 2, -inf, 0), "slot 2: constant 3 not a number"},
+      {"last constant NaN", slot_value(16, kAtConstants + 8 * 79, 1, nan), "slot 16: constant 80 not a number"},
   };
 
   ScratchDirectory dir;
@@ -306,6 +329,59 @@ TEST(AlgFile, AFileThatCannotBeReadNamesTheReason) {
   EXPECT_EQ(load_alg_file(dir.path(), memory).reason, "Is a directory");
   EXPECT_TRUE(memory.slots == before.slots);
   EXPECT_EQ(save_alg_file(dir / "none" / "X.ALG", memory).reason, "No such file or directory");
+}
+
+// What Load listed can be swapped for something else before it is opened: a
+// FIFO (whose open would wait for a writer for good), a device, a huge file.
+// Each is refused at once with memory unchanged.
+TEST(AlgFile, LoadOpensOnlyARegularFileOfAnExpressionFilesSize) {
+  ScratchDirectory dir;
+  ASSERT_EQ(::mkfifo((dir / "FIFO.ALG").c_str(), 0600), 0);
+  {
+    Bytes big = encode_alg_file(distinct_memory());
+    big.resize(2u << 20, 0);
+    write_bytes(dir / "BIG.ALG", big);
+  }
+  // Should a load wait on the FIFO, a writer that comes and goes ends the
+  // wait, so the test fails instead of hanging.
+  std::atomic<bool> loaded{false};
+  std::thread unblocker([&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!loaded && std::chrono::steady_clock::now() < end) {
+      const int fd = ::open((dir / "FIFO.ALG").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        ::close(fd);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  ExpressionMemory memory = distinct_memory();
+  const ExpressionMemory before = memory;
+  const std::string fifo = load_alg_file(dir / "FIFO.ALG", memory).reason;
+  loaded = true;
+  unblocker.join();
+  EXPECT_EQ(fifo, "not a regular file");
+  EXPECT_EQ(load_alg_file("/dev/zero", memory).reason, "not a regular file");
+  EXPECT_EQ(load_alg_file(dir / "BIG.ALG", memory).reason, "too large (2097152 bytes)");
+  EXPECT_TRUE(memory.slots == before.slots);
+}
+
+// Save as through a symbolic link writes the file it leads to; a read-only
+// file is refused with the reason and stays as it was.
+TEST(AlgFile, SaveAsFollowsALinkAndRefusesAReadOnlyFile) {
+  ScratchDirectory dir;
+  const ExpressionMemory memory = distinct_memory();
+  std::filesystem::create_directory(dir / "keep");
+  std::filesystem::create_symlink("keep/REAL.ALG", dir / "LINK.ALG");
+  ASSERT_TRUE(save_alg_file(dir / "LINK.ALG", memory).ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.ALG"));
+  EXPECT_EQ(file_bytes(dir / "keep" / "REAL.ALG"), encode_alg_file(memory));
+
+  write_bytes(dir / "RO.ALG", Bytes{1, 2, 3});
+  std::filesystem::permissions(dir / "RO.ALG", std::filesystem::perms::owner_read);
+  EXPECT_EQ(save_alg_file(dir / "RO.ALG", memory).reason, "Permission denied");
+  EXPECT_EQ(file_bytes(dir / "RO.ALG"), (Bytes{1, 2, 3}));
 }
 
 }  // namespace
