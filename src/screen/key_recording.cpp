@@ -179,7 +179,8 @@ KeyReplay KeyReplay::from_file(const std::filesystem::path& path, KeyClock& cloc
     if (fd >= 0) ::close(fd);
   }
   platform::FileError error;
-  const std::optional<std::vector<std::uint8_t>> bytes = platform::read_file(path, &error);
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      platform::read_regular_file(path, kLargestRecording, &error);
   if (!bytes) {
     throw fatal("Keystroke replay: cannot read the file " + quoted(path) + ": " + error.reason);
   }

@@ -111,6 +111,11 @@ class KeyRecorder final : public KeySource, public Keyboard::Recorder {
 // Whether replay keeps the recorded pace.
 enum class ReplayPace { kRecorded, kFast };
 
+// The largest recording replayed: 64 MiB, some eight million keys. A larger
+// file, or anything but a regular file (a FIFO, a device), is refused before
+// the screen starts, so a replay never waits on an open or exhausts memory.
+inline constexpr std::uintmax_t kLargestRecording = 64u * 1024u * 1024u;
+
 // Delivers the keys of a recording in place of the terminal, each when its
 // delay has passed since kbchr started waiting for it.
 class KeyReplay final : public KeySource {

@@ -1,5 +1,7 @@
 #include "cli/keystroke_session.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -219,6 +221,10 @@ TEST_F(KeystrokeRun, FilesThatCannotBeUsedAreRefusedBeforeTheRun) {
   std::filesystem::create_directories(path("folder"));
   const std::vector<std::vector<std::uint8_t>> slots(1, std::vector<std::uint8_t>(49760, 0));
   write_bytes(path("PROG.ALG"), platform::encode_record_file(slots));
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  // A sparse file: its size is past the bound, its blocks cost nothing.
+  { std::ofstream create(path("huge.key")); }
+  std::filesystem::resize_file(path("huge.key"), screen::kLargestRecording + 1);
   struct Case {
     const char* what;
     KeystrokeMode mode;
@@ -234,6 +240,11 @@ TEST_F(KeystrokeRun, FilesThatCannotBeUsedAreRefusedBeforeTheRun) {
       {"replaying an expression file", KeystrokeMode::kReplay, path("PROG.ALG"),
        "not a keystroke recording"},
       {"replaying a directory", KeystrokeMode::kReplay, path("folder"), "cannot read"},
+      // Endless or unbounded sources are refused unread, whatever they hold.
+      {"replaying a device", KeystrokeMode::kReplay, "/dev/zero", "not a regular file"},
+      {"replaying a FIFO", KeystrokeMode::kReplay, path("pipe"), "not a regular file"},
+      {"replaying a file larger than any recording", KeystrokeMode::kReplay, path("huge.key"),
+       "too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
