@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace jcalc::plot {
@@ -27,6 +28,37 @@ void put_chunk(std::string& out, const char type[4], const unsigned char* data, 
   put_u32(out, static_cast<std::uint32_t>(crc32(0L, crc_from, static_cast<uInt>(size + 4))));
 }
 
+// The whole file from its filtered rows: the rows compressed at the fastest
+// level (large areas of one colour pack well even so), the header, the
+// palette when there is one, the data and the end.
+std::string png_file(std::size_t width, std::size_t height, unsigned char bit_depth, unsigned char colour_type,
+                     const std::vector<unsigned char>& raw, std::span<const unsigned char> palette) {
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<unsigned char> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK) return {};
+
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  std::array<unsigned char, 13> header{};
+  const auto be32 = [&](std::size_t at, std::uint32_t v) {
+    header[at] = static_cast<unsigned char>(v >> 24);
+    header[at + 1] = static_cast<unsigned char>(v >> 16);
+    header[at + 2] = static_cast<unsigned char>(v >> 8);
+    header[at + 3] = static_cast<unsigned char>(v);
+  };
+  be32(0, static_cast<std::uint32_t>(width));
+  be32(4, static_cast<std::uint32_t>(height));
+  header[8] = bit_depth;
+  header[9] = colour_type;
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering (each row names its filter)
+  header[12] = 0;  // no interlace
+  put_chunk(out, "IHDR", header.data(), header.size());
+  if (!palette.empty()) put_chunk(out, "PLTE", palette.data(), palette.size());
+  put_chunk(out, "IDAT", packed.data(), packed_size);
+  put_chunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
 }  // namespace
 
 std::string palette_png(const IndexedRaster& frame) {
@@ -46,36 +78,13 @@ std::string palette_png(const IndexedRaster& frame) {
     }
     if (width % 2 == 1) row[1 + width / 2] = static_cast<unsigned char>((px[width - 1] & 15) << 4);
   }
-  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<unsigned char> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK) return {};
-
-  std::string out("\x89PNG\r\n\x1a\n", 8);
-  std::array<unsigned char, 13> header{};
-  const auto be32 = [&](std::size_t at, std::uint32_t v) {
-    header[at] = static_cast<unsigned char>(v >> 24);
-    header[at + 1] = static_cast<unsigned char>(v >> 16);
-    header[at + 2] = static_cast<unsigned char>(v >> 8);
-    header[at + 3] = static_cast<unsigned char>(v);
-  };
-  be32(0, static_cast<std::uint32_t>(width));
-  be32(4, static_cast<std::uint32_t>(height));
-  header[8] = 4;   // bit depth
-  header[9] = 3;   // colour type: palette
-  header[10] = 0;  // deflate
-  header[11] = 0;  // adaptive filtering (each row says "none")
-  header[12] = 0;  // no interlace
-  put_chunk(out, "IHDR", header.data(), header.size());
   std::array<unsigned char, 3 * kColourCount> palette{};
   for (std::size_t i = 0; i < kPcColours.size(); ++i) {
     palette[3 * i] = kPcColours[i].r;
     palette[3 * i + 1] = kPcColours[i].g;
     palette[3 * i + 2] = kPcColours[i].b;
   }
-  put_chunk(out, "PLTE", palette.data(), palette.size());
-  put_chunk(out, "IDAT", packed.data(), packed_size);
-  put_chunk(out, "IEND", nullptr, 0);
-  return out;
+  return png_file(width, height, 4, 3, raw, palette);  // 4 bits a pixel, palette colours
 }
 
 std::string rgb_png(std::span<const std::uint8_t> rgb, int width, int height) {
@@ -98,26 +107,7 @@ std::string rgb_png(std::span<const std::uint8_t> rgb, int width, int height) {
       for (std::size_t i = 0; i < row_bytes; ++i) row[1 + i] = static_cast<unsigned char>(cur[i] - above[i]);
     }
   }
-  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<unsigned char> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK) return {};
-
-  std::string out("\x89PNG\r\n\x1a\n", 8);
-  std::array<unsigned char, 13> header{};
-  const auto be32 = [&](std::size_t at, std::uint32_t v) {
-    header[at] = static_cast<unsigned char>(v >> 24);
-    header[at + 1] = static_cast<unsigned char>(v >> 16);
-    header[at + 2] = static_cast<unsigned char>(v >> 8);
-    header[at + 3] = static_cast<unsigned char>(v);
-  };
-  be32(0, static_cast<std::uint32_t>(w));
-  be32(4, static_cast<std::uint32_t>(h));
-  header[8] = 8;  // bit depth
-  header[9] = 2;  // colour type: RGB
-  put_chunk(out, "IHDR", header.data(), header.size());
-  put_chunk(out, "IDAT", packed.data(), packed_size);
-  put_chunk(out, "IEND", nullptr, 0);
-  return out;
+  return png_file(w, h, 8, 2, raw, {});  // 8 bits a sample, RGB
 }
 
 }  // namespace jcalc::plot
