@@ -136,19 +136,6 @@ std::optional<plot::NiceScale> scale_of(const std::vector<std::vector<double>>& 
   return plot::nice_scale(static_cast<float>(high), static_cast<float>(low));
 }
 
-bool write_picture(const plot::GraphicsKit& kit, const std::string& path, PictureKind kind,
-                   std::string& error) {
-  switch (kind) {
-    case PictureKind::kPng:
-      return kit.write_png(path, &error);
-    case PictureKind::kPdf:
-      return kit.write_pdf(path, &error);
-    case PictureKind::kSvg:
-      return kit.write_svg(path, &error);
-  }
-  return false;
-}
-
 }  // namespace
 
 int write_bode_plot(const package::circuits::SweepTable& table, const std::string& file,

@@ -34,6 +34,8 @@ void put_curve(expr::ExpressionWorkspace& ws, const package::PlotCurve& curve) {
   std::copy_n(curve.ordinate.begin(), n, ws.sample_values.begin());
 }
 
+}  // namespace
+
 bool write_picture(const plot::GraphicsKit& kit, const std::string& path, PictureKind kind, std::string& error) {
   switch (kind) {
     case PictureKind::kPng:
@@ -45,8 +47,6 @@ bool write_picture(const plot::GraphicsKit& kit, const std::string& path, Pictur
   }
   return false;
 }
-
-}  // namespace
 
 std::optional<PictureKind> picture_kind(const std::string& path) {
   const auto dot = extension_dot(path);

@@ -12,11 +12,20 @@
 
 #include "package/report.h"
 
+namespace jcalc::plot {
+class GraphicsKit;
+}
+
 namespace jcalc::cli {
 
 // The picture kinds by the file's extension (either case); nullopt for others.
 enum class PictureKind { kPng, kPdf, kSvg };
 std::optional<PictureKind> picture_kind(const std::string& path);
+
+// Writes what the kit drew to path as a picture of that kind; on failure false
+// with the reason in error.
+bool write_picture(const plot::GraphicsKit& kit, const std::string& path, PictureKind kind,
+                   std::string& error);
 
 // FILE for n = 1, NAME-n.EXT for n > 1 ("out/i.png", 3 → "out/i-3.png"; a
 // name without an extension gets "-n" at its end).
