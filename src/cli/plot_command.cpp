@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,6 +19,7 @@
 #include "expr/evaluation_message.h"
 #include "expr/expression_workspace.h"
 #include "expr/number_text.h"
+#include "platform/files.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
@@ -298,7 +300,7 @@ std::string view_label(plot::AxisView view) { return trim(plot::form_label(view)
 // then the two values plotted, under a header row naming them.
 std::optional<Problem> write_points(const std::string& path, std::span<const expr::ComplexValue> arguments,
                                     const plot::PlotState& state, char letter) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   const std::string l(1, letter);
   out << "re(" << l << "),im(" << l << ")," << view_label(state.view_x) << l << ")," << view_label(state.view_y)
       << "f(" << l << "))\n";
@@ -307,8 +309,13 @@ std::optional<Problem> write_points(const std::string& path, std::span<const exp
     out << csv_number(arguments[k].re) << ',' << csv_number(arguments[k].im) << ',' << csv_number(state.xp[k])
         << ',' << csv_number(state.yp[k]) << '\n';
   }
-  out.close();
-  if (!out) return failure("cannot write " + path);
+  // Written as the pictures are: a temporary file renamed into place.
+  const std::string text = out.str();
+  platform::FileError error;
+  if (!platform::save_file_atomically(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), &error)) {
+    return failure("cannot write " + path + ": " + error.reason);
+  }
   return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #include "cli/steady_netlist.h"
 
+#include <cstdint>
 #include <fstream>
+#include <span>
 #include <iostream>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "package/circuits/netlist_reader.h"
 #include "package/circuits/netlist_run_file.h"
 #include "package/circuits/netlist_writer.h"
+#include "platform/files.h"
 #include "text/code_page.h"
 
 namespace jcalc::cli {
@@ -36,16 +39,15 @@ void write_failure(std::ostream& err, std::string_view source, const circuits::R
   err << ": " << f.message << '\n';
 }
 
+// A file is written as the expression files are: a temporary file renamed into
+// place, so a failed write leaves no truncated file and an old one whole.
 bool write_file(const std::string& path, const std::string& text, std::string_view option,
                 std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    err << "jcalc: " << option << ": cannot write " << path << '\n';
-    return false;
-  }
-  return true;
+  platform::FileError failure;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (platform::save_file_atomically(path, std::span(bytes, text.size()), &failure)) return true;
+  err << "jcalc: " << option << ": cannot write " << path << ": " << failure.reason << '\n';
+  return false;
 }
 
 void print_report(const package::Report& report, std::ostream& out) {

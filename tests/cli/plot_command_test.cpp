@@ -333,8 +333,9 @@ TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
 // keeps an older picture whole and names the system's reason.
 TEST_F(PlotCommand, AFailedWriteLeavesTheOldPictureAndNamesTheReason) {
   std::ofstream(path("old.png"), std::ios::binary) << "the picture before";
-  for (const std::string name : {"old.png", "new.svg"}) {
-    const std::string script = "trap '' XFSZ; ulimit -f 2; exec \"$0\" plot 'sin(x)' -o \"$1\"";
+  const std::pair<std::string, std::string> writes[] = {{"-o", "old.png"}, {"-o", "new.svg"}, {"--csv", "new.csv"}};
+  for (const auto& [option, name] : writes) {
+    const std::string script = "trap '' XFSZ; ulimit -f 2; exec \"$0\" plot 'sin(x)' " + option + " \"$1\"";
     const ProcessResult r = run_process("/bin/sh", {"-c", script, m_binary, path(name)},
                                         {"JCALC_ADAPTER=", "LSAN_OPTIONS=print_suppressions=0"});
     EXPECT_EQ(r.status, 1) << name << "\n" << r.err;
