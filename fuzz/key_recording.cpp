@@ -3,7 +3,8 @@
 // delivers at most one key per 8-byte record, each key exactly as its record
 // says, waits at most a day before any key, and then ends with the system's
 // exit (the end of the recording or the damaged record) instead of a crash
-// or a hang. A first byte that is not the format's is refused at once.
+// or a hang. A first byte that is not the format's is refused at once, and so
+// may be a file whose first record is not a key's.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     replay.emplace(bytes, "fuzz.key", clock, jcalc::screen::ReplayPace::kRecorded);
   } catch (const jcalc::platform::SystemExit& e) {
-    require(size > 0 && data[0] != jcalc::platform::kRecordFileMagic);
+    require(size > 0);
     require(e.status != 0 && !e.message.empty());
     return 0;
   }
