@@ -1,8 +1,8 @@
 // Feeds arbitrary `jcalc plot` command lines (the arguments separated by NUL
 // bytes) through the command line reader to the plot form, which reads the
 // plot options' values, checks the expression, sets the variables, samples
-// the path and writes the value table. A picture option is turned into the
-// table, so that nothing is written to disk. Whatever the options, the form
+// the path and writes the value table. A picture or points option is turned
+// into the table, so that nothing is written to disk. Whatever the options, the form
 // ends with 0 and a table on standard output, or with 1 or 2 and one message
 // on standard error and nothing on standard output.
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto* line = std::get_if<jcalc::cli::CommandLine>(&result);
   if (line == nullptr || line->form != jcalc::cli::Form::kPlot) return 0;
   for (jcalc::cli::PlotOption& o : line->plot_options) {
-    if (o.name == "-o") o = {"--table", ""};
+    if (o.name == "-o" || o.name == "--csv") o = {"--table", ""};
   }
   std::ostringstream out;
   std::ostringstream err;
