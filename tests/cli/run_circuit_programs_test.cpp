@@ -4,23 +4,13 @@
 #include <string>
 
 #include "cli/run_program.h"
+#include "cli/run_text.h"
 
 namespace jcalc::cli {
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Result run_text(std::string_view program, const std::string& content) {
-  std::istringstream in(content);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = run_program(program, in, "in.txt", 4, out, err);
-  return {status, out.str(), err.str()};
-}
+using Result = testing::RunTextResult;
+using testing::run_text;
 
 TEST(RunCircuitPrograms, SteadyAndTransientAreDispatched) {
   const Result steady = run_text("steady", "branches = 2\r\nnodes = 2\r\n1 0\t10 10\r\n1 0 10\r\n");

@@ -9,23 +9,13 @@
 #include <string>
 
 #include "cli/run_program.h"
+#include "cli/run_text.h"
 
 namespace jcalc::cli {
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Result run_text(std::string_view program, const std::string& content) {
-  std::istringstream in(content);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = run_program(program, in, "in.txt", 4, out, err);
-  return {status, out.str(), err.str()};
-}
+using Result = testing::RunTextResult;
+using testing::run_text;
 
 TEST(RunProgramValues, TextGluedToAValueOrAfterTheLastOneIsABadNumber) {
   using namespace std::string_literals;
