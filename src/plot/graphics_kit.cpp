@@ -172,6 +172,22 @@ double glyph_scale(const RenderTarget& t) { return std::min(t.sx, t.sy); }
 
 double clamp_coordinate(double v, double size) { return std::clamp(v, -kSafeMargin, size + kSafeMargin); }
 
+// Where a text stands on the target: its cell's width and height, the top-left
+// corner of its first cell, and its number of characters.
+struct TextPlace {
+  double cw = 0;
+  double ch = 0;
+  double left = 0;
+  double top = 0;
+  double n = 0;
+};
+
+TextPlace text_place(const TextCommand& text, const TextCell& cell, const RenderTarget& t) {
+  const double ch = cell.height * t.sy;
+  return {cell.width * t.sx, ch, text.left * t.sx, text.bottom * t.sy - ch,
+          static_cast<double>(text.characters.size())};
+}
+
 }  // namespace
 
 struct GraphicsKit::Impl {
@@ -298,11 +314,7 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
     }
     case Command::Kind::kText: {
       const TextCommand& text = c.text;
-      const double cw = cell.width * t.sx;
-      const double ch = cell.height * t.sy;
-      const double left = text.left * t.sx;
-      const double top = text.bottom * t.sy - ch;
-      const double n = static_cast<double>(text.characters.size());
+      const auto [cw, ch, left, top, n] = text_place(text, cell, t);
       box[0] = left;
       box[1] = top;
       box[2] = left + n * cw + 1;
@@ -479,11 +491,7 @@ std::string svg_document(const std::vector<Command>& commands, const RenderTarge
       }
       case Command::Kind::kText: {
         const TextCommand& text = c.text;
-        const double cw = cell.width * t.sx;
-        const double ch = cell.height * t.sy;
-        const double left = text.left * t.sx;
-        const double top = text.bottom * t.sy - ch;
-        const double n = static_cast<double>(text.characters.size());
+        const auto [cw, ch, left, top, n] = text_place(text, cell, t);
         out += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(n * cw) +
                "\" height=\"" + number(ch) + "\" fill=\"" + hex_colour(kPcColours[colour_index(text.background)]) +
                "\"/>\n";
