@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::plot {
 class GraphicsKit;

@@ -17,10 +17,10 @@
 #include "package/circuits/circuit_run_file.h"
 #include "package/expansion_theorem.h"
 #include "package/harmonic_analysis.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 #include "package/linear_systems.h"
 #include "package/polynomial_roots.h"
-#include "package/report.h"
+#include "package/core/report.h"
 #include "package/trapezoid_method.h"
 #include "text/code_page.h"
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::cli {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <string_view>
 
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 #include "package/package_context.h"
 #include "screen/keyboard.h"
 #include "screen/window_layer.h"

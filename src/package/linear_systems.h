@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "expr/complex_value.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 #include "package/numeric/solve_system.h"
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::package {
 

@@ -1,7 +1,7 @@
 #include "package/program_frame.h"
 
 #include "package/error_exit.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 #include "package/package_context.h"
 #include "package/package_state.h"
 #include "package/prompts.h"

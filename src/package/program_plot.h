@@ -12,7 +12,7 @@
 // graph printing work as on F9's plot screen.
 
 #include "package/package_context.h"
-#include "package/report.h"
+#include "package/core/report.h"
 #include "plot/plot_screen.h"
 
 namespace jcalc::package {

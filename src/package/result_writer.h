@@ -1,5 +1,5 @@
 #pragma once
-// Result output of the package programs. A program's listing (package/report.h)
+// Result output of the package programs. A program's listing (package/core/report.h)
 // is written into the ResultWindow piece by piece as ResultLine writes it: at
 // the window's cursor, a piece from a column padded up to it, the line-feed
 // rule of each result line kept; at a paging mark the screen shows its text on
@@ -16,7 +16,7 @@
 #include <cstddef>
 
 #include "package/package_context.h"
-#include "package/report.h"
+#include "package/core/report.h"
 #include "platform/printer_channel.h"
 #include "screen/keyboard.h"
 #include "screen/window_layer.h"

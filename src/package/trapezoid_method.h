@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "package/input_error.h"
-#include "package/report.h"
+#include "package/core/input_error.h"
+#include "package/core/report.h"
 
 namespace jcalc::package {
 

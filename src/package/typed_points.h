@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "package/input_error.h"
-#include "package/report.h"
+#include "package/core/input_error.h"
+#include "package/core/report.h"
 
 namespace jcalc::package {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "package/report.h"
+#include "package/core/report.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {

@@ -22,9 +22,9 @@
 #include <array>
 
 #include "package/circuits/permutation_expansion.h"
-#include "package/circuits/polynomial.h"
+#include "package/numeric/polynomial.h"
 #include "package/circuits/transient_circuit.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

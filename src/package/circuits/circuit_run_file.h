@@ -34,7 +34,7 @@
 #include <variant>
 
 #include "package/circuits/steady_circuit.h"
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::package::circuits {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

@@ -11,9 +11,9 @@
 // and a root of D that is also a root of the Δ copy (a source at a natural
 // frequency of a lossless circuit) as a repeated root.
 
-#include "package/circuits/polynomial.h"
+#include "package/numeric/polynomial.h"
 #include "package/expansion_theorem.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

@@ -16,9 +16,9 @@
 // "  saucējam ir vairākkārtēja sakne !"; a failure of the root finder gives
 // "  nevar dabūt saknes !".
 
-#include "package/circuits/polynomial.h"
+#include "package/numeric/polynomial.h"
 #include "package/expansion_theorem.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

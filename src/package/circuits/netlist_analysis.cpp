@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "package/circuits/modified_nodal.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 namespace {

@@ -18,8 +18,8 @@
 
 #include "package/circuits/netlist.h"
 #include "package/circuits/netlist_analysis.h"
-#include "package/input_error.h"
-#include "package/report.h"
+#include "package/core/input_error.h"
+#include "package/core/report.h"
 
 namespace jcalc::package::circuits {
 

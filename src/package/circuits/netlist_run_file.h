@@ -12,7 +12,7 @@
 #include "package/circuits/circuit_run_file.h"
 #include "package/circuits/netlist.h"
 #include "package/circuits/netlist_listing.h"
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::package::circuits {
 

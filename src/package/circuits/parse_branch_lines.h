@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "package/circuits/transient_circuit.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

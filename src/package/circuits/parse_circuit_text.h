@@ -23,7 +23,7 @@
 
 #include "expr/expression_workspace.h"
 #include "package/circuits/steady_circuit.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

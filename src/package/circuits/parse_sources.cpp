@@ -5,7 +5,7 @@
 
 #include "expr/number_text.h"
 #include "package/circuits/circuit_text.h"
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::package::circuits {
 namespace {

@@ -21,7 +21,7 @@
 #include "package/circuits/source_image.h"
 #include "package/circuits/sources_form.h"
 #include "package/circuits/transient_circuit.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

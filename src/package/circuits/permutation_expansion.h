@@ -17,7 +17,7 @@
 
 #include <array>
 
-#include "package/circuits/polynomial.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 

@@ -26,10 +26,10 @@
 #include <span>
 
 #include "package/circuits/characteristic.h"
-#include "package/circuits/polynomial.h"
+#include "package/numeric/polynomial.h"
 #include "package/circuits/source_image.h"
 #include "package/circuits/transient_circuit.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "expr/complex_value.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "expr/complex_value.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {
 

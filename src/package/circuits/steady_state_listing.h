@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "package/circuits/solve_steady_state.h"
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::package::circuits {
 

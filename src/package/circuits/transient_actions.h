@@ -27,8 +27,8 @@
 #include "package/circuits/right_hand_sides.h"
 #include "package/circuits/sources_form.h"
 #include "package/circuits/transient_circuit.h"
-#include "package/input_error.h"
-#include "package/report.h"
+#include "package/core/input_error.h"
+#include "package/core/report.h"
 
 namespace jcalc::package::circuits {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "package/circuits/transient_actions.h"
-#include "package/report.h"
+#include "package/core/report.h"
 
 namespace jcalc::package::circuits {
 

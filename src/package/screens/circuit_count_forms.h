@@ -18,7 +18,7 @@
 
 #include "package/circuits/sources_form.h"
 #include "package/circuits/steady_circuit.h"
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 #include "screen/dialogs/form_editor.h"
 
 namespace jcalc::package {

@@ -15,7 +15,7 @@
 #include "package/line_editor.h"
 #include "package/program_plot.h"
 #include "package/program_screens.h"
-#include "package/report.h"
+#include "package/core/report.h"
 #include "package/result_writer.h"
 #include "text/code_page.h"
 

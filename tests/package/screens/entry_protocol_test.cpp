@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 #include "package/package_menu.h"
 #include "package/screens/package_rig.h"
 #include "screen/screen_fixture.h"

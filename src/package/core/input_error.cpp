@@ -1,4 +1,4 @@
-#include "package/input_error.h"
+#include "package/core/input_error.h"
 
 #include <algorithm>
 

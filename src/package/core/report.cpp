@@ -1,4 +1,4 @@
-#include "package/report.h"
+#include "package/core/report.h"
 
 #include <cmath>
 #include <cstdio>

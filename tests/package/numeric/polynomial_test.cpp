@@ -1,4 +1,4 @@
-#include "package/circuits/polynomial.h"
+#include "package/numeric/polynomial.h"
 
 #include <gtest/gtest.h>
 

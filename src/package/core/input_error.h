@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace jcalc::package {
@@ -20,9 +21,25 @@ struct ProgramError {
   friend bool operator==(const ProgramError&, const ProgramError&) = default;
 };
 
-// What a parser or computation gives back: its result or the error exit's message.
+// What a parser or computation gives back: its result or the error exit's
+// message. Both convert to it implicitly, so `return value;` and
+// `return error;` both work, and an error passes up with
+// `if (!r.ok()) return r.error();`.
 template <typename T>
-using Outcome = std::variant<T, ProgramError>;
+class Outcome : public std::variant<T, ProgramError> {
+  using Base = std::variant<T, ProgramError>;
+
+ public:
+  using Base::Base;
+
+  bool ok() const { return this->index() == 0; }
+  // The result; only when ok().
+  T& value() & { return *std::get_if<0>(this); }
+  const T& value() const& { return *std::get_if<0>(this); }
+  T&& value() && { return std::move(*std::get_if<0>(this)); }
+  // The error exit's message; only when !ok().
+  const ProgramError& error() const { return *std::get_if<1>(this); }
+};
 
 // " kļūda" + line right-aligned in 2 + ".rindā " + column right-aligned in 2 +
 // ".kolonā" (code page bytes). Numbers wider than 2 are written in full.
