@@ -19,6 +19,7 @@
 
 #include "cli/batch_calculator.h"
 #include "cli/command_line.h"
+#include "cli/failure.h"
 #include "cli/keystroke_session.h"
 #include "cli/plot_command.h"
 #include "cli/program_plots.h"
@@ -37,15 +38,12 @@
 namespace jcalc::cli {
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitFailure = 1;
-
 void write(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-int usage_error(const std::string& message) {
-  write(stderr, usage_error_text(message));
-  return kExitUsage;
-}
+int usage_error(const std::string& message) { return write_failure(std::cerr, usage_failure(message)); }
+
+// A failure of the workbench or the batch calculator: "jcalc: MESSAGE".
+int fail(const std::string& message) { return write_failure(std::cerr, failure(message)); }
 
 // The workbench on the real terminal. It ends when the user ends the system
 // (the last screen stays, the stop message below it), when the terminal's input
@@ -64,8 +62,7 @@ int run_workbench(const shell::StartupOptions& options, const platform::PrinterD
   };
   std::unique_ptr<screen::TerminalSession> terminal = screen::TerminalSession::start(error, settle_display);
   if (!terminal) {
-    std::fprintf(stderr, "jcalc: %s\n", error.c_str());
-    return kExitFailure;
+    return fail(error);
   }
   plot::TerminalPlotDisplay plot_display(terminal->terminal(), display_setup);
   WorkbenchSession session(terminal->terminal(), terminal->keys());
@@ -84,13 +81,11 @@ int run_workbench(const shell::StartupOptions& options, const platform::PrinterD
   } catch (const screen::InputEnded&) {
     session.show_screen();
     terminal->shutdown(screen::ScreenOnExit::kKeep);
-    std::fputs("jcalc: the terminal's input has ended\n", stderr);
-    return kExitFailure;
+    return fail("the terminal's input has ended");
   } catch (const std::exception& e) {
     session.show_screen();
     terminal->shutdown(screen::ScreenOnExit::kKeep);
-    std::fprintf(stderr, "jcalc: internal error: %s\n", e.what());
-    return kExitFailure;
+    return fail(std::string("internal error: ") + e.what());
   }
 }
 
@@ -101,8 +96,7 @@ int run_keystrokes(const CommandLine& line, const shell::StartupOptions& options
                    const platform::PrinterDestination& printer, std::optional<plot::DisplayMeans> graphics) {
   const std::optional<std::string> name = keystroke_file_name(line.words, std::cin, std::cout);
   if (!name) {
-    std::fputs("jcalc: no file name was given for the keystroke recording\n", stderr);
-    return kExitFailure;
+    return fail("no file name was given for the keystroke recording");
   }
   screen::SteadyKeyClock clock;
   try {
@@ -112,7 +106,7 @@ int run_keystrokes(const CommandLine& line, const shell::StartupOptions& options
     KeystrokeSession keystrokes(mode, *name, clock, pace);
     return run_workbench(options, printer, &keystrokes, graphics);
   } catch (const platform::SystemExit& e) {
-    std::fprintf(stderr, "jcalc: %s\n", e.message.c_str());
+    write_failure(std::cerr, failure(e.message));
     return e.status != 0 ? e.status : kExitFailure;
   }
 }
@@ -129,8 +123,7 @@ int run_batch(const CommandLine& line) {
   const std::string& name = line.words.front();
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    std::fprintf(stderr, "jcalc: %s: %s\n", name.c_str(), std::strerror(errno));
-    return kExitFailure;
+    return fail(name + ": " + std::strerror(errno));
   }
   const int status = run_batch_input(fd, name, options, STDOUT_FILENO, STDERR_FILENO);
   ::close(fd);
@@ -147,11 +140,11 @@ int main_entry(int argc, char** argv) {
 
   if (line.help) {
     write(stdout, usage_text());
-    return 0;
+    return kExitSuccess;
   }
   if (line.version) {
     std::printf("jcalc %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
-    return 0;
+    return kExitSuccess;
   }
   switch (line.form) {
     case Form::kRun: {

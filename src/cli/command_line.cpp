@@ -73,8 +73,8 @@ std::string adapter_names() {
 }
 
 UsageError unknown_adapter(std::string_view where, std::string_view value) {
-  return UsageError{std::string(where) + ": unknown adapter kind '" + std::string(value) +
-                    "' (one of " + adapter_names() + ")"};
+  return usage_failure(std::string(where) + ": unknown adapter kind '" + std::string(value) +
+                    "' (one of " + adapter_names() + ")");
 }
 
 constexpr std::string_view kUsageLine =
@@ -185,89 +185,75 @@ std::optional<bool> read_logical(std::string_view word) {
   }
 }
 
-ReadResult read_command_line(std::span<const std::string_view> args) {
-  CommandLine line;
-  std::vector<std::string_view> words;
-  std::optional<std::string> csv;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (options_ended || arg.empty() || arg.front() != '-') {
-      words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    const OptionSpec* option = find_option(arg);
-    if (option == nullptr) return UsageError{"unknown option '" + std::string(arg) + "'"};
-    std::string_view value;
-    if (option->takes_value) {
-      if (i + 1 >= args.size()) {
-        return UsageError{"option '" + std::string(arg) + "' needs a value"};
-      }
-      value = args[++i];
-    }
-    switch (option->id) {
-      case OptionId::kHelp:
-        line.help = true;
-        break;
-      case OptionId::kVersion:
-        line.version = true;
-        break;
-      case OptionId::kAdapter: {
-        const std::optional<shell::AdapterKind> kind = shell::adapter_kind_from_name(value);
-        if (!kind) return unknown_adapter("--adapter", value);
-        line.adapter = kind;
-        break;
-      }
-      case OptionId::kDigits: {
-        if (value.size() != 1 || value[0] < '0' || value[0] > '7') {
-          return UsageError{"--digits takes a number from 0 to 7, not '" + std::string(value) + "'"};
-        }
-        line.digits = value[0] - '0';
-        break;
-      }
-      case OptionId::kExpression:
-        line.expressions.emplace_back(value);
-        break;
-      case OptionId::kBatch:
-        line.batch = true;
-        break;
-      case OptionId::kPrinter:
-        line.printer = std::string(value);
-        break;
-      case OptionId::kReplayFast:
-        line.replay_fast = true;
-        break;
-      case OptionId::kGraphics: {
-        const auto choice = plot::graphics_choice(std::string(value), nullptr);
-        if (const auto* e = std::get_if<plot::GraphicsChoiceError>(&choice)) return UsageError{e->message};
-        line.graphics = std::string(value);
-        break;
-      }
-      case OptionId::kPlotOption:
-        line.plot_options.push_back(PlotOption{std::string(arg), std::string(value)});
-        break;
-      case OptionId::kProgramPlots:
-        line.program_plots = std::string(value);
-        break;
-      case OptionId::kNetlist:
-        line.steady.netlist = true;
-        break;
-      case OptionId::kLoad:
-        line.steady.load = std::string(value);
-        break;
-      case OptionId::kCsv:
-        csv = std::string(value);
-        break;
-      case OptionId::kToNetlist:
-        line.steady.to_netlist = std::string(value);
-        break;
-    }
-  }
+namespace {
 
+// One option's effect on the command line; --csv is kept apart until the form
+// is known.
+std::optional<UsageError> apply_option(OptionId id, std::string_view arg, std::string_view value,
+                                       CommandLine& line, std::optional<std::string>& csv) {
+  switch (id) {
+    case OptionId::kHelp:
+      line.help = true;
+      break;
+    case OptionId::kVersion:
+      line.version = true;
+      break;
+    case OptionId::kAdapter: {
+      const std::optional<shell::AdapterKind> kind = shell::adapter_kind_from_name(value);
+      if (!kind) return unknown_adapter("--adapter", value);
+      line.adapter = kind;
+      break;
+    }
+    case OptionId::kDigits: {
+      if (value.size() != 1 || value[0] < '0' || value[0] > '7') {
+        return usage_failure("--digits takes a number from 0 to 7, not '" + std::string(value) + "'");
+      }
+      line.digits = value[0] - '0';
+      break;
+    }
+    case OptionId::kExpression:
+      line.expressions.emplace_back(value);
+      break;
+    case OptionId::kBatch:
+      line.batch = true;
+      break;
+    case OptionId::kPrinter:
+      line.printer = std::string(value);
+      break;
+    case OptionId::kReplayFast:
+      line.replay_fast = true;
+      break;
+    case OptionId::kGraphics: {
+      const auto choice = plot::graphics_choice(std::string(value), nullptr);
+      if (const auto* e = std::get_if<plot::GraphicsChoiceError>(&choice)) return usage_failure(e->message);
+      line.graphics = std::string(value);
+      break;
+    }
+    case OptionId::kPlotOption:
+      line.plot_options.push_back(PlotOption{std::string(arg), std::string(value)});
+      break;
+    case OptionId::kProgramPlots:
+      line.program_plots = std::string(value);
+      break;
+    case OptionId::kNetlist:
+      line.steady.netlist = true;
+      break;
+    case OptionId::kLoad:
+      line.steady.load = std::string(value);
+      break;
+    case OptionId::kCsv:
+      csv = std::string(value);
+      break;
+    case OptionId::kToNetlist:
+      line.steady.to_netlist = std::string(value);
+      break;
+  }
+  return std::nullopt;
+}
+
+// The options that belong to one form only, given with another.
+std::optional<UsageError> check_form_options(CommandLine& line, std::span<const std::string_view> words,
+                                             const std::optional<std::string>& csv) {
   // The plot form's options with any other form.
   const bool plot_form = !line.batch && line.expressions.empty() && !words.empty() && words.front() == "plot";
   // --csv writes the plot's points, or the table of a steady-state sweep.
@@ -277,27 +263,31 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
     line.steady.csv = csv;
   }
   if (!line.plot_options.empty() && !plot_form) {
-    return UsageError{"'" + line.plot_options.front().name + "' is an option of 'plot'"};
+    return usage_failure("'" + line.plot_options.front().name + "' is an option of 'plot'");
   }
   const bool run_form = !line.batch && line.expressions.empty() && !words.empty() && words.front() == "run";
-  if (line.program_plots && !run_form) return UsageError{"'--plot' is an option of 'run'"};
+  if (line.program_plots && !run_form) return usage_failure("'--plot' is an option of 'run'");
   const bool steady_form = run_form && words.size() > 1 && words[1] == "steady";
   if (line.steady.given() && !steady_form) {
     if (csv && !line.steady.netlist && !line.steady.load && !line.steady.to_netlist) {
-      return UsageError{"'--csv' is an option of 'plot' and of 'run steady'"};
+      return usage_failure("'--csv' is an option of 'plot' and of 'run steady'");
     }
-    return UsageError{"'--netlist', '--load', '--csv' and '--to-netlist' are options of 'run steady'"};
+    return usage_failure("'--netlist', '--load', '--csv' and '--to-netlist' are options of 'run steady'");
   }
+  return std::nullopt;
+}
 
+// The form the words select, and its words.
+ReadResult settle_form(CommandLine line, std::span<const std::string_view> words) {
   if (line.batch || !line.expressions.empty()) {
     if (line.batch && !line.expressions.empty()) {
-      return UsageError{"-e and --batch do not go together"};
+      return usage_failure("-e and --batch do not go together");
     }
     if (!line.expressions.empty() && !words.empty()) {
-      return UsageError{"-e takes its lines as option values; '" + std::string(words.front()) +
-                        "' is left over"};
+      return usage_failure("-e takes its lines as option values; '" + std::string(words.front()) +
+                         "' is left over");
     }
-    if (words.size() > 1) return UsageError{"--batch reads at most one FILE"};
+    if (words.size() > 1) return usage_failure("--batch reads at most one FILE");
     line.form = Form::kBatch;
     for (const std::string_view w : words) line.words.emplace_back(w);
     return line;
@@ -314,10 +304,42 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
     line.form = Form::kKeystrokes;
     line.recording = *logical;
   } else {
-    return UsageError{"'" + std::string(first) +
-                      "' is not a logical value (T records keystrokes, F replays them)"};
+    return usage_failure("'" + std::string(first) +
+                         "' is not a logical value (T records keystrokes, F replays them)");
   }
   return line;
+}
+
+}  // namespace
+
+ReadResult read_command_line(std::span<const std::string_view> args) {
+  CommandLine line;
+  std::vector<std::string_view> words;
+  std::optional<std::string> csv;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_ended || arg.empty() || arg.front() != '-') {
+      words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const OptionSpec* option = find_option(arg);
+    if (option == nullptr) return usage_failure("unknown option '" + std::string(arg) + "'");
+    std::string_view value;
+    if (option->takes_value) {
+      if (i + 1 >= args.size()) {
+        return usage_failure("option '" + std::string(arg) + "' needs a value");
+      }
+      value = args[++i];
+    }
+    if (auto refused = apply_option(option->id, arg, value, line, csv)) return *refused;
+  }
+  if (auto refused = check_form_options(line, words, csv)) return *refused;
+  return settle_form(std::move(line), words);
 }
 
 std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line,

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/failure.h"
 #include "shell/startup.h"
 
 namespace jcalc::cli {
@@ -70,10 +71,8 @@ struct CommandLine {
   friend bool operator==(const CommandLine&, const CommandLine&) = default;
 };
 
-struct UsageError {
-  std::string message;
-  friend bool operator==(const UsageError&, const UsageError&) = default;
-};
+// A wrong command line: a Failure with status kExitUsage (cli/failure.h).
+using UsageError = Failure;
 
 using ReadResult = std::variant<CommandLine, UsageError>;
 

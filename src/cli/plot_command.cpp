@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/failure.h"
 #include "expr/checker.h"
 #include "expr/evaluation_message.h"
 #include "expr/expression_workspace.h"
@@ -25,13 +26,12 @@
 #include "plot/plot_state.h"
 #include "plot/sampling.h"
 #include "plot/value_table.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::cli {
 namespace {
 
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 constexpr int kMaxSubdivisions = 100;
 // The screen's message for a failure while drawing (UTF-8).
 constexpr std::string_view kDrawFailure = "  nevar uzzīmēt grafiku ! ";
@@ -68,20 +68,7 @@ struct PlotCommand {
 // The largest picture side --size takes.
 constexpr int kMaxPictureSide = 16384;
 
-struct Problem {
-  int status;
-  std::string message;
-};
-
-std::string trim(std::string_view s) {
-  const auto begin = s.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  const auto end = s.find_last_not_of(' ');
-  return std::string(s.substr(begin, end - begin + 1));
-}
-
-Problem usage(std::string message) { return Problem{kExitUsage, std::move(message)}; }
-Problem failure(std::string message) { return Problem{kExitFailure, std::move(message)}; }
+Failure usage(std::string message) { return usage_failure(std::move(message)); }
 
 std::optional<plot::AxisView> view_named(std::string_view name) {
   if (name == "real") return plot::AxisView::kReal;
@@ -125,7 +112,73 @@ int letter_variable(std::string_view text) {
   return expr::variable_index(static_cast<unsigned char>(text.front()));
 }
 
-std::variant<PlotCommand, Problem> read_plot_command(const CommandLine& line) {
+// One plot option's value read into the command.
+std::optional<Failure> apply_plot_option(const PlotOption& o, PlotCommand& c) {
+  const std::string& v = o.value;
+  if (o.name == "--arg") {
+    if (letter_variable(v) == 0) return usage("--arg takes a variable letter, not '" + v + "'");
+    c.argument = v.front();
+  } else if (o.name == "--min") {
+    c.minimum = v;
+  } else if (o.name == "--max") {
+    c.maximum = v;
+  } else if (o.name == "--subdivisions") {
+    const std::optional<int> n = integer_in(v, -99999, 999999);
+    if (!n) return usage("--subdivisions takes a whole number, not '" + v + "'");
+    c.subdivisions = *n;
+  } else if (o.name == "--x" || o.name == "--y") {
+    const std::optional<plot::AxisView> view = view_named(v);
+    if (!view) return usage(o.name + " takes real, imag, mod or arg, not '" + v + "'");
+    (o.name == "--x" ? c.view_x : c.view_y) = *view;
+  } else if (o.name == "--complex") {
+    c.complex_plane = true;
+  } else if (o.name == "--graph-type") {
+    const std::optional<int> n = integer_in(v, 0, 9);
+    if (!n) return usage("--graph-type takes a digit 0 to 9, not '" + v + "'");
+    c.settings.graph_type = *n;
+  } else if (o.name == "--background") {
+    if (v == "black") {
+      c.settings.background = plot::Background::kBlack;
+    } else if (v == "white") {
+      c.settings.background = plot::Background::kWhite;
+    } else {
+      return usage("--background takes black or white, not '" + v + "'");
+    }
+  } else if (o.name == "--thickness") {
+    const std::optional<int> n = integer_in(v, 1, 9);
+    if (!n) return usage("--thickness takes a number from 1 to 9, not '" + v + "'");
+    c.settings.line_thickness = *n;
+  } else if (o.name == "--set") {
+    const auto eq = v.find('=');
+    const int k = eq == std::string::npos ? 0 : letter_variable(std::string_view(v).substr(0, eq));
+    if (k == 0) return usage("--set takes LETTER=VALUE, not '" + v + "'");
+    c.values.push_back(VariableValue{k, v.substr(eq + 1)});
+  } else if (o.name == "-o") {
+    const std::optional<PictureFormat> format = picture_format(v);
+    if (!format) return usage("-o names a .png, .pdf or .svg file, not '" + v + "'");
+    c.output = v;
+    c.format = *format;
+  } else if (o.name == "--table") {
+    c.table = true;
+  } else if (o.name == "--csv") {
+    if (v.empty()) return usage("--csv names a file");
+    c.csv = v;
+  } else if (o.name == "--screen") {
+    c.screen = true;
+  } else if (o.name == "--size") {
+    const auto x = v.find_first_of("xX");
+    const std::optional<int> w = x == std::string::npos ? std::nullopt : integer_in(v.substr(0, x), 1, kMaxPictureSide);
+    const std::optional<int> h = x == std::string::npos ? std::nullopt : integer_in(v.substr(x + 1), 1, kMaxPictureSide);
+    if (!w || !h || v.front() == '+' || v.front() == '-' || v[x + 1] == '+' || v[x + 1] == '-') {
+      return usage("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxPictureSide) + " each), not '" + v + "'");
+    }
+    c.width = *w;
+    c.height = *h;
+  }
+  return std::nullopt;
+}
+
+std::variant<PlotCommand, Failure> read_plot_command(const CommandLine& line) {
   PlotCommand c;
   if (line.words.empty()) return usage("plot needs an EXPRESSION");
   if (line.words.size() > 1) {
@@ -133,67 +186,7 @@ std::variant<PlotCommand, Problem> read_plot_command(const CommandLine& line) {
   }
   c.expression = line.words.front();
   for (const PlotOption& o : line.plot_options) {
-    const std::string& v = o.value;
-    if (o.name == "--arg") {
-      if (letter_variable(v) == 0) return usage("--arg takes a variable letter, not '" + v + "'");
-      c.argument = v.front();
-    } else if (o.name == "--min") {
-      c.minimum = v;
-    } else if (o.name == "--max") {
-      c.maximum = v;
-    } else if (o.name == "--subdivisions") {
-      const std::optional<int> n = integer_in(v, -99999, 999999);
-      if (!n) return usage("--subdivisions takes a whole number, not '" + v + "'");
-      c.subdivisions = *n;
-    } else if (o.name == "--x" || o.name == "--y") {
-      const std::optional<plot::AxisView> view = view_named(v);
-      if (!view) return usage(o.name + " takes real, imag, mod or arg, not '" + v + "'");
-      (o.name == "--x" ? c.view_x : c.view_y) = *view;
-    } else if (o.name == "--complex") {
-      c.complex_plane = true;
-    } else if (o.name == "--graph-type") {
-      const std::optional<int> n = integer_in(v, 0, 9);
-      if (!n) return usage("--graph-type takes a digit 0 to 9, not '" + v + "'");
-      c.settings.graph_type = *n;
-    } else if (o.name == "--background") {
-      if (v == "black") {
-        c.settings.background = plot::Background::kBlack;
-      } else if (v == "white") {
-        c.settings.background = plot::Background::kWhite;
-      } else {
-        return usage("--background takes black or white, not '" + v + "'");
-      }
-    } else if (o.name == "--thickness") {
-      const std::optional<int> n = integer_in(v, 1, 9);
-      if (!n) return usage("--thickness takes a number from 1 to 9, not '" + v + "'");
-      c.settings.line_thickness = *n;
-    } else if (o.name == "--set") {
-      const auto eq = v.find('=');
-      const int k = eq == std::string::npos ? 0 : letter_variable(std::string_view(v).substr(0, eq));
-      if (k == 0) return usage("--set takes LETTER=VALUE, not '" + v + "'");
-      c.values.push_back(VariableValue{k, v.substr(eq + 1)});
-    } else if (o.name == "-o") {
-      const std::optional<PictureFormat> format = picture_format(v);
-      if (!format) return usage("-o names a .png, .pdf or .svg file, not '" + v + "'");
-      c.output = v;
-      c.format = *format;
-    } else if (o.name == "--table") {
-      c.table = true;
-    } else if (o.name == "--csv") {
-      if (v.empty()) return usage("--csv names a file");
-      c.csv = v;
-    } else if (o.name == "--screen") {
-      c.screen = true;
-    } else if (o.name == "--size") {
-      const auto x = v.find_first_of("xX");
-      const std::optional<int> w = x == std::string::npos ? std::nullopt : integer_in(v.substr(0, x), 1, kMaxPictureSide);
-      const std::optional<int> h = x == std::string::npos ? std::nullopt : integer_in(v.substr(x + 1), 1, kMaxPictureSide);
-      if (!w || !h || v.front() == '+' || v.front() == '-' || v[x + 1] == '+' || v[x + 1] == '-') {
-        return usage("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxPictureSide) + " each), not '" + v + "'");
-      }
-      c.width = *w;
-      c.height = *h;
-    }
+    if (auto refused = apply_plot_option(o, c)) return *refused;
   }
   if (!c.output && !c.table && !c.csv) {
     return usage("plot writes a picture (-o FILE), the value table (--table) or the points (--csv FILE)");
@@ -216,7 +209,7 @@ char letter_of(int k) { return expr::kLetterTable[static_cast<std::size_t>(k - 1
 
 // The expression checked, the variables set, the argument, range and point
 // count taken, the path sampled: the workspace as F9 leaves it before drawing.
-std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& ws,
+std::optional<Failure> prepare(const PlotCommand& c, expr::ExpressionWorkspace& ws,
                                std::array<expr::ComplexValue, expr::kSampleCount>& arguments) {
   const std::string text = text::cp(c.expression);
   if (text.size() > static_cast<std::size_t>(expr::kTextCapacity)) {
@@ -226,7 +219,7 @@ std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
   const std::int16_t target = expr::assignment_target_in(text);
   const expr::CheckOutcome check = expr::check_expression(ws, target, expr::initial_used_variables(target));
   if (!check.accepted()) {
-    return failure("column " + std::to_string(check.position) + ": " + text::utf8(trim(check.message.text())));
+    return failure("column " + std::to_string(check.position) + ": " + text::utf8(text::trim(check.message.text())));
   }
   for (const VariableValue& v : c.values) {
     const std::optional<expr::ComplexValue> value = complex_text(v.text);
@@ -253,7 +246,7 @@ std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
 
   const plot::SampleOutcome outcome = plot::sample_function(ws);
   if (outcome.failed()) {
-    return failure(text::utf8(trim(expr::evaluation_failure_message(outcome.failure.operation, outcome.failure.operand))));
+    return failure(text::utf8(text::trim(expr::evaluation_failure_message(outcome.failure.operation, outcome.failure.operand))));
   }
   // The complex-plane plot: the function values across as well as up.
   arguments = ws.sample_arguments;
@@ -261,7 +254,7 @@ std::optional<Problem> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
   return std::nullopt;
 }
 
-std::optional<Problem> write_picture(const PlotCommand& c, const plot::GraphicsKit& kit) {
+std::optional<Failure> write_picture(const PlotCommand& c, const plot::GraphicsKit& kit) {
   std::string error;
   bool written = false;
   plot::ExportOptions options;
@@ -294,11 +287,11 @@ std::string csv_number(float v) {
 }
 
 // A view's name as the plot form shows it, blanks trimmed ("real(", " mod(").
-std::string view_label(plot::AxisView view) { return trim(plot::form_label(view)); }
+std::string view_label(plot::AxisView view) { return std::string(text::trim(plot::form_label(view))); }
 
 // The sampled points, one row each: the argument's real and imaginary parts,
 // then the two values plotted, under a header row naming them.
-std::optional<Problem> write_points(const std::string& path, std::span<const expr::ComplexValue> arguments,
+std::optional<Failure> write_points(const std::string& path, std::span<const expr::ComplexValue> arguments,
                                     const plot::PlotState& state, char letter) {
   std::ostringstream out;
   const std::string l(1, letter);
@@ -319,26 +312,19 @@ std::optional<Problem> write_points(const std::string& path, std::span<const exp
   return std::nullopt;
 }
 
-int report(const Problem& p, std::ostream& err) {
-  if (p.status == kExitUsage) {
-    err << usage_error_text(p.message);
-  } else {
-    err << "jcalc: " << p.message << '\n';
-  }
-  return p.status;
-}
+int report(const Failure& p, std::ostream& err) { return write_failure(err, p); }
 
 }  // namespace
 
 int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::ostream& out, std::ostream& err) {
   const auto read = read_plot_command(line);
-  if (const Problem* p = std::get_if<Problem>(&read)) return report(*p, err);
+  if (const Failure* p = std::get_if<Failure>(&read)) return report(*p, err);
   const PlotCommand& c = std::get<PlotCommand>(read);
 
   // The workspace is large (the plot samples); keep it off the stack.
   auto ws = std::make_unique<expr::ExpressionWorkspace>();
   std::array<expr::ComplexValue, expr::kSampleCount> arguments{};
-  if (const std::optional<Problem> p = prepare(c, *ws, arguments)) return report(*p, err);
+  if (const std::optional<Failure> p = prepare(c, *ws, arguments)) return report(*p, err);
 
   const int graphics_code = shell::graphics_driver_for(shell::adapter_code(adapter)).graphics_code;
   auto state = std::make_unique<plot::PlotState>();
@@ -346,7 +332,7 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
   state->view_y = c.complex_plane ? plot::AxisView::kImaginary : c.view_y;
   state->complex_plane = c.complex_plane;
   state->point_count = ws->point_count;
-  const Problem draw_failure = failure(trim(kDrawFailure));
+  const Failure draw_failure = failure(std::string(text::trim(kDrawFailure)));
   if (!plot::convert_views(*state, *ws)) return report(draw_failure, err);
 
   const std::string_view text = expr::expression_text(*ws);
@@ -367,11 +353,11 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
       case plot::DrawStatus::kFailed:
         return report(draw_failure, err);
     }
-    if (const std::optional<Problem> p = write_picture(c, kit)) return report(*p, err);
+    if (const std::optional<Failure> p = write_picture(c, kit)) return report(*p, err);
   }
 
   if (c.csv) {
-    if (const std::optional<Problem> p = write_points(*c.csv, arguments, *state, letter)) return report(*p, err);
+    if (const std::optional<Failure> p = write_points(*c.csv, arguments, *state, letter)) return report(*p, err);
   }
 
   if (c.table) {
@@ -382,7 +368,7 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
     std::vector<std::string> lines =
         plot::printed_value_table(table, plot::variable_lines(*ws, line.digits.value_or(4)), plot::FormFeed::kNo);
     // The paper's closing empty lines are left out.
-    while (!lines.empty() && trim(lines.back()).empty()) lines.pop_back();
+    while (!lines.empty() && text::trim(lines.back()).empty()) lines.pop_back();
     for (const std::string& l : lines) {
       std::string utf8 = text::utf8(l);
       utf8.erase(utf8.find_last_not_of(' ') + 1);

@@ -37,6 +37,9 @@ using ReportHook = std::function<int(const package::Report&)>;
 // the last one by last_separator ("linear, roots, ..., steady, transient").
 std::string program_list(std::string_view last_separator = ", ");
 
+// Writes the report's printed rows to out as UTF-8, trailing blanks removed.
+void print_report(const package::Report& report, std::ostream& out);
+
 int run_program(std::string_view program, const std::optional<std::string>& file, int digits,
                 std::ostream& out, std::ostream& err, const ReportHook& after = {});
 

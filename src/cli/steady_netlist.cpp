@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "cli/bode_plot.h"
+#include "cli/failure.h"
 #include "cli/program_plots.h"
+#include "cli/run_program.h"
 #include "package/circuits/circuit_run_file.h"
 #include "package/circuits/netlist_reader.h"
 #include "package/circuits/netlist_run_file.h"
 #include "package/circuits/netlist_writer.h"
+#include "package/core/run_input.h"
 #include "platform/files.h"
 #include "text/code_page.h"
 
@@ -21,22 +24,13 @@ namespace {
 namespace circuits = package::circuits;
 
 std::vector<circuits::RunFileLine> read_lines(std::istream& in) {
-  std::vector<circuits::RunFileLine> lines;
-  std::string raw;
-  for (int number = 1; std::getline(in, raw); ++number) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    for (char& c : raw) {
-      if (c == '\t') c = ' ';
-    }
-    lines.push_back({raw, number});
-  }
-  return lines;
+  std::vector<std::string> raw;
+  for (std::string line; std::getline(in, line);) raw.push_back(std::move(line));
+  return package::run_file_lines(raw);
 }
 
-void write_failure(std::ostream& err, std::string_view source, const circuits::RunFileFailure& f) {
-  err << source;
-  if (f.file_line > 0) err << ':' << f.file_line;
-  err << ": " << f.message << '\n';
+int write_failure(std::ostream& err, std::string_view source, const circuits::RunFileFailure& f) {
+  return cli::write_failure(err, failure(f.message, f.file_line), source);
 }
 
 // A file is written as the expression files are: a temporary file renamed into
@@ -46,42 +40,28 @@ bool write_file(const std::string& path, const std::string& text, std::string_vi
   platform::FileError failure;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (platform::save_file_atomically(path, std::span(bytes, text.size()), &failure)) return true;
-  err << "jcalc: " << option << ": cannot write " << path << ": " << failure.reason << '\n';
+  cli::write_failure(err, cli::failure(std::string(option) + ": cannot write " + path + ": " + failure.reason));
   return false;
-}
-
-void print_report(const package::Report& report, std::ostream& out) {
-  for (const std::string& row : report.printed_rows()) {
-    std::string text = text::utf8(row);
-    const auto last = text.find_last_not_of(' ');
-    text.resize(last == std::string::npos ? 0 : last + 1);
-    out << text << '\n';
-  }
-  out.flush();
 }
 
 int run_branch_lines(const SteadyRun& run, const std::vector<circuits::RunFileLine>& lines,
                      std::string_view source, std::ostream& out, std::ostream& err) {
   if (run.options.load || run.options.csv) {
-    err << "jcalc: --load and --csv are for netlists; " << source
-        << " holds branch lines (name it .cir or give --netlist)\n";
-    return 2;
+    return cli::write_failure(err,
+                              usage_failure("--load and --csv are for netlists; " + std::string(source) +
+                                            " holds branch lines (name it .cir or give --netlist)"),
+                              {}, Synopsis::kLeftOut);
   }
+  const package::RunFile file = package::split_run_file(lines, circuits::kCircuitRunRules);
   if (run.options.to_netlist) {
-    auto circuit = circuits::read_steady_circuit(lines);
-    if (const auto* f = std::get_if<circuits::RunFileFailure>(&circuit)) {
-      write_failure(err, source, *f);
-      return 1;
-    }
+    auto circuit = circuits::read_steady_circuit(file);
+    if (const auto* f = std::get_if<circuits::RunFileFailure>(&circuit)) return write_failure(err, source, *f);
     const std::string text =
         circuits::netlist_from_branch_lines(std::get<package::circuits::SteadyCircuit>(circuit));
-    if (!write_file(*run.options.to_netlist, text, "--to-netlist", err)) return 1;
+    if (!write_file(*run.options.to_netlist, text, "--to-netlist", err)) return kExitFailure;
   }
-  const circuits::RunFileResult result = circuits::run_steady_file(lines, run.digits);
-  if (const auto* f = std::get_if<circuits::RunFileFailure>(&result)) {
-    write_failure(err, source, *f);
-    return 1;
-  }
+  const circuits::RunFileResult result = circuits::run_steady_file(file, run.digits);
+  if (const auto* f = std::get_if<circuits::RunFileFailure>(&result)) return write_failure(err, source, *f);
   print_report(std::get<package::Report>(result), out);
   if (run.plot) return write_program_plots(std::get<package::Report>(result), *run.plot, run.graphics_code, err);
   return 0;
@@ -94,22 +74,16 @@ int run_netlist(const SteadyRun& run, const std::vector<circuits::RunFileLine>& 
   if (run.options.load) options.load = *run.options.load;
   if (run.options.to_netlist) {
     const circuits::NetlistRead read = circuits::read_netlist(lines);
-    if (const auto* f = std::get_if<circuits::RunFileFailure>(&read)) {
-      write_failure(err, source, *f);
-      return 1;
-    }
+    if (const auto* f = std::get_if<circuits::RunFileFailure>(&read)) return write_failure(err, source, *f);
     const std::string text = circuits::netlist_text(std::get<circuits::Netlist>(read));
-    if (!write_file(*run.options.to_netlist, text, "--to-netlist", err)) return 1;
+    if (!write_file(*run.options.to_netlist, text, "--to-netlist", err)) return kExitFailure;
   }
   const circuits::NetlistRunResult result = circuits::run_steady_netlist(lines, options);
-  if (const auto* f = std::get_if<circuits::RunFileFailure>(&result)) {
-    write_failure(err, source, *f);
-    return 1;
-  }
+  if (const auto* f = std::get_if<circuits::RunFileFailure>(&result)) return write_failure(err, source, *f);
   const circuits::NetlistRun& solved = std::get<circuits::NetlistRun>(result);
   print_report(solved.report, out);
   if (run.options.csv && !write_file(*run.options.csv, circuits::sweep_csv(solved.table), "--csv", err)) {
-    return 1;
+    return kExitFailure;
   }
   if (!run.plot) return 0;
   if (solved.table.rows.size() > 1) return write_bode_plot(solved.table, *run.plot, run.graphics_code, err);
@@ -128,8 +102,7 @@ int run_steady(const SteadyRun& run, std::ostream& out, std::ostream& err) {
   if (run.file) {
     std::ifstream in(*run.file, std::ios::binary);
     if (!in) {
-      err << *run.file << ": cannot open the file\n";
-      return 1;
+      return cli::write_failure(err, failure("cannot open the file"), *run.file);
     }
     lines = read_lines(in);
     source = *run.file;

@@ -19,67 +19,18 @@
 #include "package/circuits/transient_actions.h"
 #include "package/circuits/transient_report.h"
 #include "package/expansion_theorem.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
 namespace {
 
-// --- the file's structure --------------------------------------------------
+// --- the file's settings and editor lines ---------------------------------
 
-struct Setting {
-  std::string name;   // blanks inside collapsed to one
-  std::string value;  // UTF-8, blanks around removed
-  int file_line = 0;
-};
+using Setting = RunSetting;
 
-struct RunInput {
-  std::vector<Setting> settings;
-  std::vector<RunFileLine> data;
-};
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
-std::string trim_right(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(0, last == std::string_view::npos ? 0 : last + 1));
-}
-
-// The setting a line holds, if it is one.
-std::optional<Setting> read_setting(const RunFileLine& line) {
-  const std::size_t equals = line.text.find('=');
-  if (equals == std::string::npos) return std::nullopt;
-  const std::string name = trim(std::string_view(line.text).substr(0, equals));
-  if (name.empty() || !is_letter(name.front())) return std::nullopt;
-  std::string collapsed;
-  for (const char c : name) {
-    const bool allowed = is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '/' || c == ' ';
-    if (!allowed) return std::nullopt;
-    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ') continue;
-    collapsed.push_back(c);
-  }
-  return Setting{collapsed, trim(std::string_view(line.text).substr(equals + 1)), line.file_line};
-}
-
-RunInput split(std::span<const RunFileLine> lines) {
-  RunInput input;
-  for (const RunFileLine& line : lines) {
-    if (!line.text.empty() && line.text.front() == '#') continue;
-    if (trim(line.text).empty()) continue;
-    if (auto setting = read_setting(line)) {
-      input.settings.push_back(std::move(*setting));
-    } else {
-      input.data.push_back(line);
-    }
-  }
-  return input;
-}
+std::string trim(std::string_view s) { return std::string(text::trim(s)); }
+std::string trim_right(std::string_view s) { return std::string(text::trim_right(s)); }
 
 RunFileFailure failure(int file_line, std::string message) {
   return RunFileFailure{file_line, std::move(message)};
@@ -137,7 +88,7 @@ std::variant<int, RunFileFailure> required_integer(const Settings& settings,
 }
 
 // The editor lines as code page text, each within the editor's columns.
-std::variant<std::vector<std::string>, RunFileFailure> editor_lines(const RunInput& input,
+std::variant<std::vector<std::string>, RunFileFailure> editor_lines(const RunFile& input,
                                                                     int expected,
                                                                     std::string_view what) {
   const int width = kLastEditableColumn - (kFirstDataColumn - 1);
@@ -160,7 +111,7 @@ std::variant<std::vector<std::string>, RunFileFailure> editor_lines(const RunInp
   return lines;
 }
 
-int data_file_line(const RunInput& input, const ProgramError& error) {
+int data_file_line(const RunFile& input, const ProgramError& error) {
   if (error.has_position() && error.line <= static_cast<int>(input.data.size())) {
     return input.data[static_cast<std::size_t>(error.line - 1)].file_line;
   }
@@ -187,11 +138,10 @@ struct SteadyInput {
   std::array<std::string, 3> count_lines;
   std::vector<std::string> circuit_lines;
   SteadyCircuit circuit;
-  RunInput input;
+  RunFile input;
 };
 
-std::variant<SteadyInput, RunFileFailure> read_steady_input(std::span<const RunFileLine> lines) {
-  const RunInput input = split(lines);
+std::variant<SteadyInput, RunFileFailure> read_steady_input(const RunFile& input) {
   auto made = Settings::make(
       input.settings,
       [](const std::string& name) {
@@ -251,8 +201,7 @@ std::variant<SteadyInput, RunFileFailure> read_steady_input(std::span<const RunF
       prepare_circuit_lines(std::get<std::vector<std::string>>(data), counts);
   expr::ExpressionWorkspace workspace;
   Outcome<SteadyCircuit> circuit = parse_circuit_text(circuit_lines, counts, workspace);
-  if (auto* e = std::get_if<ProgramError>(&circuit))
-    return failure(data_file_line(input, *e), message_of(*e));
+  if (!circuit.ok()) return failure(data_file_line(input, circuit.error()), message_of(circuit.error()));
   std::array<std::string, 3> count_lines;
   for (std::size_t i = 0; i < count_lines.size(); ++i) {
     const Setting* s = settings.find(kSteadyNames[i]);
@@ -263,26 +212,25 @@ std::variant<SteadyInput, RunFileFailure> read_steady_input(std::span<const RunF
 
 }  // namespace
 
-std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(std::span<const RunFileLine> lines) {
-  auto read = read_steady_input(lines);
+std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(const RunFile& file) {
+  auto read = read_steady_input(file);
   if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
   return std::get<SteadyInput>(read).circuit;
 }
 
-RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
-  auto read = read_steady_input(lines);
+RunFileResult run_steady_file(const RunFile& file, int digits) {
+  auto read = read_steady_input(file);
   if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
   const auto& [counts, count_lines, circuit_lines, circuit, input] = std::get<SteadyInput>(read);
   Outcome<SteadyState> state = solve_steady_state(circuit);
-  if (auto* e = std::get_if<ProgramError>(&state))
-    return failure(data_file_line(input, *e), message_of(*e));
+  if (!state.ok()) return failure(data_file_line(input, state.error()), message_of(state.error()));
 
   SteadyListing listing =
       steady_state_listing(count_lines, circuit_lines, std::get<SteadyState>(state),
                            counts.branches, counts.sources, digits);
   if (std::get<SteadyState>(state).two_terminal == TwoTerminal::kComputed) {
     Outcome<PlotCurve> curve = load_current_curve(std::get<SteadyState>(state));
-    if (auto* c = std::get_if<PlotCurve>(&curve)) listing.report.add_plot(std::move(*c));
+    if (curve.ok()) listing.report.add_plot(std::move(curve.value()));
   }
   return std::move(listing.report);
 }
@@ -347,172 +295,249 @@ void add_curve_table(Report& report, const std::vector<PlotCurve>& curves, int d
 
 }  // namespace
 
-RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits) {
-  const RunInput input = split(lines);
-  auto made = Settings::make(input.settings, known_transient_name, "transient");
-  if (auto* f = std::get_if<RunFileFailure>(&made)) return *f;
-  const Settings& settings = std::get<Settings>(made);
+namespace {
 
+// The transient file's circuit: its counts, branch lines and what the
+// screens build from them before the sources form is filled in.
+struct TransientSetup {
+  int branches = 0;
+  int nodes = 0;
+  std::vector<std::string> branch_lines;
+  TransientCircuit circuit;
+  Characteristic characteristic;
+  SourcesForm form;
+};
+
+std::variant<TransientSetup, RunFileFailure> read_transient_circuit(const RunFile& input,
+                                                                    const Settings& settings) {
   auto nb = required_integer(settings, "branches", "transient");
   if (auto* f = std::get_if<RunFileFailure>(&nb)) return *f;
   auto nodes = required_integer(settings, "nodes", "transient");
   if (auto* f = std::get_if<RunFileFailure>(&nodes)) return *f;
-  const int branches = std::get<int>(nb);
-  if (auto refused = check_transient_counts(branches, std::get<int>(nodes))) {
+  TransientSetup setup;
+  setup.branches = std::get<int>(nb);
+  setup.nodes = std::get<int>(nodes);
+  if (auto refused = check_transient_counts(setup.branches, setup.nodes)) {
     const Setting* s = settings.find(refused->line == 1 ? "branches" : "nodes");
     return failure(s->file_line, message_of(*refused));
   }
 
-  auto data = editor_lines(input, branches, "branch lines");
+  auto data = editor_lines(input, setup.branches, "branch lines");
   if (auto* f = std::get_if<RunFileFailure>(&data)) return *f;
-  const std::vector<std::string> branch_lines =
-      prepare_branch_lines(std::get<std::vector<std::string>>(data), branches);
+  setup.branch_lines =
+      prepare_branch_lines(std::get<std::vector<std::string>>(data), setup.branches);
   Outcome<TransientCircuit> parsed =
-      parse_branch_lines(branch_lines, branches, std::get<int>(nodes));
-  if (auto* e = std::get_if<ProgramError>(&parsed))
-    return failure(data_file_line(input, *e), message_of(*e));
-  TransientCircuit circuit = std::get<TransientCircuit>(parsed);
-  Outcome<Characteristic> built = build_characteristic(circuit);
-  if (auto* e = std::get_if<ProgramError>(&built))
-    return failure(data_file_line(input, *e), message_of(*e));
-  const Characteristic& ch = std::get<Characteristic>(built);
-  Outcome<SourcesForm> made_form = make_sources_form(circuit);
-  if (auto* e = std::get_if<ProgramError>(&made_form))
-    return failure(data_file_line(input, *e), message_of(*e));
-  SourcesForm form = std::get<SourcesForm>(made_form);
+      parse_branch_lines(setup.branch_lines, setup.branches, setup.nodes);
+  if (!parsed.ok()) return failure(data_file_line(input, parsed.error()), message_of(parsed.error()));
+  setup.circuit = parsed.value();
+  Outcome<Characteristic> built = build_characteristic(setup.circuit);
+  if (!built.ok()) return failure(data_file_line(input, built.error()), message_of(built.error()));
+  setup.characteristic = built.value();
+  Outcome<SourcesForm> made_form = make_sources_form(setup.circuit);
+  if (!made_form.ok()) {
+    return failure(data_file_line(input, made_form.error()), message_of(made_form.error()));
+  }
+  setup.form = made_form.value();
+  return setup;
+}
 
-  // The form's values, and which setting filled which line.
-  std::map<int, const Setting*> setting_of_line;
-  if (settings.find("branch") == nullptr)
-    return failure(kNoFileLine, "transient needs a \"branch = kc\" line");
-  for (const Setting& setting : input.settings) {
-    const std::string& name = setting.name;
-    if (name == "branches" || name == "nodes" || name == "action") continue;
-    const Setting* s = &setting;
-    FormField field;
-    if (auto fixed = fixed_field(name)) {
-      field = *fixed;
-    } else {
-      const auto [kind, branch] = *condition_name(name);
-      field.line = form.condition_line(branch, kind);
-      field.width = kEndValueColumn - kSourcesValueColumn;
-      if (field.line == 0) {
-        return failure(s->file_line,
-                       "branch " + std::to_string(branch) + " has no " +
-                           (kind == ConditionKind::kCapacitorVoltage ? "capacitor" : "inductor") +
-                           ", so the form has no " + name + " line");
-      }
-    }
-    const std::string value = text::cp(s->value);
+// Where a setting's value goes in the sources form: a fixed line, or the
+// initial-condition line of its branch (a failure when the form has none).
+std::variant<FormField, RunFileFailure> field_of(const Setting& s, const SourcesForm& form) {
+  if (auto fixed = fixed_field(s.name)) return *fixed;
+  const auto [kind, branch] = *condition_name(s.name);
+  FormField field;
+  field.line = form.condition_line(branch, kind);
+  field.width = kEndValueColumn - kSourcesValueColumn;
+  if (field.line == 0) {
+    return failure(s.file_line,
+                   "branch " + std::to_string(branch) + " has no " +
+                       (kind == ConditionKind::kCapacitorVoltage ? "capacitor" : "inductor") +
+                       ", so the form has no " + s.name + " line");
+  }
+  return field;
+}
+
+// The sources form line each setting filled.
+using SettingOfLine = std::map<int, const Setting*>;
+
+// The form's values typed in from the settings, in the file's order.
+std::variant<SettingOfLine, RunFileFailure> fill_sources_form(const RunFile& input,
+                                                              SourcesForm& form) {
+  SettingOfLine setting_of_line;
+  for (const Setting& s : input.settings) {
+    if (s.name == "branches" || s.name == "nodes" || s.name == "action") continue;
+    auto placed = field_of(s, form);
+    if (auto* f = std::get_if<RunFileFailure>(&placed)) return *f;
+    const FormField& field = std::get<FormField>(placed);
+    const std::string value = text::cp(s.value);
     if (static_cast<int>(value.size()) > field.width) {
-      return failure(s->file_line,
-                     name + ": the value is longer than the " + std::to_string(field.width) +
+      return failure(s.file_line,
+                     s.name + ": the value is longer than the " + std::to_string(field.width) +
                          (field.width == 1 ? " column" : " columns") + " of its field");
     }
     form.write(field.line, field.column, value);
-    setting_of_line[field.line] = s;
+    setting_of_line[field.line] = &s;
   }
+  return setting_of_line;
+}
 
+// `action = ...`: the sources-form line the user would press Enter on.
+std::variant<TransientAction, RunFileFailure> read_action(const Settings& settings) {
+  const Setting* s = settings.find("action");
+  if (s == nullptr) return TransientAction::kTransient;
   int enter_line = kBranchLine;
-  TransientAction action = TransientAction::kTransient;
-  if (const Setting* s = settings.find("action")) {
-    if (s->value == "transient") {
-      enter_line = kBranchLine;
-    } else if (s->value == "forced") {
-      enter_line = kForcedLine;
-    } else if (s->value == "sources") {
-      enter_line = kDcLine;
-    } else if (s->value == "carry") {
-      enter_line = kTmaxLine;
-    } else {
-      return failure(s->file_line,
-                     "action is transient, forced, sources or carry, not \"" + s->value + "\"");
-    }
-    action = action_for_line(enter_line);
+  if (s->value == "transient") {
+    enter_line = kBranchLine;
+  } else if (s->value == "forced") {
+    enter_line = kForcedLine;
+  } else if (s->value == "sources") {
+    enter_line = kDcLine;
+  } else if (s->value == "carry") {
+    enter_line = kTmaxLine;
+  } else {
+    return failure(s->file_line,
+                   "action is transient, forced, sources or carry, not \"" + s->value + "\"");
   }
+  return action_for_line(enter_line);
+}
 
-  Outcome<SourcesInput> parsed_sources = parse_sources(form, circuit);
-  if (auto* e = std::get_if<ProgramError>(&parsed_sources)) {
-    const auto it = setting_of_line.find(e->line);
-    const Setting* s = it == setting_of_line.end() ? nullptr : it->second;
-    std::string where;
-    if (s != nullptr && e->line != kBranchLine) {
-      where = " (column " + std::to_string(e->column - kSourcesValueColumn + 1) + " of the value)";
-    }
-    const std::string name =
-        s != nullptr ? s->name : "the sources form line " + std::to_string(e->line);
+// A refused sources form, at the setting that filled the line it points to.
+RunFileFailure sources_failure(const ProgramError& e, const SettingOfLine& setting_of_line) {
+  const auto it = setting_of_line.find(e.line);
+  const Setting* s = it == setting_of_line.end() ? nullptr : it->second;
+  std::string where;
+  if (s != nullptr && e.line != kBranchLine) {
+    where = " (column " + std::to_string(e.column - kSourcesValueColumn + 1) + " of the value)";
+  }
+  const std::string name =
+      s != nullptr ? s->name : "the sources form line " + std::to_string(e.line);
+  return failure(s != nullptr ? s->file_line : kNoFileLine, name + ": " + message_of(e) + where);
+}
+
+// transient: the report, the roots table, the tmax line and the plots.
+RunFileResult transient_process(const TransientSetup& setup, const SourcesInput& sources,
+                                const Settings& settings, int digits) {
+  Outcome<TransientResult> computed =
+      branch_current(setup.circuit, setup.characteristic, sources, sources.kc);
+  if (!computed.ok()) return failure(kNoFileLine, message_of(computed.error()));
+  const TransientResult& result = computed.value();
+  const std::array<std::string, 2> count_lines = {
+      count_form_line(kTransientBranchesLabel, integer_field(setup.branches, 0)),
+      count_form_line(kTransientNodesLabel, integer_field(setup.nodes, 0))};
+  Report report = transient_report(count_lines, setup.branch_lines, result, digits);
+  const float tmax = end_time(sources.t_max, result.time.expansion);
+  if (tmax == 0.0f) {
+    const Setting* s = settings.find("t_max");
     return failure(s != nullptr ? s->file_line : kNoFileLine,
-                   name + ": " + message_of(*e) + where);
+                   "t_max is 0 and the image has no default end time (no root with a non-zero real "
+                   "part); give \"t_max = T\"");
   }
-  const SourcesInput& sources = std::get<SourcesInput>(parsed_sources);
-  apply_initial_conditions(circuit, sources);
-
-  Report report;
-  switch (action) {
-    case TransientAction::kTransient: {
-      Outcome<TransientResult> computed = branch_current(circuit, ch, sources, sources.kc);
-      if (auto* e = std::get_if<ProgramError>(&computed))
-        return failure(kNoFileLine, message_of(*e));
-      const TransientResult& result = std::get<TransientResult>(computed);
-      const std::array<std::string, 2> count_lines = {
-          count_form_line(kTransientBranchesLabel, integer_field(branches, 0)),
-          count_form_line(kTransientNodesLabel, integer_field(std::get<int>(nodes), 0))};
-      report = transient_report(count_lines, branch_lines, result, digits);
-      const float tmax = end_time(sources.t_max, result.time.expansion);
-      if (tmax == 0.0f) {
-        const Setting* s = settings.find("t_max");
-        return failure(
-            s != nullptr ? s->file_line : kNoFileLine,
-            "t_max is 0 and the image has no default end time (no root with a non-zero real "
-            "part); give \"t_max = T\"");
-      }
-      add_tmax_line(report, tmax);
-      // The plots the screen would draw, for a caller that writes them.
-      Outcome<std::vector<PlotCurve>> curves =
-          transient_curves(circuit, result, TimeAxis{sources.t0, tmax, sources.tau});
-      if (auto* c = std::get_if<std::vector<PlotCurve>>(&curves)) {
-        for (PlotCurve& curve : *c) report.add_plot(std::move(curve));
-      }
-      break;
-    }
-    case TransientAction::kSourcePlots: {
-      Outcome<std::vector<PlotCurve>> curves =
-          source_curves(sources, TimeAxis{sources.t0, sources.t_max, sources.tau});
-      if (auto* e = std::get_if<ProgramError>(&curves)) return failure(kNoFileLine, message_of(*e));
-      add_curve_table(report, std::get<std::vector<PlotCurve>>(curves), digits);
-      for (PlotCurve& curve : std::get<std::vector<PlotCurve>>(curves))
-        report.add_plot(std::move(curve));
-      break;
-    }
-    case TransientAction::kCarryOver: {
-      Outcome<std::vector<CarriedValue>> values = carry_over(circuit, ch, sources, form);
-      if (auto* e = std::get_if<ProgramError>(&values)) return failure(kNoFileLine, message_of(*e));
-      write_end_values(form, std::get<std::vector<CarriedValue>>(values), digits);
-      for (int i = 1; i <= form.line_count; ++i) report.add_line(trim_right(form.line(i)));
-      break;
-    }
-    case TransientAction::kForced: {
-      Outcome<ForcedResult> forced = forced_mode(circuit, ch, sources, sources.kc);
-      if (auto* e = std::get_if<ProgramError>(&forced)) return failure(kNoFileLine, message_of(*e));
-      const ForcedResult& result = std::get<ForcedResult>(forced);
-      const std::string k = integer_field(sources.kc, 0);
-      if (result.expansion.roots.empty()) {
-        report.add_line("forced mode of branch " + k +
-                        ": no source poles remain, nothing is plotted");
-        break;
-      }
-      report.add_line(text::cp(" i" + k + "uz(t)"));
-      add_roots_table(report, result.expansion, digits);
-      Outcome<std::vector<PlotCurve>> curves = forced_curves(
-          circuit, sources.kc, result, TimeAxis{sources.t0, sources.t_max, sources.tau});
-      if (auto* e = std::get_if<ProgramError>(&curves)) return failure(kNoFileLine, message_of(*e));
-      add_curve_table(report, std::get<std::vector<PlotCurve>>(curves), digits);
-      for (PlotCurve& curve : std::get<std::vector<PlotCurve>>(curves))
-        report.add_plot(std::move(curve));
-      break;
-    }
+  add_tmax_line(report, tmax);
+  // The plots the screen would draw, for a caller that writes them.
+  Outcome<std::vector<PlotCurve>> curves =
+      transient_curves(setup.circuit, result, TimeAxis{sources.t0, tmax, sources.tau});
+  if (curves.ok()) {
+    for (PlotCurve& curve : curves.value()) report.add_plot(std::move(curve));
   }
   return report;
+}
+
+// The curves as a table and as the report's plots.
+RunFileResult curve_report(Report report, Outcome<std::vector<PlotCurve>> curves, int digits) {
+  if (!curves.ok()) return failure(kNoFileLine, message_of(curves.error()));
+  add_curve_table(report, curves.value(), digits);
+  for (PlotCurve& curve : curves.value()) report.add_plot(std::move(curve));
+  return report;
+}
+
+// sources: every source branch's EMF.
+RunFileResult source_plots(const SourcesInput& sources, int digits) {
+  return curve_report(Report{},
+                      source_curves(sources, TimeAxis{sources.t0, sources.t_max, sources.tau}),
+                      digits);
+}
+
+// carry: the sources form with the state at t_max carried over.
+RunFileResult carried_form(const TransientSetup& setup, const SourcesInput& sources,
+                           SourcesForm form, int digits) {
+  Outcome<std::vector<CarriedValue>> values =
+      carry_over(setup.circuit, setup.characteristic, sources, form);
+  if (!values.ok()) return failure(kNoFileLine, message_of(values.error()));
+  write_end_values(form, values.value(), digits);
+  Report report;
+  for (int i = 1; i <= form.line_count; ++i) report.add_line(trim_right(form.line(i)));
+  return report;
+}
+
+// forced: the forced component's roots table and curves.
+RunFileResult forced_component(const TransientSetup& setup, const SourcesInput& sources,
+                               int digits) {
+  Outcome<ForcedResult> forced =
+      forced_mode(setup.circuit, setup.characteristic, sources, sources.kc);
+  if (!forced.ok()) return failure(kNoFileLine, message_of(forced.error()));
+  const ForcedResult& result = forced.value();
+  const std::string k = integer_field(sources.kc, 0);
+  Report report;
+  if (result.expansion.roots.empty()) {
+    report.add_line("forced mode of branch " + k + ": no source poles remain, nothing is plotted");
+    return report;
+  }
+  report.add_line(text::cp(" i" + k + "uz(t)"));
+  add_roots_table(report, result.expansion, digits);
+  return curve_report(std::move(report),
+                      forced_curves(setup.circuit, sources.kc, result,
+                                    TimeAxis{sources.t0, sources.t_max, sources.tau}),
+                      digits);
+}
+
+}  // namespace
+
+RunFileResult run_transient_file(const RunFile& input, int digits) {
+  auto made = Settings::make(input.settings, known_transient_name, "transient");
+  if (auto* f = std::get_if<RunFileFailure>(&made)) return *f;
+  const Settings& settings = std::get<Settings>(made);
+
+  auto read = read_transient_circuit(input, settings);
+  if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
+  TransientSetup& setup = std::get<TransientSetup>(read);
+  if (settings.find("branch") == nullptr)
+    return failure(kNoFileLine, "transient needs a \"branch = kc\" line");
+  auto filled = fill_sources_form(input, setup.form);
+  if (auto* f = std::get_if<RunFileFailure>(&filled)) return *f;
+  auto action = read_action(settings);
+  if (auto* f = std::get_if<RunFileFailure>(&action)) return *f;
+
+  Outcome<SourcesInput> parsed_sources = parse_sources(setup.form, setup.circuit);
+  if (!parsed_sources.ok()) {
+    return sources_failure(parsed_sources.error(), std::get<SettingOfLine>(filled));
+  }
+  const SourcesInput& sources = parsed_sources.value();
+  apply_initial_conditions(setup.circuit, sources);
+
+  switch (std::get<TransientAction>(action)) {
+    case TransientAction::kTransient:
+      return transient_process(setup, sources, settings, digits);
+    case TransientAction::kSourcePlots:
+      return source_plots(sources, digits);
+    case TransientAction::kCarryOver:
+      return carried_form(setup, sources, setup.form, digits);
+    case TransientAction::kForced:
+      return forced_component(setup, sources, digits);
+  }
+  return Report{};
+}
+
+std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(std::span<const RunFileLine> lines) {
+  return read_steady_circuit(split_run_file(lines, kCircuitRunRules));
+}
+
+RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits) {
+  return run_steady_file(split_run_file(lines, kCircuitRunRules), digits);
+}
+
+RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits) {
+  return run_transient_file(split_run_file(lines, kCircuitRunRules), digits);
 }
 
 }  // namespace jcalc::package::circuits

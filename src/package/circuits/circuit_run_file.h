@@ -7,7 +7,7 @@
 // failure out. Lines that start with "#" are comments; blank lines are
 // skipped; a line whose text before its first "=" is a name (a letter, then
 // letters, digits, blanks, "_" or "/") is a setting, every other line an
-// editor line, in order.
+// editor line, in order (kCircuitRunRules, package/core/run_input.h).
 //
 // steady: `branches = nb`, `nodes = N`, `sources = nJ` (0 when absent),
 // `load = kL` and, with a load, `impedance = Zsl`; nb branch lines, then nJ
@@ -35,18 +35,17 @@
 
 #include "package/circuits/steady_circuit.h"
 #include "package/core/report.h"
+#include "package/core/run_input.h"
 
 namespace jcalc::package::circuits {
 
-struct RunFileLine {
-  std::string text;  // UTF-8, line end and carriage return removed, tabs as blanks
-  int file_line = 0;
-};
+using package::kNoFileLine;
+using package::RunFileLine;
 
-// The line of a failure that belongs to no line of the file: a setting or an
-// editor line the file does not have, or a computation that fails on the whole
-// circuit (a singular system).
-inline constexpr int kNoFileLine = 0;
+// How the circuit programs' files are split into settings and editor lines.
+inline constexpr RunFileRules kCircuitRunRules{RunFileRules::BlankLines::kSkipped,
+                                               RunFileRules::SettingPlace::kAnywhere,
+                                               RunFileRules::SettingNames::kFormLabel};
 
 struct RunFileFailure {
   int file_line = kNoFileLine;
@@ -56,8 +55,13 @@ struct RunFileFailure {
 using RunFileResult = std::variant<Report, RunFileFailure>;
 
 // The steady file's circuit as read, for writing it in another form.
-std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(std::span<const RunFileLine> lines);
+std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(const RunFile& file);
 
+RunFileResult run_steady_file(const RunFile& file, int digits);
+RunFileResult run_transient_file(const RunFile& file, int digits);
+
+// The same on the file's lines, split by kCircuitRunRules.
+std::variant<SteadyCircuit, RunFileFailure> read_steady_circuit(std::span<const RunFileLine> lines);
 RunFileResult run_steady_file(std::span<const RunFileLine> lines, int digits);
 RunFileResult run_transient_file(std::span<const RunFileLine> lines, int digits);
 

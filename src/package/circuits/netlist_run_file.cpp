@@ -12,7 +12,9 @@ std::string lowered(std::string s) {
   return s;
 }
 
-RunFileFailure circuit_fault(std::string message) { return RunFileFailure{0, std::move(message)}; }
+RunFileFailure circuit_fault(std::string message) {
+  return RunFileFailure{kNoFileLine, std::move(message)};
+}
 
 }  // namespace
 
@@ -49,8 +51,8 @@ NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines,
     if (frequencies.size() == 1) single = std::move(std::get<NetlistSolution>(solved));
   }
   Outcome<SweepTable> table = builder.take();
-  if (auto* e = std::get_if<ProgramError>(&table)) return circuit_fault(text::utf8(e->message));
-  run.table = std::move(std::get<SweepTable>(table));
+  if (!table.ok()) return circuit_fault(text::utf8(table.error().message));
+  run.table = std::move(table.value());
 
   if (single) {
     std::optional<TwoTerminalNetwork> network;
@@ -60,8 +62,8 @@ NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines,
       network = std::get<TwoTerminalNetwork>(made);
     }
     Outcome<Report> listing = netlist_listing(netlist, *single, load, network, options.digits);
-    if (auto* e = std::get_if<ProgramError>(&listing)) return circuit_fault(text::utf8(e->message));
-    run.report = std::move(std::get<Report>(listing));
+    if (!listing.ok()) return circuit_fault(text::utf8(listing.error().message));
+    run.report = std::move(listing.value());
     return run;
   }
   run.report.add_line(text::cp(" " + netlist.title));
