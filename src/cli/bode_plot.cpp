@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/failure.h"
 #include "cli/program_plots.h"
 #include "plot/graphics_kit.h"
 #include "plot/nice_scale.h"
@@ -142,8 +143,7 @@ int write_bode_plot(const package::circuits::SweepTable& table, const std::strin
                     int graphics_code, std::ostream& err) {
   const std::optional<PictureKind> kind = picture_kind(file);
   if (!kind) {
-    err << "jcalc: --plot names a .png, .pdf or .svg file, not '" << file << "'\n";
-    return 1;
+    return write_failure(err, failure("--plot names a .png, .pdf or .svg file, not '" + file + "'"));
   }
   // The points with a frequency above 0.
   std::vector<std::size_t> used;
@@ -155,8 +155,7 @@ int write_bode_plot(const package::circuits::SweepTable& table, const std::strin
     }
   }
   if (used.size() < 2 || log_f.back() <= log_f.front()) {
-    err << "jcalc: the Bode plot needs at least two frequencies above 0\n";
-    return 1;
+    return write_failure(err, failure("the Bode plot needs at least two frequencies above 0"));
   }
   std::vector<std::vector<double>> magnitudes;
   std::vector<std::vector<double>> phases;
@@ -176,8 +175,7 @@ int write_bode_plot(const package::circuits::SweepTable& table, const std::strin
   const auto magnitude_scale = scale_of(magnitudes);
   const auto phase_scale = scale_of(phases);
   if (!magnitude_scale || !phase_scale) {
-    err << "jcalc: the Bode plot cannot be scaled (a value out of range)\n";
-    return 1;
+    return write_failure(err, failure("the Bode plot cannot be scaled (a value out of range)"));
   }
 
   plot::GraphicsKit kit(graphics_code);
@@ -210,10 +208,9 @@ int write_bode_plot(const package::circuits::SweepTable& table, const std::strin
   picture.text(right - 5 * cell, h - 4, "f/Hz", kAxisColour);
   std::string error;
   if (!write_picture(kit, file, *kind, error)) {
-    err << "jcalc: " << (error.empty() ? "cannot write " + file : error) << '\n';
-    return 1;
+    return write_failure(err, failure(error.empty() ? "cannot write " + file : error));
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace jcalc::cli

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/failure.h"
 #include "expr/expression_workspace.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
@@ -72,12 +73,10 @@ int write_program_plots(const package::Report& report, const std::string& file, 
                         std::ostream& err) {
   const std::optional<PictureKind> kind = picture_kind(file);
   if (!kind) {
-    err << "jcalc: --plot names a .png, .pdf or .svg file, not '" << file << "'\n";
-    return 1;
+    return write_failure(err, failure("--plot names a .png, .pdf or .svg file, not '" + file + "'"));
   }
   if (report.plots().empty()) {
-    err << "jcalc: this run of the program draws no plot; nothing was written for --plot\n";
-    return 1;
+    return write_failure(err, failure("this run of the program draws no plot; nothing was written for --plot"));
   }
   int n = 0;
   for (const package::PlotCurve& curve : report.plots()) {
@@ -98,17 +97,16 @@ int write_program_plots(const package::Report& report, const std::string& file, 
     request.expression_text = expr::expression_text(*ws);
     request.argument_letter = curve.argument;
     if (!plot::convert_views(*state, *ws) || plot::draw_sequence(kit, *state, request) != plot::DrawStatus::kDrawn) {
-      err << "jcalc: plot " << n << " (" << text::utf8(curve.label) << "): nevar uzzīmēt grafiku !\n";
-      return 1;
+      return write_failure(
+          err, failure("plot " + std::to_string(n) + " (" + text::utf8(curve.label) + "): nevar uzzīmēt grafiku !"));
     }
     std::string error;
     if (!write_picture(kit, name, *kind, error)) {
       // The kit's message names the file.
-      err << "jcalc: " << (error.empty() ? "cannot write " + name : error) << '\n';
-      return 1;
+      return write_failure(err, failure(error.empty() ? "cannot write " + name : error));
     }
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace jcalc::cli
