@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "cli/failure.h"
 #include "expr/checker.h"
 #include "expr/evaluation_message.h"
 #include "expr/evaluator.h"
@@ -86,7 +87,7 @@ class BatchRun {
   }
 
   void run(int number, std::string_view line) {
-    if (!m_calculator.run_line(number, line, m_out.pending(), m_err.pending())) m_status = 1;
+    if (!m_calculator.run_line(number, line, m_out.pending(), m_err.pending())) m_status = kExitFailure;
     if (!m_err.pending().empty()) {  // keep messages in step with the results
       m_out.flush();
       m_err.flush();
@@ -97,7 +98,7 @@ class BatchRun {
 
   void refuse_long_line(int number) {
     append_line_too_long(m_err.pending(), number);
-    m_status = 1;
+    m_status = kExitFailure;
     m_out.flush();
     m_err.flush();
   }
@@ -127,7 +128,7 @@ class BatchRun {
   BatchCalculator m_calculator;
   Output m_out;
   Output m_err;
-  int m_status = 0;
+  int m_status = kExitSuccess;
 };
 
 // True when a read of fd would wait for more input now.
@@ -197,13 +198,13 @@ bool BatchCalculator::run_line(int number, std::string_view utf8_line, std::stri
 int run_batch_lines(const std::vector<std::string>& lines, const BatchOptions& options,
                     std::ostream& out, std::ostream& err) {
   BatchCalculator calculator(options);
-  int status = 0;
+  int status = kExitSuccess;
   int number = 0;
   std::string out_text, err_text;
   for (const std::string& line : lines) {
     out_text.clear();
     err_text.clear();
-    if (!calculator.run_line(++number, line, out_text, err_text)) status = 1;
+    if (!calculator.run_line(++number, line, out_text, err_text)) status = kExitFailure;
     out << out_text;
     err << err_text;
   }

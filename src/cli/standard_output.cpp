@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
+
+#include "cli/failure.h"
 
 namespace jcalc::cli {
 
@@ -56,8 +59,8 @@ int StandardOutput::close(int status) {
   // it whatever it says, so it is not retried on EINTR.
   if (::close(STDOUT_FILENO) != 0 && error == 0 && errno != EBADF) error = errno;
   if (error == 0) return status;
-  if (error != EPIPE) std::fprintf(stderr, "jcalc: standard output: %s\n", std::strerror(error));
-  return 1;
+  if (error != EPIPE) write_failure(std::cerr, failure(std::string("standard output: ") + std::strerror(error)));
+  return kExitFailure;
 }
 
 }  // namespace jcalc::cli
