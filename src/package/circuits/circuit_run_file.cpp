@@ -29,9 +29,6 @@ namespace {
 
 using Setting = RunSetting;
 
-std::string trim(std::string_view s) { return std::string(text::trim(s)); }
-std::string trim_right(std::string_view s) { return std::string(text::trim_right(s)); }
-
 RunFileFailure failure(int file_line, std::string message) {
   return RunFileFailure{file_line, std::move(message)};
 }
@@ -101,12 +98,12 @@ std::variant<std::vector<std::string>, RunFileFailure> editor_lines(const RunFil
   }
   std::vector<std::string> lines;
   for (const RunFileLine& line : input.data) {
-    std::string text = trim_right(text::cp(line.text));
-    if (static_cast<int>(text.size()) > width) {
+    std::string typed(text::trim_right(text::cp(line.text)));
+    if (static_cast<int>(typed.size()) > width) {
       return failure(line.file_line, "the line is longer than the " + std::to_string(width) +
                                          " columns of the program's editor");
     }
-    lines.push_back(std::move(text));
+    lines.push_back(std::move(typed));
   }
   return lines;
 }
@@ -141,16 +138,8 @@ struct SteadyInput {
   RunFile input;
 };
 
-std::variant<SteadyInput, RunFileFailure> read_steady_input(const RunFile& input) {
-  auto made = Settings::make(
-      input.settings,
-      [](const std::string& name) {
-        return std::find(kSteadyNames.begin(), kSteadyNames.end(), name) != kSteadyNames.end();
-      },
-      "steady");
-  if (auto* f = std::get_if<RunFileFailure>(&made)) return *f;
-  const Settings& settings = std::get<Settings>(made);
-
+// The count form's values: the counts, the load branch and its impedance.
+std::variant<SteadyCounts, RunFileFailure> read_steady_counts(const Settings& settings) {
   SteadyCounts counts;
   std::array<int*, 4> targets = {&counts.branches, &counts.nodes, &counts.sources, &counts.load};
   for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -194,6 +183,22 @@ std::variant<SteadyInput, RunFileFailure> read_steady_input(const RunFile& input
         settings.find(kSteadyNames[static_cast<std::size_t>(std::clamp(refused->line, 1, 5) - 1)]);
     return failure(s != nullptr ? s->file_line : kNoFileLine, message_of(*refused));
   }
+  return counts;
+}
+
+std::variant<SteadyInput, RunFileFailure> read_steady_input(const RunFile& input) {
+  auto made = Settings::make(
+      input.settings,
+      [](const std::string& name) {
+        return std::find(kSteadyNames.begin(), kSteadyNames.end(), name) != kSteadyNames.end();
+      },
+      "steady");
+  if (auto* f = std::get_if<RunFileFailure>(&made)) return *f;
+  const Settings& settings = std::get<Settings>(made);
+
+  auto read = read_steady_counts(settings);
+  if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
+  const SteadyCounts& counts = std::get<SteadyCounts>(read);
 
   auto data = editor_lines(input, counts.lines(), "branch and source lines");
   if (auto* f = std::get_if<RunFileFailure>(&data)) return *f;
@@ -277,7 +282,7 @@ void add_curve_table(Report& report, const std::vector<PlotCurve>& curves, int d
   constexpr int kWidth = 14;
   std::string header = std::string(kWidth - 1, ' ') + "t";
   for (const PlotCurve& curve : curves) {
-    const std::string label = trim(curve.label);
+    const std::string label(text::trim(curve.label));
     header +=
         std::string(static_cast<std::size_t>(std::max(1, kWidth - static_cast<int>(label.size()))),
                     ' ') +
@@ -466,7 +471,7 @@ RunFileResult carried_form(const TransientSetup& setup, const SourcesInput& sour
   if (!values.ok()) return failure(kNoFileLine, message_of(values.error()));
   write_end_values(form, values.value(), digits);
   Report report;
-  for (int i = 1; i <= form.line_count; ++i) report.add_line(trim_right(form.line(i)));
+  for (int i = 1; i <= form.line_count; ++i) report.add_line(std::string(text::trim_right(form.line(i))));
   return report;
 }
 
