@@ -53,11 +53,6 @@ class RangeField {
   const std::string& text() const { return *m_text; }
 
  private:
-  bool blank_at(int pos) const;
-  char& at(int pos) { return (*m_text)[static_cast<std::size_t>(pos - 1)]; }
-  void delete_at_cursor(FieldKeyResult& result);
-  void type(unsigned char ch, bool insert, FieldKeyResult& result);
-
   std::string* m_text;
   int m_first;
   int m_last;
