@@ -87,6 +87,7 @@ void LineEditor::character_key(int ch, bool insert) {
 void LineEditor::extended_key(int scan, bool insert) {
   const int n = static_cast<int>(m_lines.size());
   const int column = m_core.cursor();
+  if (screen::move_along_line(m_core, scan)) return;
   switch (scan) {
     case key::scan::kIns:
       if (insert) {
@@ -94,18 +95,6 @@ void LineEditor::extended_key(int scan, bool insert) {
       } else {
         m_layer.restore_cursor_shape();
       }
-      break;
-    case key::scan::kLeft:
-      m_core.left();
-      break;
-    case key::scan::kRight:
-      m_core.right();
-      break;
-    case key::scan::kHome:
-      m_core.home();
-      break;
-    case key::scan::kEnd:
-      m_core.to_end();
       break;
     case key::scan::kDel:
       if (m_core.remove()) draw_line(m_row, LineLook::kCurrent);

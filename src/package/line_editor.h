@@ -10,6 +10,7 @@
 // The cursor never stands before the first editable column or more than one
 // column past the line's last non-blank character, and the insert state is
 // switched off whenever a line is entered.
+// Each line is a whole-range text of the EditCore (screen/edit_core.h).
 //
 // The window stays on the screen after ENTER, so the program's message box
 // can show above it; ESC closes it, and close() (or the editor's end) removes it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/keys.h"
+
 namespace jcalc::screen {
 
 EditCore::EditCore(std::span<char> buffer, int first, int last, Extent extent, int end)
@@ -76,6 +78,25 @@ void EditCore::clear_to_end() {
   for (int position = m_cursor; position <= m_last; ++position) at(position) = ' ';
   if (m_extent == Extent::kCounted) m_end = m_cursor - 1;
   text_changed();
+}
+
+bool move_along_line(EditCore& core, int scan) {
+  switch (scan) {
+    case key::scan::kHome:
+      core.home();
+      return true;
+    case key::scan::kEnd:
+      core.to_end();
+      return true;
+    case key::scan::kLeft:
+      core.left();
+      return true;
+    case key::scan::kRight:
+      core.right();
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace jcalc::screen

@@ -83,4 +83,8 @@ class EditCore {
   int m_end = 0;
 };
 
+// HOME, END, Left and Right, which move the cursor alike in every editor:
+// true when scan is one of them (and the cursor has moved as it asks).
+bool move_along_line(EditCore& core, int scan);
+
 }  // namespace jcalc::screen

@@ -194,16 +194,17 @@ class FieldKeys {
  private:
   Step backspace() {
     const int old_end = m_core.end();
-    if (m_core.backspace()) {
-      m_length = m_core.end();
-      m_session.draw(m_core.cursor(), old_end);
-    }
-    return Step::kPlaceCursor;
+    return after_removal(m_core.backspace(), old_end);
   }
 
   Step remove() {
     const int old_end = m_core.end();
-    if (m_core.remove()) {
+    return after_removal(m_core.remove(), old_end);
+  }
+
+  // The text from the cursor up to its old end is shown again.
+  Step after_removal(bool removed, int old_end) {
+    if (removed) {
       m_length = m_core.end();
       m_session.draw(m_core.cursor(), old_end);
     }
@@ -220,25 +221,14 @@ class FieldKeys {
     return Step::kPlaceCursor;
   }
 
-  // The cursor keys a row up or down keep the column and stop at the text's ends.
+  // Up and Down move a display row and stop at the text's ends.
   Step extended(int scan, bool insert) {
     const int pos = m_core.cursor();
     const int w = m_session.width();
+    if (move_along_line(m_core, scan)) return Step::kPlaceCursor;
     switch (scan) {
-      case key::scan::kHome:
-        m_core.home();
-        break;
       case key::scan::kUp:
         m_core.set_cursor(pos > w ? pos - w : 1);
-        break;
-      case key::scan::kLeft:
-        m_core.left();
-        break;
-      case key::scan::kRight:
-        m_core.right();
-        break;
-      case key::scan::kEnd:
-        m_core.to_end();
         break;
       case key::scan::kDown:
         m_core.set_cursor(m_length - pos > w ? pos + w : m_length + 1);

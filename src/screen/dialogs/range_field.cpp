@@ -27,13 +27,6 @@ bool is_field_key(int ch, int scan) {
   }
 }
 
-void move_cursor(EditCore& core, int scan) {
-  if (scan == key::scan::kHome) core.home();
-  if (scan == key::scan::kLeft) core.left();
-  if (scan == key::scan::kRight) core.right();
-  if (scan == key::scan::kEnd) core.to_end();
-}
-
 }  // namespace
 
 RangeField::RangeField(std::string& text, int first, int last, FieldAccess access)
@@ -71,7 +64,7 @@ FieldKeyResult RangeField::apply(const KeyEvent& event) {
   } else if (scan == key::scan::kDel) {
     result.changed = core.remove();
   } else {
-    move_cursor(core, scan);
+    move_along_line(core, scan);
   }
   m_cursor = core.cursor();
   m_used = core.end();

@@ -1,5 +1,6 @@
 #pragma once
-// RangeField: the editing core shared by the FormEditor and the NameListEditor.
+// RangeField: the field editing shared by the FormEditor and the NameListEditor,
+// a counted text on the EditCore (screen/edit_core.h).
 // One fixed range of positions f..l (1-based) of a caller's line is edited in
 // place; the rest of the line is never touched. The field keeps the cursor
 // position and t, the last used position of the range (f - 1 when the range is
