@@ -109,6 +109,10 @@ const std::vector<Case> kCases = {
     // The whole range: blanks and bytes 0 move too; the end is the last non-blank.
     {"whole: insert moves a byte 0 and drops the last byte", Count::kWholeRange, "a\0b \0"sv, 1, 5, 0, 1,
      Op::kInsert, 'x', "xa\0b "sv, 2, 4, "inserted"},
+    {"whole: insert in a range leaves the line's rest", Count::kWholeRange, "[a\0b ]"sv, 2, 5, 0, 2,
+     Op::kInsert, 'x', "[xa\0b]"sv, 3, 5, "inserted"},
+    {"whole: delete in a range leaves the line's rest", Count::kWholeRange, "[a\0b]"sv, 2, 4, 0, 2,
+     Op::kRemove, 0, "[\0b ]"sv, 2, 3, "removed"},
     {"whole: insert on a full range", Count::kWholeRange, "abcd", 1, 4, 0, 2, Op::kInsert, 'x',
      "axcd", 3, 4, "full"},
     {"whole: delete moves everything up to last", Count::kWholeRange, "a\0b\0"sv, 1, 4, 0, 1, Op::kRemove, 0,
