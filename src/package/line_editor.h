@@ -10,6 +10,7 @@
 // The cursor never stands before the first editable column or more than one
 // column past the line's last non-blank character, and the insert state is
 // switched off whenever a line is entered.
+// Each line is a whole-range text of the EditCore (screen/edit_core.h).
 //
 // The window stays on the screen after ENTER, so the program's message box
 // can show above it; ESC closes it, and close() (or the editor's end) removes it.
@@ -22,6 +23,7 @@
 #include "package/package_context.h"
 #include "package/package_state.h"
 #include "package/package_window.h"
+#include "screen/edit_core.h"
 
 namespace jcalc::package {
 
@@ -49,15 +51,18 @@ class LineEditor {
   int handle() const { return m_window ? m_window->handle() : -1; }
 
  private:
+  enum class Step { kGoOn, kEnter, kEsc };
+
   int width() const;
-  // The limits of the cursor on the current line.
-  int last_non_blank(int row) const;
-  int right_limit(int row) const;
-  char& at(int row, int column);
+  void open_window();
+  std::span<char> line(int row);
   enum class LineLook { kPlain, kCurrent };
   void draw_line(int row, LineLook look);
   void enter_line(int row, int column);
   void place_cursor();
+  Step apply(const screen::KeyEvent& event);
+  void character_key(int ch, bool insert);
+  void extended_key(int scan, bool insert);
   void type_char(unsigned char ch, bool insert);
 
   screen::WindowLayer& m_layer;
@@ -69,7 +74,8 @@ class LineEditor {
   std::unique_ptr<PackageWindow> m_window;
   int m_width = kShownColumns;
   int m_row = 1;
-  int m_column = 1;
+  // The current line's editable columns; its cursor is the editor's column.
+  screen::EditCore m_core;
 };
 
 }  // namespace jcalc::package

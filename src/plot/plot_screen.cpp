@@ -1,6 +1,7 @@
 #include "plot/plot_screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,6 +72,60 @@ constexpr std::array<CharacterKey, 28> kCharacterKeys = {{
     {'4', PlotKey::kShowSegment33}, {'5', PlotKey::kShowSegment66}, {'6', PlotKey::kShowSegment99},
     {'w', PlotKey::kValueTable},    {'p', PlotKey::kPrint},
 }};
+
+// The cursor keys: how each moves the cursor along x and along y. A step is
+// a number of the axis's units (ux, uy); the others put the cursor on the
+// axis's lower or upper scale end or on 0.
+enum class AxisMove : std::uint8_t { kStay, kStep, kToLower, kToUpper, kToZero };
+struct AxisStep {
+  AxisMove move = AxisMove::kStay;
+  float units = 0.0f;
+};
+struct CursorKey {
+  PlotKey key;
+  AxisStep x;
+  AxisStep y;
+};
+constexpr AxisStep step(float units) { return {AxisMove::kStep, units}; }
+constexpr AxisStep kStay{};
+constexpr AxisStep kToLower{AxisMove::kToLower};
+constexpr AxisStep kToUpper{AxisMove::kToUpper};
+constexpr AxisStep kToZero{AxisMove::kToZero};
+constexpr std::array<CursorKey, 15> kCursorKeys = {{
+    {PlotKey::kLeft, step(-0.25f), kStay},     {PlotKey::kRight, step(0.25f), kStay},
+    {PlotKey::kUp, kStay, step(0.25f)},        {PlotKey::kDown, kStay, step(-0.25f)},
+    {PlotKey::kPageUp, kStay, step(5.0f)},     {PlotKey::kPageDown, kStay, step(-5.0f)},
+    {PlotKey::kIns, step(-10.0f), kStay},      {PlotKey::kDel, step(10.0f), kStay},
+    {PlotKey::kCtrlHome, kToLower, kStay},     {PlotKey::kCtrlEnd, kToUpper, kStay},
+    {PlotKey::kCtrlA, kStay, kToUpper},        {PlotKey::kCtrlL, kStay, kToLower},
+    {PlotKey::kOntoXAxis, kStay, kToZero},     {PlotKey::kOntoYAxis, kToZero, kStay},
+    {PlotKey::kZero, kToLower, kToZero},
+}};
+
+const CursorKey* cursor_key_of(PlotKey key) {
+  for (const CursorKey& c : kCursorKeys) {
+    if (c.key == key) return &c;
+  }
+  return nullptr;
+}
+
+// The cursor's new place on one axis. A step down adds the negated units:
+// value + (-u * unit) is the same float as value - u * unit.
+float moved(float value, AxisStep how, float unit, const AxisScale& scale) {
+  switch (how.move) {
+    case AxisMove::kStay:
+      return value;
+    case AxisMove::kStep:
+      return value + how.units * unit;
+    case AxisMove::kToLower:
+      return scale.lower;
+    case AxisMove::kToUpper:
+      return scale.upper;
+    case AxisMove::kToZero:
+      return 0.0f;
+  }
+  return value;
+}
 
 std::string_view expression_of(const expr::ExpressionWorkspace& ws) { return expr::expression_text(ws); }
 
@@ -298,23 +353,31 @@ void PlotScreen::cursor_moved(bool x_changed, bool y_changed) {
   if (y_changed) draw_readout_y(kit, s, m_colours);
 }
 
-PlotScreen::Next PlotScreen::handle(PlotKey key) {
-  if (const int n = curve_of(key, PlotKey::kStoreCurve1)) return store_curve(n);
-  if (const int n = curve_of(key, PlotKey::kShowCurves1)) return show_curves(n);
-  if (const int n = curve_of(key, PlotKey::kShowCurve1)) return show_curve(n);
+PlotScreen::Next PlotScreen::set_y_anchor() {
+  // Takes effect at the next redraw.
   PlotState& s = m_context.state;
-  const float ux = s.ux;
-  const float uy = s.uy;
+  if (s.cursor_x == 0.0f && s.cursor_y == 0.0f) {
+    s.y_upper_anchor = 0.0f;
+    s.y_lower_anchor = 0.0f;
+  } else if (s.cursor_y > 0.0f) {
+    s.y_upper_anchor = s.cursor_y;
+  } else {
+    s.y_lower_anchor = s.cursor_y;
+  }
+  return Next::kContinue;
+}
+
+PlotScreen::Next PlotScreen::show_mean_rms() {
+  const PlotState& s = m_context.state;
+  const auto n = static_cast<std::size_t>(std::clamp(s.point_count, 0, expr::kSampleCount));
+  const std::optional<MeanRms> values = mean_and_rms(std::span<const float>(s.yp.data(), n));
+  // One point has no interval to average over: nothing to show.
+  if (values) draw_mean_rms(m_context.kit, s, m_colours, *values);
+  return Next::kContinue;
+}
+
+std::optional<PlotScreen::Next> PlotScreen::store_key(PlotKey key) {
   switch (key) {
-    case PlotKey::kNone:
-      return Next::kContinue;
-    case PlotKey::kStoreCurve1:
-    case PlotKey::kStoreCurve10:
-    case PlotKey::kShowCurves1:
-    case PlotKey::kShowCurves10:
-    case PlotKey::kShowCurve1:
-    case PlotKey::kShowCurve10:
-      return Next::kContinue;  // handled above with the rest of their groups
     case PlotKey::kSumCurves:
       return sum_curves();
     case PlotKey::kStoreSegment1:
@@ -333,78 +396,16 @@ PlotScreen::Next PlotScreen::handle(PlotKey key) {
       return value_table();
     case PlotKey::kPrint:
       return print_picture();
-    case PlotKey::kLeft:
-      s.cursor_x -= ux / 4.0f;
-      cursor_moved(true, false);
-      return Next::kContinue;
-    case PlotKey::kRight:
-      s.cursor_x += ux / 4.0f;
-      cursor_moved(true, false);
-      return Next::kContinue;
-    case PlotKey::kUp:
-      s.cursor_y += uy / 4.0f;
-      cursor_moved(false, true);
-      return Next::kContinue;
-    case PlotKey::kDown:
-      s.cursor_y -= uy / 4.0f;
-      cursor_moved(false, true);
-      return Next::kContinue;
-    case PlotKey::kPageUp:
-      s.cursor_y += 5.0f * uy;
-      cursor_moved(false, true);
-      return Next::kContinue;
-    case PlotKey::kPageDown:
-      s.cursor_y -= 5.0f * uy;
-      cursor_moved(false, true);
-      return Next::kContinue;
-    case PlotKey::kIns:
-      s.cursor_x -= 10.0f * ux;
-      cursor_moved(true, false);
-      return Next::kContinue;
-    case PlotKey::kDel:
-      s.cursor_x += 10.0f * ux;
-      cursor_moved(true, false);
-      return Next::kContinue;
-    case PlotKey::kCtrlHome:
-      s.cursor_x = s.x_scale.lower;
-      cursor_moved(true, false);
-      return Next::kContinue;
-    case PlotKey::kCtrlEnd:
-      s.cursor_x = s.x_scale.upper;
-      cursor_moved(true, false);
-      return Next::kContinue;
-    case PlotKey::kCtrlA:
-      s.cursor_y = s.y_scale.upper;
-      cursor_moved(false, true);
-      return Next::kContinue;
-    case PlotKey::kCtrlL:
-      s.cursor_y = s.y_scale.lower;
-      cursor_moved(false, true);
-      return Next::kContinue;
-    case PlotKey::kOntoXAxis:
-      s.cursor_y = 0.0f;
-      cursor_moved(false, true);
-      return Next::kContinue;
-    case PlotKey::kOntoYAxis:
-      s.cursor_x = 0.0f;
-      cursor_moved(true, false);
-      return Next::kContinue;
-    case PlotKey::kZero:
-      s.cursor_x = s.x_scale.lower;
-      s.cursor_y = 0.0f;
-      cursor_moved(true, true);
-      return Next::kContinue;
+    default:
+      return std::nullopt;
+  }
+}
+
+PlotScreen::Next PlotScreen::view_key(PlotKey key) {
+  PlotState& s = m_context.state;
+  switch (key) {
     case PlotKey::kEnd:
-      // Takes effect at the next redraw.
-      if (s.cursor_x == 0.0f && s.cursor_y == 0.0f) {
-        s.y_upper_anchor = 0.0f;
-        s.y_lower_anchor = 0.0f;
-      } else if (s.cursor_y > 0.0f) {
-        s.y_upper_anchor = s.cursor_y;
-      } else {
-        s.y_lower_anchor = s.cursor_y;
-      }
-      return Next::kContinue;
+      return set_y_anchor();
     case PlotKey::kHome:
       return after_redraw();
     case PlotKey::kAnchorZero:
@@ -432,17 +433,28 @@ PlotScreen::Next PlotScreen::handle(PlotKey key) {
       if (s.smooth || s.view_y == AxisView::kAngle) return Next::kContinue;
       s.smooth = true;
       return after_redraw();
-    case PlotKey::kMeanRms: {
-      const auto n = static_cast<std::size_t>(std::clamp(s.point_count, 0, expr::kSampleCount));
-      const std::optional<MeanRms> values = mean_and_rms(std::span<const float>(s.yp.data(), n));
-      // One point has no interval to average over: nothing to show.
-      if (values) draw_mean_rms(m_context.kit, s, m_colours, *values);
-      return Next::kContinue;
-    }
+    case PlotKey::kMeanRms:
+      return show_mean_rms();
     case PlotKey::kEsc:
       return Next::kClose;
+    default:
+      return Next::kContinue;  // kNone and the keys handled before
   }
-  return Next::kContinue;
+}
+
+PlotScreen::Next PlotScreen::handle(PlotKey key) {
+  if (const int n = curve_of(key, PlotKey::kStoreCurve1)) return store_curve(n);
+  if (const int n = curve_of(key, PlotKey::kShowCurves1)) return show_curves(n);
+  if (const int n = curve_of(key, PlotKey::kShowCurve1)) return show_curve(n);
+  if (const CursorKey* move = cursor_key_of(key)) {
+    PlotState& s = m_context.state;
+    s.cursor_x = moved(s.cursor_x, move->x, s.ux, s.x_scale);
+    s.cursor_y = moved(s.cursor_y, move->y, s.uy, s.y_scale);
+    cursor_moved(move->x.move != AxisMove::kStay, move->y.move != AxisMove::kStay);
+    return Next::kContinue;
+  }
+  if (const std::optional<Next> next = store_key(key)) return *next;
+  return view_key(key);
 }
 
 PlotResult draw_plot(PlotScreenContext& context, const expr::ExpressionWorkspace& ws,

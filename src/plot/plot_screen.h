@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "expr/expression_workspace.h"
@@ -135,6 +136,12 @@ class PlotScreen {
   Next show_segment(int count);
   Next value_table();
   Next print_picture();
+  Next set_y_anchor();
+  Next show_mean_rms();
+  // The store, segment, table and print keys; nullopt for another key.
+  std::optional<Next> store_key(PlotKey key);
+  // The anchor, view, curve-shape, mean and ESC keys; another key changes nothing.
+  Next view_key(PlotKey key);
 
   // Where the points being drawn come from: the workspace's samples, or the
   // segment slot "4".."6" chose (its arguments and values, count points).

@@ -11,23 +11,11 @@
 #include <algorithm>
 
 #include "platform/system_exit.h"
+#include "screen/edit_core.h"
+#include "screen/keys.h"
 
 namespace jcalc::screen {
 namespace {
-
-constexpr int kScanHome = 0x47;
-constexpr int kScanUp = 0x48;
-constexpr int kScanLeft = 0x4B;
-constexpr int kScanRight = 0x4D;
-constexpr int kScanEnd = 0x4F;
-constexpr int kScanDown = 0x50;
-constexpr int kScanIns = 0x52;
-constexpr int kScanDel = 0x53;
-
-constexpr int kCharBackspace = 8;
-constexpr int kCharEnter = 13;
-constexpr int kCharEsc = 27;
-constexpr int kCharCtrlC = 3;
 
 struct Spot {
   int column;
@@ -174,6 +162,105 @@ class Session {
   bool m_parked = false;
 };
 
+// What one key asks of the editing loop.
+enum class Step {
+  kPlaceCursor,  // the cursor goes to the (new) position
+  kIgnore,       // nothing happened: wait for the next key as things are
+  kLeave,        // ENTER or ESC
+};
+
+// The keys of one run: they edit the text through the core and show what
+// changed through the session. The caller's length follows every edit.
+class FieldKeys {
+ public:
+  FieldKeys(WindowLayer& layer, const FieldEditRequest& request, Session& session, EditCore& core,
+            int& length)
+      : m_layer(layer), m_request(request), m_session(session), m_core(core), m_length(length) {}
+
+  Step apply(const KeyEvent& event) {
+    const int ch = key::char_code(event.key);
+    const bool insert = (event.shift & key::kInsertBit) != 0;
+    if (m_request.variant == FieldVariant::kExpression && event.key == key::f(1)) {
+      if (m_request.help) m_request.help(m_request.help_selector);
+      return Step::kPlaceCursor;
+    }
+    if (m_request.variant == FieldVariant::kField && ch == key::ch::kCtrlC) throw platform::stop_program();
+    if (ch == key::ch::kEnter || ch == key::ch::kEsc) return Step::kLeave;
+    if (ch == key::ch::kBackspace) return backspace();
+    if (ch != 0) return type(static_cast<char>(ch), insert);
+    return extended(key::scan_code(event.key), insert);
+  }
+
+ private:
+  Step backspace() {
+    const int old_end = m_core.end();
+    return after_removal(m_core.backspace(), old_end);
+  }
+
+  Step remove() {
+    const int old_end = m_core.end();
+    return after_removal(m_core.remove(), old_end);
+  }
+
+  // The text from the cursor up to its old end is shown again.
+  Step after_removal(bool removed, int old_end) {
+    if (removed) {
+      m_length = m_core.end();
+      m_session.draw(m_core.cursor(), old_end);
+    }
+    return Step::kPlaceCursor;
+  }
+
+  Step type(char ch, bool insert) {
+    const int pos = m_core.cursor();
+    const Typed typed = m_core.type(ch, insert);
+    if (typed == Typed::kIgnored) return Step::kIgnore;
+    m_length = m_core.end();
+    if (typed == Typed::kWrittenFull) m_layer.restore_cursor_shape();  // full: overwrite instead
+    m_session.draw(pos, typed == Typed::kInserted ? m_length : pos);
+    return Step::kPlaceCursor;
+  }
+
+  // Up and Down move a display row and stop at the text's ends.
+  Step extended(int scan, bool insert) {
+    const int pos = m_core.cursor();
+    const int w = m_session.width();
+    if (move_along_line(m_core, scan)) return Step::kPlaceCursor;
+    switch (scan) {
+      case key::scan::kUp:
+        m_core.set_cursor(pos > w ? pos - w : 1);
+        break;
+      case key::scan::kDown:
+        m_core.set_cursor(m_length - pos > w ? pos + w : m_length + 1);
+        break;
+      case key::scan::kIns:
+        toggle_insert_cursor(insert);
+        break;
+      case key::scan::kDel:
+        return remove();
+      default:
+        return Step::kIgnore;  // other extended keys are ignored
+    }
+    return Step::kPlaceCursor;
+  }
+
+  void toggle_insert_cursor(bool insert) {
+    const int n = m_session.capacity();
+    if (m_core.cursor() > n || m_length >= n) return;
+    if (insert) {
+      m_layer.set_cursor_shape(1, 14);
+    } else {
+      m_layer.restore_cursor_shape();
+    }
+  }
+
+  WindowLayer& m_layer;
+  const FieldEditRequest& m_request;
+  Session& m_session;
+  EditCore& m_core;
+  int& m_length;
+};
+
 }  // namespace
 
 int FieldEditor::run(const FieldEditRequest& request, std::span<char> text, int& length) {
@@ -186,101 +273,30 @@ int FieldEditor::run(const FieldEditRequest& request, std::span<char> text, int&
   m_start_row = session.start_row();
 
   session.draw(1, length);
-  int pos = 1;
+  EditCore core = EditCore::counted(text, 1, n, length);
   if (request.variant == FieldVariant::kExpression && request.start_position > 0) {
-    pos = std::min(request.start_position, length + 1);
+    core.set_cursor(std::min(request.start_position, length + 1));
   }
-  session.place_cursor(pos);
+  session.place_cursor(core.cursor());
   m_keyboard->clear_insert();
-  const int w = session.width();
 
+  FieldKeys keys(layer, request, session, core, length);
   key::Word last = 0;
   for (;;) {
     const KeyEvent event = m_keyboard->kbchr();
     last = event.key;
-    const int ch = key::char_code(event.key);
-    const int sc = key::scan_code(event.key);
-    const bool insert = (event.shift & key::kInsertBit) != 0;
-
-    if (request.variant == FieldVariant::kExpression && event.key == key::f(1)) {
-      if (request.help) request.help(request.help_selector);
-      session.place_cursor(pos);
-      continue;
-    }
-    if (request.variant == FieldVariant::kField && ch == kCharCtrlC) throw platform::stop_program();
-    if (ch == kCharEnter || ch == kCharEsc) break;
-
-    if (ch == kCharBackspace) {
-      if (pos > 1) {
-        for (int i = pos; i <= length; ++i) session.at(i - 1) = session.at(i);
-        session.at(length) = ' ';
-        --pos;
-        session.draw(pos, length);
-        --length;
-      }
-    } else if (ch != 0) {
-      if (pos == n + 1) continue;
-      const bool shift_right = insert && length < n;
-      if (shift_right) {
-        for (int i = length; i >= pos; --i) session.at(i + 1) = session.at(i);
-        ++length;
-      }
-      session.at(pos) = static_cast<char>(ch);
-      if (!insert && pos == length + 1) ++length;
-      if (insert && !shift_right) layer.restore_cursor_shape();  // full: overwrite instead
-      session.draw(pos, shift_right ? length : pos);
-      ++pos;
-    } else {
-      switch (sc) {
-        case kScanHome:
-          pos = 1;
-          break;
-        case kScanUp:
-          pos = pos > w ? pos - w : 1;
-          break;
-        case kScanLeft:
-          if (pos > 1) --pos;
-          break;
-        case kScanRight:
-          if (pos <= n && pos <= length) ++pos;
-          break;
-        case kScanEnd:
-          pos = length + 1;
-          break;
-        case kScanDown:
-          pos = length - pos > w ? pos + w : length + 1;
-          break;
-        case kScanIns:
-          if (pos <= n && length < n) {
-            if (insert) {
-              layer.set_cursor_shape(1, 14);
-            } else {
-              layer.restore_cursor_shape();
-            }
-          }
-          break;
-        case kScanDel:
-          if (pos <= n && pos <= length) {
-            for (int i = pos + 1; i <= length; ++i) session.at(i - 1) = session.at(i);
-            session.at(length) = ' ';
-            session.draw(pos, length);
-            --length;
-          }
-          break;
-        default:
-          continue;  // other extended keys are ignored
-      }
-    }
-    session.place_cursor(pos);
+    const Step step = keys.apply(event);
+    if (step == Step::kLeave) break;
+    if (step == Step::kPlaceCursor) session.place_cursor(core.cursor());
   }
 
   layer.restore_cursor_shape();
   m_keyboard->clear_insert();
-  session.draw(pos, length);
+  session.draw(core.cursor(), length);
   session.place_cursor(length + 1);
   session.finish_cursor();
   m_start_row = std::max(1, session.start_row());  // the line may have scrolled up
-  return key::char_code(last) == kCharEsc ? -1 : length;
+  return key::char_code(last) == key::ch::kEsc ? -1 : length;
 }
 
 }  // namespace jcalc::screen

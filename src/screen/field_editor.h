@@ -5,6 +5,7 @@
 // window's virtual screen; the text wraps at the window's visible width, so a
 // long expression runs over several display rows. Keys come from kbchr; the
 // insert/overwrite choice is bit 7 of the shift state returned with each key.
+// The text steps are the EditCore's (a counted text, screen/edit_core.h).
 //
 // Two variants: the expression variant calls the caller's help on F1; the field
 // variant ends the system on CTRL-C (it throws platform::SystemExit). What ESC

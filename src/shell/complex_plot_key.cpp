@@ -42,20 +42,8 @@ plot::PlotResult draw_complex_plane(ShellContext& context) {
 }  // namespace
 
 Outcome plot_complex(ShellContext& context) {
-  switch (run_plot_form(context)) {
-    case PlotFormResult::kNothing:
-    case PlotFormResult::kCancelled:
-      return Outcome::wait();
-    case PlotFormResult::kAccepted:
-      break;
-  }
-  if (sample_for_plot(context, Resample::kAlways)) {
-    // The workspace is whole again before the failure is shown.
-    if (draw_complex_plane(context) == plot::PlotResult::kFailed) show_draw_failure(context);
-  }
-  delete_plot_form(context);
-  context.layer.wn_openw(context.window(WindowSlot::kResultWindow));
-  return Outcome::wait();
+  // The workspace is whole again before a failure is shown.
+  return plot_with_form(context, Resample::kAlways, draw_complex_plane);
 }
 
 void bind_complex_plot_key(HandlerTable& table) { bind_handler(table, Action::kPlotComplex, plot_complex); }

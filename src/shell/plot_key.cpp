@@ -332,7 +332,7 @@ void delete_plot_form(ShellContext& context) {
   context.workbench.windows.set(WindowSlot::kPlotForm, -1);
 }
 
-Outcome plot_current(ShellContext& context) {
+Outcome plot_with_form(ShellContext& context, Resample resample, PlotDrawing draw) {
   switch (run_plot_form(context)) {
     case PlotFormResult::kNothing:
     case PlotFormResult::kCancelled:
@@ -340,13 +340,15 @@ Outcome plot_current(ShellContext& context) {
     case PlotFormResult::kAccepted:
       break;
   }
-  if (sample_for_plot(context, Resample::kWhenNeeded)) {
-    if (draw_current(context) == plot::PlotResult::kFailed) show_draw_failure(context);
+  if (sample_for_plot(context, resample)) {
+    if (draw(context) == plot::PlotResult::kFailed) show_draw_failure(context);
   }
   delete_plot_form(context);
   context.layer.wn_openw(context.window(WindowSlot::kResultWindow));
   return Outcome::wait();
 }
+
+Outcome plot_current(ShellContext& context) { return plot_with_form(context, Resample::kWhenNeeded, draw_current); }
 
 void bind_plot_key(HandlerTable& table) { bind_handler(table, Action::kPlotCurrent, plot_current); }
 

@@ -103,6 +103,14 @@ void show_draw_failure(ShellContext& context);
 // value 0 is another window's handle.
 void delete_plot_form(ShellContext& context);
 
+// The drawing step of a plot key, run on the accepted form's samples.
+using PlotDrawing = plot::PlotResult (*)(ShellContext& context);
+
+// The steps F9 and ALT-F9 share: the form, the sampling (resample), the drawing
+// and the report of its failure, then the form deleted and the ResultWindow
+// opened again. Nothing is drawn when the form is cancelled or has nothing to show.
+Outcome plot_with_form(ShellContext& context, Resample resample, PlotDrawing draw);
+
 // F9 and its binding.
 Outcome plot_current(ShellContext& context);
 void bind_plot_key(HandlerTable& table);

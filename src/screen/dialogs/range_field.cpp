@@ -2,26 +2,30 @@
 
 #include <algorithm>
 
+#include "screen/edit_core.h"
 #include "screen/keys.h"
 
 namespace jcalc::screen {
 namespace {
 
-constexpr int kScanHome = 71;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanEnd = 79;
-constexpr int kScanIns = 82;
-constexpr int kScanDel = 83;
-constexpr int kCharBackspace = 8;
-constexpr int kCharCtrlK = 11;
 constexpr int kFirstTyped = 31;
 
-static_assert(key::scan_code(key::kHome) == kScanHome && key::scan_code(key::kLeft) == kScanLeft);
-static_assert(key::scan_code(key::kRight) == kScanRight && key::scan_code(key::kEnd) == kScanEnd);
-static_assert(key::scan_code(key::kIns) == kScanIns && key::scan_code(key::kDel) == kScanDel);
-static_assert(key::char_code(key::kBackspace) == kCharBackspace);
-static_assert(key::char_code(key::kCtrlK) == kCharCtrlK);
+// The keys a field answers: CTRL-K, BS, the characters and six extended keys.
+bool is_field_key(int ch, int scan) {
+  if (ch == key::ch::kCtrlK || ch == key::ch::kBackspace || ch >= kFirstTyped) return true;
+  if (ch != 0) return false;
+  switch (scan) {
+    case key::scan::kHome:
+    case key::scan::kLeft:
+    case key::scan::kRight:
+    case key::scan::kEnd:
+    case key::scan::kIns:
+    case key::scan::kDel:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -31,44 +35,7 @@ RangeField::RangeField(std::string& text, int first, int last, FieldAccess acces
     text.resize(static_cast<std::size_t>(m_last), ' ');
   }
   m_cursor = m_first;
-  m_used = m_first - 1;
-  for (int pos = std::min(m_last, static_cast<int>(text.size())); pos >= m_first; --pos) {
-    if (!blank_at(pos)) {
-      m_used = pos;
-      break;
-    }
-  }
-}
-
-bool RangeField::blank_at(int pos) const {
-  if (pos < 1 || pos > static_cast<int>(m_text->size())) return true;
-  const char ch = (*m_text)[static_cast<std::size_t>(pos - 1)];
-  return ch == ' ' || ch == '\0';
-}
-
-void RangeField::delete_at_cursor(FieldKeyResult& result) {
-  if (m_cursor > m_last || m_cursor > m_used) return;
-  for (int pos = m_cursor; pos < m_used; ++pos) at(pos) = at(pos + 1);
-  at(m_used) = ' ';
-  --m_used;
-  result.changed = true;
-}
-
-void RangeField::type(unsigned char ch, bool insert, FieldKeyResult& result) {
-  if (m_cursor > m_last) return;
-  if (insert && m_used < m_last) {
-    for (int pos = m_used; pos >= m_cursor; --pos) at(pos + 1) = at(pos);
-    at(m_cursor) = static_cast<char>(ch);
-    ++m_used;
-  } else {
-    // Overwrite mode, or insert mode on a full range: the character replaces the
-    // one under the cursor, and a full range gives up the insert cursor.
-    if (insert) result.cursor = CursorRequest::kNormal;
-    at(m_cursor) = static_cast<char>(ch);
-    m_used = std::max(m_used, m_cursor);
-  }
-  ++m_cursor;
-  result.changed = true;
+  m_used = EditCore::last_non_blank(std::span<const char>(text.data(), text.size()), m_first, m_last);
 }
 
 FieldKeyResult RangeField::apply(const KeyEvent& event) {
@@ -76,38 +43,31 @@ FieldKeyResult RangeField::apply(const KeyEvent& event) {
   const int ch = key::char_code(event.key);
   const int scan = key::scan_code(event.key);
   const bool insert = (event.shift & key::kInsertBit) != 0;
-
-  const bool is_key = ch == kCharCtrlK || ch == kCharBackspace || ch >= kFirstTyped ||
-                      (ch == 0 && (scan == kScanHome || scan == kScanLeft || scan == kScanRight ||
-                                   scan == kScanEnd || scan == kScanIns || scan == kScanDel));
-  if (!is_key) return result;
+  if (!is_field_key(ch, scan)) return result;
   result.handled = true;
   if (read_only()) return result;
 
-  if (ch == kCharCtrlK) {
-    for (int pos = m_cursor; pos <= m_last; ++pos) at(pos) = ' ';
-    m_used = m_cursor - 1;
+  EditCore core = EditCore::counted(std::span<char>(m_text->data(), m_text->size()), m_first, m_last, m_used);
+  core.set_cursor(m_cursor);
+  if (ch == key::ch::kCtrlK) {
+    core.clear_to_end();
     result.changed = true;
-  } else if (ch == kCharBackspace) {
-    if (m_cursor > m_first) {
-      --m_cursor;
-      delete_at_cursor(result);
-    }
+  } else if (ch == key::ch::kBackspace) {
+    result.changed = core.backspace();
   } else if (ch >= kFirstTyped) {
-    type(static_cast<unsigned char>(ch), insert, result);
-  } else if (scan == kScanHome) {
-    m_cursor = m_first;
-  } else if (scan == kScanLeft) {
-    if (m_cursor > m_first) --m_cursor;
-  } else if (scan == kScanRight) {
-    if (m_cursor <= m_last && m_cursor <= m_used) ++m_cursor;
-  } else if (scan == kScanEnd) {
-    m_cursor = m_used + 1;
-  } else if (scan == kScanIns) {
+    const Typed typed = core.type(static_cast<char>(ch), insert);
+    result.changed = typed != Typed::kIgnored;
+    // A full range gives up the insert cursor.
+    if (typed == Typed::kWrittenFull) result.cursor = CursorRequest::kNormal;
+  } else if (scan == key::scan::kIns) {
     if (m_cursor <= m_last) result.cursor = insert ? CursorRequest::kBlock : CursorRequest::kNormal;
-  } else if (scan == kScanDel) {
-    delete_at_cursor(result);
+  } else if (scan == key::scan::kDel) {
+    result.changed = core.remove();
+  } else {
+    move_along_line(core, scan);
   }
+  m_cursor = core.cursor();
+  m_used = core.end();
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// RangeField: the editing core shared by the FormEditor and the NameListEditor.
+// RangeField: the field editing shared by the FormEditor and the NameListEditor,
+// a counted text on the EditCore (screen/edit_core.h).
 // One fixed range of positions f..l (1-based) of a caller's line is edited in
 // place; the rest of the line is never touched. The field keeps the cursor
 // position and t, the last used position of the range (f - 1 when the range is
@@ -53,11 +54,6 @@ class RangeField {
   const std::string& text() const { return *m_text; }
 
  private:
-  bool blank_at(int pos) const;
-  char& at(int pos) { return (*m_text)[static_cast<std::size_t>(pos - 1)]; }
-  void delete_at_cursor(FieldKeyResult& result);
-  void type(unsigned char ch, bool insert, FieldKeyResult& result);
-
   std::string* m_text;
   int m_first;
   int m_last;
