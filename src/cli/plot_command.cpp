@@ -19,6 +19,7 @@
 #include "expr/checker.h"
 #include "expr/evaluation_message.h"
 #include "expr/expression_workspace.h"
+#include "expr/fields.h"
 #include "expr/number_text.h"
 #include "platform/files.h"
 #include "plot/draw_plot.h"
@@ -80,19 +81,9 @@ std::optional<plot::AxisView> view_named(std::string_view name) {
 
 // A whole text read as an integer in [low, high].
 std::optional<int> integer_in(std::string_view text, int low, int high) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  int value = 0;
-  for (const char c : text) value = value * 10 + (c - '0');
-  if (negative) value = -value;
-  if (value < low || value > high) return std::nullopt;
-  return value;
+  const expr::IntegerRead read = expr::read_integer(text, {.low = low, .high = high, .max_digits = 6});
+  if (!read.ok()) return std::nullopt;
+  return read.value;
 }
 
 std::optional<PictureFormat> picture_format(std::string_view path) {

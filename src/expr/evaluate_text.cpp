@@ -1,11 +1,12 @@
 #include "expr/evaluate_text.h"
 
+#include "text/blanks.h"
+
 namespace jcalc::expr {
 
 TextEvaluation evaluate_text(ExpressionWorkspace& ws, std::string_view text, ComplexValue& result,
                              int& error_position) {
-  const std::size_t end = text.find_last_not_of(' ');
-  const std::string_view trimmed = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  const std::string_view trimmed = text::trim_right(text);
 
   TextEvaluation out;
   if (trimmed.size() > static_cast<std::size_t>(kTextCapacity)) {

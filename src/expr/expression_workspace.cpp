@@ -1,88 +1,44 @@
 #include "expr/expression_workspace.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
+
+#include "text/byte_fields.h"
 
 namespace jcalc::expr {
 namespace {
 
-// Little-endian writer and reader over the prefix bytes; each field advances the
-// cursor by its own size, so the order of the calls is the layout.
-class PrefixWriter {
- public:
-  explicit PrefixWriter(std::span<std::uint8_t, kSavedPrefixSize> out) : m_out(out) {}
+// A complex value in the prefix: the real part's four bytes, then the imaginary part's.
+void put_value(text::ByteWriter& w, ComplexValue v) {
+  w.f32(v.re);
+  w.f32(v.im);
+}
 
-  void word(std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    m_out[m_at++] = static_cast<std::uint8_t>(u & 0xFFu);
-    m_out[m_at++] = static_cast<std::uint8_t>(u >> 8);
-  }
-  void value(ComplexValue v) {
-    real(v.re);
-    real(v.im);
-  }
-  void bytes(const char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) m_out[m_at++] = static_cast<std::uint8_t>(p[i]);
-  }
-  std::size_t at() const { return m_at; }
-
- private:
-  void real(float f) {
-    const auto u = std::bit_cast<std::uint32_t>(f);
-    for (int shift = 0; shift < 32; shift += 8) m_out[m_at++] = static_cast<std::uint8_t>((u >> shift) & 0xFFu);
-  }
-  std::span<std::uint8_t, kSavedPrefixSize> m_out;
-  std::size_t m_at = 0;
-};
-
-class PrefixReader {
- public:
-  explicit PrefixReader(std::span<const std::uint8_t, kSavedPrefixSize> in) : m_in(in) {}
-
-  std::int16_t word() {
-    const auto lo = static_cast<std::uint16_t>(m_in[m_at++]);
-    const auto hi = static_cast<std::uint16_t>(m_in[m_at++]);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-  }
-  ComplexValue value() {
-    ComplexValue v;
-    v.re = real();
-    v.im = real();
-    return v;
-  }
-  void bytes(char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<char>(m_in[m_at++]);
-  }
-  std::size_t at() const { return m_at; }
-
- private:
-  float real() {
-    std::uint32_t u = 0;
-    for (int shift = 0; shift < 32; shift += 8) u |= static_cast<std::uint32_t>(m_in[m_at++]) << shift;
-    return std::bit_cast<float>(u);
-  }
-  std::span<const std::uint8_t, kSavedPrefixSize> m_in;
-  std::size_t m_at = 0;
-};
+ComplexValue take_value(text::ByteReader& r) {
+  ComplexValue v;
+  v.re = r.f32();
+  v.im = r.f32();
+  return v;
+}
 
 }  // namespace
 
 void write_saved_prefix(const ExpressionWorkspace& ws, std::span<std::uint8_t, kSavedPrefixSize> out) {
-  PrefixWriter w(out);
-  w.word(ws.text_length);
-  w.word(ws.assignment_target);
-  w.bytes(ws.text.data(), kTextCapacity);  // the in-memory terminator byte is not saved
-  for (const ComplexValue& v : ws.variables) w.value(v);
-  for (const ComplexValue& v : ws.constants) w.value(v);
-  for (std::int16_t c : ws.program) w.word(c);
-  for (std::int16_t k : ws.used_variables) w.word(k);
-  w.word(ws.function_argument);
-  w.word(ws.point_count);
-  for (const ComplexValue& v : ws.sample_range) w.value(v);
-  for (const ComplexValue& v : ws.sample_arguments) w.value(v);
-  for (const ComplexValue& v : ws.sample_values) w.value(v);
-  assert(w.at() == kSavedPrefixSize);
+  // Each field advances the writer by its own size, so the order of the calls is the layout.
+  text::ByteWriter w(out);
+  w.i16(ws.text_length);
+  w.i16(ws.assignment_target);
+  w.text(std::string_view(ws.text.data(), kTextCapacity));  // the in-memory terminator byte is not saved
+  for (const ComplexValue& v : ws.variables) put_value(w, v);
+  for (const ComplexValue& v : ws.constants) put_value(w, v);
+  for (std::int16_t c : ws.program) w.i16(c);
+  for (std::int16_t k : ws.used_variables) w.i16(k);
+  w.i16(ws.function_argument);
+  w.i16(ws.point_count);
+  for (const ComplexValue& v : ws.sample_range) put_value(w, v);
+  for (const ComplexValue& v : ws.sample_arguments) put_value(w, v);
+  for (const ComplexValue& v : ws.sample_values) put_value(w, v);
+  assert(w.ok() && w.offset() == kSavedPrefixSize);
 }
 
 SavedPrefix saved_prefix(const ExpressionWorkspace& ws) {
@@ -92,21 +48,21 @@ SavedPrefix saved_prefix(const ExpressionWorkspace& ws) {
 }
 
 void read_saved_prefix(std::span<const std::uint8_t, kSavedPrefixSize> in, ExpressionWorkspace& ws) {
-  PrefixReader r(in);
-  ws.text_length = r.word();
-  ws.assignment_target = r.word();
-  r.bytes(ws.text.data(), kTextCapacity);
+  text::ByteReader r(in);
+  ws.text_length = r.i16();
+  ws.assignment_target = r.i16();
+  r.text(std::span<char>(ws.text.data(), kTextCapacity));
   ws.text[kTextCapacity] = '\0';
-  for (ComplexValue& v : ws.variables) v = r.value();
-  for (ComplexValue& v : ws.constants) v = r.value();
-  for (std::int16_t& c : ws.program) c = r.word();
-  for (std::int16_t& k : ws.used_variables) k = r.word();
-  ws.function_argument = r.word();
-  ws.point_count = r.word();
-  for (ComplexValue& v : ws.sample_range) v = r.value();
-  for (ComplexValue& v : ws.sample_arguments) v = r.value();
-  for (ComplexValue& v : ws.sample_values) v = r.value();
-  assert(r.at() == kSavedPrefixSize);
+  for (ComplexValue& v : ws.variables) v = take_value(r);
+  for (ComplexValue& v : ws.constants) v = take_value(r);
+  for (std::int16_t& c : ws.program) c = r.i16();
+  for (std::int16_t& k : ws.used_variables) k = r.i16();
+  ws.function_argument = r.i16();
+  ws.point_count = r.i16();
+  for (ComplexValue& v : ws.sample_range) v = take_value(r);
+  for (ComplexValue& v : ws.sample_arguments) v = take_value(r);
+  for (ComplexValue& v : ws.sample_values) v = take_value(r);
+  assert(r.ok() && r.offset() == kSavedPrefixSize);
 }
 
 std::string_view expression_text(const ExpressionWorkspace& ws) {

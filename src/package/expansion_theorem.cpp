@@ -6,6 +6,7 @@
 #include "expr/number_text.h"
 #include "package/numeric/find_roots.h"
 #include "package/polynomial_roots.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -18,13 +19,7 @@ constexpr int kCoefficientColumn = 33;
 // counts as zero.
 constexpr double kRoundingUnit = 1.0 / 8388608.0;
 
-int skip_blanks(std::string_view line, int column) {
-  while (column <= static_cast<int>(line.size()) &&
-         line[static_cast<std::size_t>(column - 1)] == ' ') {
-    ++column;
-  }
-  return column;
-}
+using text::skip_blanks;
 
 // Complex arithmetic in single precision: every operation is worked out in
 // double and each part rounded to float when stored, through the guard.

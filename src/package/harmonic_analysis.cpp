@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "expr/number_text.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -17,14 +18,7 @@ constexpr int kPausePeriod = 27;
 // A harmonic is listed when 50 times its amplitude is not below the first's.
 constexpr double kAmplitudeRatio = 50.0;
 
-// The first non-blank column at or after column (1-based); size + 1 when none.
-int skip_blanks(std::string_view line, int column) {
-  while (column <= static_cast<int>(line.size()) &&
-         line[static_cast<std::size_t>(column - 1)] == ' ') {
-    ++column;
-  }
-  return column;
-}
+using text::skip_blanks;
 
 float single(double v) { return static_cast<float>(v); }
 

@@ -5,18 +5,13 @@
 
 #include "expr/number_text.h"
 #include "package/numeric/solve_system.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
 namespace {
 
-int skip_blanks(std::string_view line, int column) {
-  while (column <= static_cast<int>(line.size()) &&
-         line[static_cast<std::size_t>(column - 1)] == ' ') {
-    ++column;
-  }
-  return column;
-}
+using text::skip_blanks;
 
 }  // namespace
 

@@ -7,20 +7,15 @@
 #include <span>
 #include <string>
 
+#include "expr/fields.h"
 #include "expr/number_text.h"
 #include "package/package_context.h"
 #include "package/package_window.h"
 #include "screen/field_editor.h"
+#include "text/blanks.h"
 
 namespace jcalc::package {
 namespace {
-
-std::string_view trim_blanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -76,25 +71,12 @@ std::optional<T> run_prompt(screen::WindowLayer& layer, screen::Keyboard& keyboa
 }  // namespace
 
 std::optional<int> read_count_field(std::string_view text) {
-  std::string_view t = trim_blanks(text);
-  bool negative = false;
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  if (t.empty() || !std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-    return std::nullopt;
-  }
-  long value = 0;
-  for (const char ch : t) {
-    value = value * 10 + (ch - '0');
-    if (value > std::numeric_limits<std::int16_t>::max() + 1L) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int>(value);
+  const expr::IntegerRead read =
+      expr::read_integer(text, {.low = std::numeric_limits<std::int16_t>::min(),
+                                .high = std::numeric_limits<std::int16_t>::max(),
+                                .blanks = expr::IntegerBlanks::kAround});
+  if (!read.ok()) return std::nullopt;
+  return read.value;
 }
 
 std::optional<float> read_value_field(std::string_view text) {
@@ -102,7 +84,7 @@ std::optional<float> read_value_field(std::string_view text) {
   // The value the prompt offers may be written with an exponent such as
   // "0.1234E+05"; a formatted read takes its plus sign, the form reader does
   // not, so it is dropped before the read.
-  std::string t(trim_blanks(text));
+  std::string t(text::trim(text));
   for (std::size_t i = 1; i + 1 < t.size(); ++i) {
     if ((t[i] == 'E' || t[i] == 'e') && t[i + 1] == '+') t.erase(i + 1, 1);
   }

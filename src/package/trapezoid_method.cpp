@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "expr/number_text.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -15,13 +16,7 @@ constexpr int kPairsPerRow = 3;
 constexpr int kPairWidth = 25;  // 24 characters and a blank
 constexpr float kStepFactor = 0.02f;
 
-int skip_blanks(std::string_view line, int column) {
-  while (column <= static_cast<int>(line.size()) &&
-         line[static_cast<std::size_t>(column - 1)] == ' ') {
-    ++column;
-  }
-  return column;
-}
+using text::skip_blanks;
 
 float single(double v) { return static_cast<float>(v); }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "text/byte_fields.h"
+
 namespace jcalc::platform {
 
 inline constexpr std::uint8_t kRecordFileMagic = 0x4B;
@@ -53,39 +55,8 @@ class RecordReader {
   bool m_header_ok = false;
 };
 
-// Little-endian field writers and readers for building record images field by
-// field, never by copying a struct's memory.
-class ByteWriter {
- public:
-  void i16(std::int16_t v);
-  void u16(std::uint16_t v);
-  void i32(std::int32_t v);
-  void f32(float v);
-  void bytes(std::span<const std::uint8_t> b);
-  void text(std::string_view t);  // raw bytes
-  std::vector<std::uint8_t>& data() { return m_data; }
-
- private:
-  std::vector<std::uint8_t> m_data;
-};
-
-class ByteReader {
- public:
-  explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
-  std::int16_t i16();
-  std::uint16_t u16();
-  std::int32_t i32();
-  float f32();
-  void bytes(std::span<std::uint8_t> out);
-  std::size_t offset() const { return m_pos; }
-  // False once a read went past the end; such reads give zeros.
-  bool ok() const { return m_ok; }
-
- private:
-  bool take(std::size_t n);
-  std::span<const std::uint8_t> m_bytes;
-  std::size_t m_pos = 0;
-  bool m_ok = true;
-};
+// The little-endian field writer and reader the record images are built with.
+using text::ByteReader;
+using text::ByteWriter;
 
 }  // namespace jcalc::platform

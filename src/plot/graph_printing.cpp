@@ -4,13 +4,13 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <span>
 #include <limits>
 
+#include "expr/fields.h"
 #include "platform/files.h"
 #include "plot/printer_echo.h"
 
@@ -107,14 +107,13 @@ std::vector<std::int16_t> read_integer_list(std::string_view text, std::size_t l
     while (end < text.size() && text[end] != ' ' && text[end] != '\0') ++end;
     std::string_view token = text.substr(i, end - i);
     i = end;
+    // One plus sign is passed over, and a minus sign may follow it ("+-5").
     if (token.front() == '+') token.remove_prefix(1);
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (token.empty() || token.front() == '+' || ec != std::errc() || ptr != token.data() + token.size() ||
-        value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
-      break;
-    }
-    values.push_back(static_cast<std::int16_t>(value));
+    if (token.empty() || token.front() == '+') break;
+    const expr::IntegerRead read = expr::read_integer(
+        token, {.low = std::numeric_limits<std::int16_t>::min(), .high = std::numeric_limits<std::int16_t>::max()});
+    if (!read.ok()) break;
+    values.push_back(static_cast<std::int16_t>(read.value));
   }
   return values;
 }

@@ -1,30 +1,15 @@
 #include "plot/plot_number_text.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
-#include "expr/number_text.h"
+#include "expr/fields.h"
 
 namespace jcalc::plot {
 
 std::string general_format(float value, int width, int digits) {
-  const auto w = static_cast<std::size_t>(width);
-  std::string text(expr::format_real(value, digits).trimmed());
-  if (text.size() > w && text.rfind("-0.", 0) == 0) text.erase(1, 1);
-  if (text.size() > w) return std::string(w, '*');
-  // The fixed form ends in four blanks that belong to the field.
-  if (text.find('E') == std::string::npos) text.append(std::min<std::size_t>(4, w - text.size()), ' ');
-  return std::string(w - text.size(), ' ') + text;
+  return expr::g_field(value, width, digits, expr::FieldVariant::kPlot);
 }
 
 std::string fixed_format(double value, int width, int decimals) {
-  const auto w = static_cast<std::size_t>(width);
-  if (!std::isfinite(value)) return std::string(w, '*');
-  char buffer[64];
-  const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-  if (n < 0 || static_cast<std::size_t>(n) > w) return std::string(w, '*');
-  return std::string(buffer, static_cast<std::size_t>(n));
+  return expr::f_field(value, width, decimals, expr::FieldVariant::kPlot);
 }
 
 std::string tick_label(float x, int k, float s, int e) {

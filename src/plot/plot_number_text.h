@@ -1,9 +1,9 @@
 #pragma once
 // The number texts a plot draws: tick labels by the axis exponent, the scale
-// note's exponent, the cursor readouts and the mean/RMS line. The general
-// format is expr's one writer (format_real) laid into a narrower field; the
-// fixed formats of the small tick labels are written here. A value too wide for
-// its field is written as asterisks, as a formatted-output field shows it.
+// note's exponent, the cursor readouts and the mean/RMS line. The general and
+// fixed formats are expr's field writers (expr/fields.h) in their plot variant.
+// A value too wide for its field is written as asterisks, as a formatted-output
+// field shows it.
 
 #include <string>
 

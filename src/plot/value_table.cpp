@@ -4,6 +4,7 @@
 
 #include "expr/result_line.h"
 #include "plot/plot_number_text.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::plot {
@@ -12,12 +13,6 @@ namespace {
 std::string_view head_of(std::string_view expression_text) {
   return expression_text.substr(0, expression_text.find('='));
 }
-
-std::string trimmed(std::string_view line) {
-  const auto end = line.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1));
-}
-
 
 }  // namespace
 
@@ -153,7 +148,7 @@ bool write_lines(platform::PrinterChannel& channel, std::span<const std::string>
       if (!channel.write_raw(std::span<const std::uint8_t>(&form_feed, 1))) return false;
       continue;
     }
-    if (!channel.write_line(trimmed(line))) return false;
+    if (!channel.write_line(text::trim_right(line))) return false;
   }
   return true;
 }

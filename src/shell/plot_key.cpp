@@ -5,6 +5,7 @@
 #include <span>
 
 #include "expr/evaluation_message.h"
+#include "expr/fields.h"
 #include "expr/number_text.h"
 #include "plot/display/plot_display.h"
 #include "plot/graphics_kit.h"
@@ -226,23 +227,12 @@ std::optional<expr::ComplexValue> read_range_field(std::string_view line) {
 
 std::optional<int> read_subdivisions_field(std::string_view line) {
   std::string_view text = field(line, kSubdivisionsFirst, kSubdivisionsLast);
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  text.remove_prefix(first);
-  text = text.substr(0, text.find_first_of(std::string_view(" \0", 2)));
-  const std::string_view rest = field(line, kSubdivisionsFirst, kSubdivisionsLast).substr(first + text.size());
-  if (!only_blanks(rest)) return std::nullopt;
-  bool negative = false;
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  int value = 0;
-  for (char c : text) value = value * 10 + (c - '0');
-  return negative ? -value : value;
+  // The terminator may stand in the field after the number, as a blank does.
+  const auto last = text.find_last_not_of(std::string_view(" \0", 2));
+  text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  const expr::IntegerRead read = expr::read_integer(text, {.blanks = expr::IntegerBlanks::kAround});
+  if (!read.ok()) return std::nullopt;
+  return read.value;
 }
 
 PlotFormResult run_plot_form(ShellContext& context) {

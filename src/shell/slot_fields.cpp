@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
+#include <span>
+
+#include "text/byte_fields.h"
 
 namespace jcalc::shell {
 namespace {
@@ -11,33 +13,19 @@ namespace {
 namespace offset = expr::prefix_offset;
 
 std::int16_t read_i16(const expr::SavedPrefix& slot, std::size_t at) {
-  const auto lo = static_cast<unsigned>(slot[at]);
-  const auto hi = static_cast<unsigned>(slot[at + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  return text::ByteReader(std::span<const std::uint8_t>(slot).subspan(at)).i16();
 }
 
 void write_i16(expr::SavedPrefix& slot, std::size_t at, std::int16_t v) {
-  const auto u = static_cast<std::uint16_t>(v);
-  slot[at] = static_cast<std::uint8_t>(u & 0xFFu);
-  slot[at + 1] = static_cast<std::uint8_t>(u >> 8);
-}
-
-std::uint32_t read_u32(const expr::SavedPrefix& slot, std::size_t at) {
-  std::uint32_t u = 0;
-  for (std::size_t i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(slot[at + i]) << (8 * i);
-  return u;
+  text::ByteWriter(std::span<std::uint8_t>(slot).subspan(at)).i16(v);
 }
 
 // The 8 bytes a ComplexValue occupies in the image: real part first.
 std::array<std::uint8_t, 8> value_bytes(expr::ComplexValue v) {
   std::array<std::uint8_t, 8> out{};
-  const std::uint32_t parts[2] = {std::bit_cast<std::uint32_t>(v.re),
-                                  std::bit_cast<std::uint32_t>(v.im)};
-  for (std::size_t p = 0; p < 2; ++p) {
-    for (std::size_t i = 0; i < 4; ++i) {
-      out[p * 4 + i] = static_cast<std::uint8_t>((parts[p] >> (8 * i)) & 0xFFu);
-    }
-  }
+  text::ByteWriter w(out);
+  w.f32(v.re);
+  w.f32(v.im);
   return out;
 }
 
@@ -64,9 +52,9 @@ void set_slot_point_count(expr::SavedPrefix& slot, std::int16_t count) {
 }
 
 expr::ComplexValue slot_variable(const expr::SavedPrefix& slot, int k) {
-  const std::size_t at = variable_offset(k);
-  return expr::ComplexValue{std::bit_cast<float>(read_u32(slot, at)),
-                            std::bit_cast<float>(read_u32(slot, at + 4))};
+  text::ByteReader r(std::span<const std::uint8_t>(slot).subspan(variable_offset(k)));
+  const float re = r.f32();
+  return expr::ComplexValue{re, r.f32()};
 }
 
 bool slot_uses_variable(const expr::SavedPrefix& slot, int k) {

@@ -91,23 +91,5 @@ TEST(RecordFile, EndMarkEndsTheFile) {
   EXPECT_EQ(reader.read(got), RecordStatus::kEnd);
 }
 
-TEST(ByteFields, LittleEndianFieldByField) {
-  ByteWriter w;
-  w.i16(-2);
-  w.u16(0x1C0D);
-  w.i32(50);
-  w.f32(1.0f);
-  const std::vector<std::uint8_t> expected{0xFE, 0xFF, 0x0D, 0x1C, 50, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F};
-  EXPECT_EQ(w.data(), expected);
-  ByteReader r(w.data());
-  EXPECT_EQ(r.i16(), -2);
-  EXPECT_EQ(r.u16(), 0x1C0D);
-  EXPECT_EQ(r.i32(), 50);
-  EXPECT_EQ(r.f32(), 1.0f);
-  EXPECT_TRUE(r.ok());
-  EXPECT_EQ(r.i16(), 0);
-  EXPECT_FALSE(r.ok());
-}
-
 }  // namespace
 }  // namespace jcalc::platform

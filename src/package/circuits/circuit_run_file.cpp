@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expr/expression_workspace.h"
+#include "expr/fields.h"
 #include "expr/number_text.h"
 #include "package/circuits/characteristic.h"
 #include "package/circuits/circuit_text.h"
@@ -61,17 +62,11 @@ class Settings {
 };
 
 std::variant<int, RunFileFailure> read_integer(const Setting& s) {
-  std::size_t i = 0;
-  const std::string& v = s.value;
-  if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-  const std::size_t digits = i;
-  long value = 0;
-  while (i < v.size() && v[i] >= '0' && v[i] <= '9' && i - digits < 9)
-    value = value * 10 + (v[i++] - '0');
-  if (i == digits || i != v.size()) {
+  const expr::IntegerRead read = expr::read_integer(s.value, {.max_digits = 9});
+  if (!read.ok()) {
     return failure(s.file_line, s.name + " needs a whole number, not \"" + s.value + "\"");
   }
-  return static_cast<int>(v[0] == '-' ? -value : value);
+  return read.value;
 }
 
 std::variant<int, RunFileFailure> required_integer(const Settings& settings,

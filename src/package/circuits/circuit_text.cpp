@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "expr/fields.h"
 #include "package/core/report.h"
 
 namespace jcalc::package::circuits {
@@ -34,11 +35,6 @@ ProgramError data_error(int line, int column) {
   return bad_number(line, column, column - (kFirstDataColumn - 1));
 }
 
-int skip_blanks(std::string_view line, int column) {
-  while (column <= static_cast<int>(line.size()) && char_at(line, column) == ' ') ++column;
-  return column;
-}
-
 Token next_token(std::string_view line, int column) {
   Token token;
   token.first = skip_blanks(line, column);
@@ -57,24 +53,13 @@ bool blank_data(std::string_view line) {
 }
 
 bool read_node(std::string_view line, Token token, int highest, int& node) {
-  const int length = token.end - token.first;
-  if (!token.found() || length > kMaxIntegerTokenLength) return false;
-  int column = token.first;
-  bool negative = false;
-  if (char_at(line, column) == '+' || char_at(line, column) == '-') {
-    negative = char_at(line, column) == '-';
-    ++column;
-  }
-  if (column == token.end) return false;
-  long value = 0;  // nine characters hold at most nine digits
-  for (; column < token.end; ++column) {
-    const char c = char_at(line, column);
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (negative) value = -value;
-  if (value < 0 || value > highest) return false;
-  node = static_cast<int>(value);
+  if (!token.found()) return false;
+  const std::string_view text =
+      line.substr(static_cast<std::size_t>(token.first - 1), static_cast<std::size_t>(token.end - token.first));
+  const expr::IntegerRead read = expr::read_integer(
+      text, {.low = 0, .high = highest, .max_characters = static_cast<std::size_t>(kMaxIntegerTokenLength)});
+  if (!read.ok()) return false;
+  node = read.value;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "package/core/input_error.h"
+#include "text/blanks.h"
 
 namespace jcalc::package::circuits {
 
@@ -49,7 +50,7 @@ Token next_token(std::string_view line, int column);
 
 // The column of the first non-blank character from a column on, or
 // line.size() + 1.
-int skip_blanks(std::string_view line, int column);
+using text::skip_blanks;
 
 // The column of the first comma, 0 when there is none.
 int comma_column(std::string_view line);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "package/circuits/spice_value.h"
+#include "text/blanks.h"
 
 namespace jcalc::package::circuits {
 namespace {
@@ -17,13 +18,6 @@ std::string lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = lower(c);
   return out;
-}
-
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
 }
 
 struct Token {
@@ -97,7 +91,7 @@ class Reader {
  public:
   NetlistRead read(std::span<const RunFileLine> lines) {
     if (lines.empty()) return fault(1, "the netlist is empty (its first line is the title)");
-    m_netlist.title = trimmed(lines.front().text);
+    m_netlist.title = text::trim(lines.front().text);
     m_end_line = lines.back().file_line + 1;
     std::vector<Statement> statements;
     for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -138,12 +132,12 @@ class Reader {
  private:
   std::optional<RunFileFailure> comment(std::string_view text, int file_line) {
     // "*jcalc load = NAME"
-    const std::string body = lowered(trimmed(text));
+    const std::string body = lowered(text::trim(text));
     constexpr std::string_view kKey = "jcalc load";
     if (body.compare(0, kKey.size(), kKey) != 0) return std::nullopt;
-    const std::string rest = trimmed(std::string_view(body).substr(kKey.size()));
+    const std::string rest(text::trim(std::string_view(body).substr(kKey.size())));
     if (rest.empty() || rest.front() != '=') return std::nullopt;
-    const std::string name = trimmed(std::string_view(rest).substr(1));
+    const std::string name(text::trim(std::string_view(rest).substr(1)));
     if (name.empty() || name.find(' ') != std::string::npos) {
       return fault(file_line, "\"*jcalc load = NAME\" needs one element name");
     }
@@ -379,8 +373,8 @@ class Reader {
       p.function = lowered(rest.substr(i, open - i));
       std::string inside = rest.substr(open + 1, close - open - 1);
       const std::size_t comma = inside.find(',');
-      p.first = lowered(trimmed(inside.substr(0, comma)));
-      if (comma != std::string::npos) p.second = lowered(trimmed(inside.substr(comma + 1)));
+      p.first = lowered(text::trim(inside.substr(0, comma)));
+      if (comma != std::string::npos) p.second = lowered(text::trim(inside.substr(comma + 1)));
       p.file_line = s.file_line;
       m_prints.push_back(std::move(p));
       i = close + 1;

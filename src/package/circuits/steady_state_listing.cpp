@@ -5,6 +5,7 @@
 #include "expr/result_line.h"
 #include "package/circuits/circuit_text.h"
 #include "package/circuits/count_form.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -14,11 +15,6 @@ using expr::ComplexValue;
 
 constexpr int kValueMode = 7;
 constexpr int kMatrixMode = 5;
-
-std::string trimmed_right(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(0, last == std::string_view::npos ? 0 : last + 1));
-}
 
 // A value as a result line writes it, without the line feed of long values
 // (the matrix rows are composed of several).
@@ -76,7 +72,7 @@ SteadyListing steady_state_listing(std::span<const std::string> count_lines,
   for (std::size_t i = 0; i < 3 && i < count_lines.size(); ++i)
     out.line(shown_count_line(count_lines[i]));
   out.line(text::cp(" Zaru parametri: no mezgla ...  uz mezglu ... Pretestība & EDS   vai  J"));
-  for (const std::string& typed : lines) out.line(trimmed_right(examined_part(typed)));
+  for (const std::string& typed : lines) out.line(text::trim_right(examined_part(typed)));
 
   const int n = state.n;
   if (state.dc) {

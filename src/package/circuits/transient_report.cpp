@@ -6,17 +6,13 @@
 #include "expr/number_text.h"
 #include "package/circuits/circuit_text.h"
 #include "package/circuits/count_form.h"
+#include "text/blanks.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
 namespace {
 
 constexpr int kCoefficientColumn = 33;
-
-std::string trimmed_right(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(0, last == std::string_view::npos ? 0 : last + 1));
-}
 
 bool shows_in_single(const Polynomial& p, double factor) {
   for (const double c : p.coefficients()) {
@@ -72,7 +68,7 @@ Report transient_report(std::span<const std::string> count_lines,
   for (std::size_t i = 0; i < 2 && i < count_lines.size(); ++i)
     report.add_line(shown_count_line(count_lines[i]));
   report.add_line(" Zaru parametri: no mezgla ...  uz mezglu ... R   L  C");
-  for (const std::string& line : branch_lines) report.add_line(trimmed_right(examined_part(line)));
+  for (const std::string& line : branch_lines) report.add_line(text::trim_right(examined_part(line)));
   report.add_line(text::cp(" Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  "));
   const int d = std::abs(digits);
   const double factor = display_factor(result.image.f1, result.image.f2);

@@ -1,10 +1,6 @@
 #include "package/core/report.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
-#include "expr/number_text.h"
+#include "expr/fields.h"
 #include "expr/result_line.h"
 
 namespace jcalc::package {
@@ -69,37 +65,14 @@ std::vector<std::string> Report::printed_rows() const {
   return rows;
 }
 
-namespace {
-
-std::string fit(std::string text, int width) {
-  const auto w = static_cast<std::size_t>(width);
-  if (width <= 0) return text;
-  if (text.size() > w) return std::string(w, '*');
-  return std::string(w - text.size(), ' ') + text;
-}
-
-}  // namespace
-
 std::string general_field(float value, int width, int digits) {
-  const expr::RealText written = expr::format_real(value, std::abs(digits));
-  // From the first non-blank character to the end of the 20-character field:
-  // the number and, in fixed notation, the blanks the general format puts after it.
-  std::string text = written.field.substr(static_cast<std::size_t>(written.first - 1));
-  return fit(std::move(text), width);
+  return expr::g_field(value, width, digits, expr::FieldVariant::kListing);
 }
 
-std::string integer_field(int value, int width) { return fit(std::to_string(value), width); }
+std::string integer_field(int value, int width) { return expr::i_field(value, width); }
 
 std::string fixed_field(double value, int width, int decimals) {
-  if (!std::isfinite(value) || std::fabs(value) >= 1e30) {
-    return std::string(static_cast<std::size_t>(width > 0 ? width : 1), '*');
-  }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
-  // A negative value that rounds to zero shows as zero, not as "-0.00".
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return fit(std::move(text), width);
+  return expr::f_field(value, width, decimals, expr::FieldVariant::kListing);
 }
 
 }  // namespace jcalc::package

@@ -80,8 +80,9 @@ class Report {
   std::vector<PlotCurve> m_plots;
 };
 
-// The field writers of the listings' formats, right-aligned in width
-// characters; a value that does not fit fills the field with asterisks.
+// The field writers of the listings' formats (expr/fields.h, listing variant),
+// right-aligned in width characters; a value that does not fit fills the field
+// with asterisks.
 // Gw.d: the general numeric format of the number writer (expr/number_text.h)
 // with |digits| significant digits, its four trailing blanks included.
 std::string general_field(float value, int width, int digits);
