@@ -15,7 +15,7 @@
 
 #include "expr/function_library.h"
 #include "expr/operation_names.h"
-#include "expr/wide_complex.h"
+#include "expr/single_complex.h"
 
 namespace jcalc::expr {
 namespace {
@@ -34,20 +34,20 @@ struct Run {
   ExpressionWorkspace& ws;
   int s = 1;
   int c = 1;
-  wide::Wide top;
+  single::Wide top;
 
   ComplexValue& slot(int k) { return ws.stack[static_cast<std::size_t>(k - 1)]; }
   ComplexValue narrow_top() const { return {static_cast<float>(top.re), static_cast<float>(top.im)}; }
   void flush() {
     if (s > 1) {
       const ComplexValue t = narrow_top();
-      wide::put(slot(s - 1), t.re, t.im);
+      single::put(slot(s - 1), t.re, t.im);
     }
   }
 
   // The top of the stack becomes v rounded to float; false when v does not fit.
-  bool set_top(wide::Wide v) {
-    if (!wide::fits_float(v)) return false;
+  bool set_top(single::Wide v) {
+    if (!single::fits_float(v)) return false;
     top = {static_cast<float>(v.re), static_cast<float>(v.im)};
     return true;
   }
@@ -65,7 +65,7 @@ struct Run {
   bool unary(F f) {
     if (s < 2) return false;
     bool failed = false;
-    const wide::Wide v = f(top, failed);
+    const single::Wide v = f(top, failed);
     return !failed && set_top(v);
   }
 
@@ -74,7 +74,7 @@ struct Run {
   bool binary(Op op) {
     if (s < 3) return false;
     bool failed = false;
-    const wide::Wide v = op(wide::widen(slot(s - 2)), top, failed);
+    const single::Wide v = op(single::widen(slot(s - 2)), top, failed);
     if (failed || !set_top(v)) return false;
     --s;
     return true;
@@ -93,7 +93,7 @@ struct Run {
 }  // namespace
 
 EvaluationStatus evaluate(ExpressionWorkspace& ws) {
-  using wide::Wide;
+  using single::Wide;
   Run run{ws, 1, 1, {}};
   const int n = std::min<int>(ws.program[0], kProgramSize);
 
@@ -108,7 +108,7 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
       case code::kMinus: done = run.binary([](Wide l, Wide t, bool&) { return l - t; }); break;
       case code::kTimes: done = run.binary([](Wide l, Wide t, bool&) { return l * t; }); break;
       case code::kDivide:
-        done = run.binary([](Wide l, Wide t, bool& failed) { return wide::quotient(l, t, failed); });
+        done = run.binary([](Wide l, Wide t, bool& failed) { return single::quotient(l, t, failed); });
         break;
       case code::kPower: done = run.binary(power); break;
       default: {

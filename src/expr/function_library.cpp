@@ -8,7 +8,7 @@
 
 #include "expr/function_library.h"
 
-#include "expr/wide_complex.h"
+#include "expr/single_complex.h"
 
 #include <array>
 #include <cmath>
@@ -18,9 +18,9 @@
 namespace jcalc::expr {
 namespace {
 
-using wide::Wide;
-using wide::quotient;
-using wide::scaled;
+using single::Wide;
+using single::quotient;
+using single::scaled;
 
 constexpr Wide kMinusJ{0.0, -1.0};
 constexpr Wide kMinusHalfJ{0.0, -0.5};
@@ -266,8 +266,8 @@ Wide function_value(std::int16_t code, Wide z, bool& failed) {
 }
 
 bool apply_operator(std::int16_t code, ComplexValue& left, ComplexValue right) {
-  const Wide l = wide::widen(left);
-  const Wide t = wide::widen(right);
+  const Wide l = single::widen(left);
+  const Wide t = single::widen(right);
   bool failed = false;
   Wide v;
   switch (code) {
@@ -278,13 +278,13 @@ bool apply_operator(std::int16_t code, ComplexValue& left, ComplexValue right) {
     case code::kPower: v = power_of(l, t, failed); break;
     default: return false;
   }
-  return !failed && wide::store(v, left);
+  return !failed && single::FailAtOnce::store(v, left);
 }
 
 bool apply_function(std::int16_t code, ComplexValue& z) {
   bool failed = false;
-  const Wide v = function_value(code, wide::widen(z), failed);
-  return !failed && wide::store(v, z);
+  const Wide v = function_value(code, single::widen(z), failed);
+  return !failed && single::FailAtOnce::store(v, z);
 }
 
 }  // namespace jcalc::expr

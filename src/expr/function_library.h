@@ -17,7 +17,7 @@
 
 #include "expr/complex_value.h"
 #include "expr/expression_workspace.h"
-#include "expr/wide_complex.h"
+#include "expr/single_complex.h"
 
 namespace jcalc::expr {
 
@@ -27,11 +27,11 @@ inline constexpr float kDegreeFactor = static_cast<float>(180.0 / std::numbers::
 
 // L**T: exp(T·ln L), an exact power for a whole real exponent, and the zero
 // base rule. The value in double, before it is rounded; failed notes a failure.
-wide::Wide power(wide::Wide l, wide::Wide t, bool& failed);
+single::Wide power(single::Wide l, single::Wide t, bool& failed);
 
 // f(z) for the function codes 7..39 (any other code fails), in double before it
 // is rounded; failed notes a failure.
-wide::Wide function_value(std::int16_t code, wide::Wide z, bool& failed);
+single::Wide function_value(std::int16_t code, single::Wide z, bool& failed);
 
 // The same arithmetic on ComplexValues, for callers that compute outside a
 // program (the equation solver's steps): left = left op right for the codes

@@ -25,4 +25,30 @@ constexpr std::string_view operation_name(int code) {
 }
 static_assert(operation_name(4) == " /  " && operation_name(5) == " ** " && operation_name(25) == "ln( ");
 
+// The code of an operation by its 4-character name; -1 for a name not in the table.
+constexpr int operation_code(std::string_view name) {
+  for (int k = 0; k < kOperationNameCount; ++k) {
+    if (operation_name(k) == name) return k;
+  }
+  return -1;
+}
+
+// Codes of the functions that computations outside the evaluator name in their
+// failure messages.
+namespace code {
+inline constexpr std::int16_t kExp = static_cast<std::int16_t>(operation_code("exp "));
+inline constexpr std::int16_t kAbs = static_cast<std::int16_t>(operation_code("abs "));
+static_assert(kExp >= kFirstFunction && kAbs >= kFirstFunction);
+}  // namespace code
+
+// The names the programs' failures are reported with.
+namespace operation {
+inline constexpr std::string_view kPlus = operation_name(code::kPlus);
+inline constexpr std::string_view kMinus = operation_name(code::kMinus);
+inline constexpr std::string_view kTimes = operation_name(code::kTimes);
+inline constexpr std::string_view kDivide = operation_name(code::kDivide);
+inline constexpr std::string_view kExp = operation_name(code::kExp);
+inline constexpr std::string_view kAbs = operation_name(code::kAbs);
+}  // namespace operation
+
 }  // namespace jcalc::expr

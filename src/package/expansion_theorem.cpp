@@ -28,20 +28,22 @@ class SingleComplex {
   explicit SingleComplex(ArithmeticGuard& guard) : m_guard(guard) {}
 
   ComplexValue add(ComplexValue a, ComplexValue b) {
-    return {m_guard.store(d(a.re) + d(b.re), " +  "), m_guard.store(d(a.im) + d(b.im), " +  ")};
+    return {m_guard.store(d(a.re) + d(b.re), expr::operation::kPlus),
+            m_guard.store(d(a.im) + d(b.im), expr::operation::kPlus)};
   }
   ComplexValue multiply(ComplexValue a, ComplexValue b) {
-    return {m_guard.store(d(a.re) * d(b.re) - d(a.im) * d(b.im), " *  "),
-            m_guard.store(d(a.re) * d(b.im) + d(a.im) * d(b.re), " *  ")};
+    return {m_guard.store(d(a.re) * d(b.re) - d(a.im) * d(b.im), expr::operation::kTimes),
+            m_guard.store(d(a.re) * d(b.im) + d(a.im) * d(b.re), expr::operation::kTimes)};
   }
   ComplexValue scale(ComplexValue a, double factor) {
-    return {m_guard.store(d(a.re) * factor, " *  "), m_guard.store(d(a.im) * factor, " *  ")};
+    return {m_guard.store(d(a.re) * factor, expr::operation::kTimes),
+            m_guard.store(d(a.im) * factor, expr::operation::kTimes)};
   }
   // ((ac + bd) + j(bc - ad)) / (c² + d²)
   ComplexValue divide(ComplexValue a, ComplexValue b) {
     const double denominator = d(b.re) * d(b.re) + d(b.im) * d(b.im);
-    return {m_guard.store((d(a.re) * d(b.re) + d(a.im) * d(b.im)) / denominator, " /  "),
-            m_guard.store((d(a.im) * d(b.re) - d(a.re) * d(b.im)) / denominator, " /  ")};
+    return {m_guard.store((d(a.re) * d(b.re) + d(a.im) * d(b.im)) / denominator, expr::operation::kDivide),
+            m_guard.store((d(a.im) * d(b.re) - d(a.re) * d(b.im)) / denominator, expr::operation::kDivide)};
   }
   // z to a non-negative integer power by repeated squaring.
   ComplexValue power(ComplexValue z, int exponent) {
@@ -57,8 +59,8 @@ class SingleComplex {
   // e^x (cos y + j sin y)
   ComplexValue exponential(ComplexValue z) {
     const double magnitude = std::exp(d(z.re));
-    return {m_guard.store(magnitude * std::cos(d(z.im)), "exp "),
-            m_guard.store(magnitude * std::sin(d(z.im)), "exp ")};
+    return {m_guard.store(magnitude * std::cos(d(z.im)), expr::operation::kExp),
+            m_guard.store(magnitude * std::sin(d(z.im)), expr::operation::kExp)};
   }
 
  private:
@@ -183,10 +185,10 @@ Outcome<PlotCurve> expansion_curve(const Expansion& expansion, float tmax, float
   curve.argument = 't';
   curve.label = text::cp(" f(t) ");
   const float dt = guard.store(
-      (static_cast<double>(tmax) - static_cast<double>(t0)) / (kImagePoints - 1), " /  ");
+      (static_cast<double>(tmax) - static_cast<double>(t0)) / (kImagePoints - 1), expr::operation::kDivide);
   float t = t0;
   for (int i = 1; i <= kImagePoints; ++i) {
-    const float delayed = guard.store(static_cast<double>(t) - static_cast<double>(tau), " -  ");
+    const float delayed = guard.store(static_cast<double>(t) - static_cast<double>(tau), expr::operation::kMinus);
     ComplexValue sum{0.0f, 0.0f};
     for (std::size_t k = 0; k < expansion.roots.size() && k < expansion.coefficients.size(); ++k) {
       const ComplexValue exponent =
@@ -197,7 +199,7 @@ Outcome<PlotCurve> expansion_curve(const Expansion& expansion, float tmax, float
     if (guard.failed()) return guard.error();
     curve.abscissa.push_back(ComplexValue{t, 0.0f});
     curve.ordinate.push_back(sum);
-    t = guard.store(static_cast<double>(t) + static_cast<double>(dt), " +  ");
+    t = guard.store(static_cast<double>(t) + static_cast<double>(dt), expr::operation::kPlus);
   }
   return curve;
 }

@@ -41,7 +41,7 @@ PlotCurve rebuilt_curve(const HarmonicAnalysis& analysis, ArithmeticGuard& guard
                               static_cast<double>(single(std::sin(static_cast<double>(angle)))) +
                           static_cast<double>(rk.im) *
                               static_cast<double>(single(std::cos(static_cast<double>(angle))));
-      y = guard.store(static_cast<double>(y) + term, " +  ");
+      y = guard.store(static_cast<double>(y) + term, expr::operation::kPlus);
     }
     curve.abscissa.push_back(ComplexValue{static_cast<float>(i - 1), 0.0f});
     curve.ordinate.push_back(ComplexValue{y, 0.0f});
@@ -100,8 +100,8 @@ Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const float> samples) {
         const float angle = single(static_cast<double>(h * (i - 1)) * static_cast<double>(delta));
         const double c = static_cast<double>(single(std::cos(static_cast<double>(angle))));
         const double s = static_cast<double>(single(std::sin(static_cast<double>(angle))));
-        sum_a = guard.store(static_cast<double>(sum_a) + f(i) * c, " +  ");
-        sum_b = guard.store(static_cast<double>(sum_b) + f(i) * s, " +  ");
+        sum_a = guard.store(static_cast<double>(sum_a) + f(i) * c, expr::operation::kPlus);
+        sum_b = guard.store(static_cast<double>(sum_b) + f(i) * s, expr::operation::kPlus);
       }
       a[static_cast<std::size_t>(h)] = single(static_cast<double>(sum_a) / harmonics);
       b[static_cast<std::size_t>(h)] = single(static_cast<double>(sum_b) / harmonics);
@@ -122,16 +122,16 @@ Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const float> samples) {
       for (int i = m; i >= 2; --i) {
         const float u0 = guard.store(
             f(i) + 2.0 * static_cast<double>(c) * static_cast<double>(u1) - static_cast<double>(u2),
-            " +  ");
+            expr::operation::kPlus);
         u2 = u1;
         u1 = u0;
       }
       a[static_cast<std::size_t>(h)] = guard.store(
           static_cast<double>(coef) *
               (f0 + static_cast<double>(c) * static_cast<double>(u1) - static_cast<double>(u2)),
-          " *  ");
+          expr::operation::kTimes);
       b[static_cast<std::size_t>(h)] = guard.store(
-          static_cast<double>(coef) * static_cast<double>(s) * static_cast<double>(u1), " *  ");
+          static_cast<double>(coef) * static_cast<double>(s) * static_cast<double>(u1), expr::operation::kTimes);
       const float q = single(static_cast<double>(c1) * c - static_cast<double>(s1) * s);
       s = single(static_cast<double>(c1) * s + static_cast<double>(s1) * c);
       c = q;

@@ -57,7 +57,7 @@ Outcome<std::vector<expr::ComplexValue>> solve_typed_system(const TypedSystem& s
   std::vector<expr::ComplexValue> solution(work.b.begin(), work.b.begin() + work.n);
   for (const expr::ComplexValue x : solution) {
     // Elimination of huge coefficients can leave the float range on the way.
-    if (!std::isfinite(x.re) || !std::isfinite(x.im)) return arithmetic_failure(" *  ");
+    if (!std::isfinite(x.re) || !std::isfinite(x.im)) return arithmetic_failure(expr::operation::kTimes);
   }
   return solution;
 }

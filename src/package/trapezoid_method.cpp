@@ -77,27 +77,27 @@ Outcome<TimeFunction> trapezoid_points(std::span<const Trapezoid> trapezoids, fl
   ArithmeticGuard guard;
   const double factor = static_cast<double>(two_over_pi());
   const float dt =
-      guard.store(static_cast<double>(kStepFactor) * static_cast<double>(tmax), " *  ");
+      guard.store(static_cast<double>(kStepFactor) * static_cast<double>(tmax), expr::operation::kTimes);
   TimeFunction points{};
   float t = 0.0f;
   for (TimePoint& point : points) {
     float sum = 0.0f;
     for (const Trapezoid& z : trapezoids) {
-      const float area = guard.store(static_cast<double>(z.g0) * static_cast<double>(z.w0), " *  ");
+      const float area = guard.store(static_cast<double>(z.g0) * static_cast<double>(z.w0), expr::operation::kTimes);
       if (t == 0.0f) {
-        sum = guard.store(static_cast<double>(sum) + static_cast<double>(area), " +  ");
+        sum = guard.store(static_cast<double>(sum) + static_cast<double>(area), expr::operation::kPlus);
         continue;
       }
-      const float b = guard.store(static_cast<double>(z.w0) * static_cast<double>(t), " *  ");
-      const float a = guard.store(static_cast<double>(z.dw0) * static_cast<double>(t), " *  ");
+      const float b = guard.store(static_cast<double>(z.w0) * static_cast<double>(t), expr::operation::kTimes);
+      const float a = guard.store(static_cast<double>(z.dw0) * static_cast<double>(t), expr::operation::kTimes);
       const float term = guard.store(
           static_cast<double>(area) * static_cast<double>(sinc(b)) * static_cast<double>(sinc(a)),
-          " *  ");
-      sum = guard.store(static_cast<double>(sum) + static_cast<double>(term), " +  ");
+          expr::operation::kTimes);
+      sum = guard.store(static_cast<double>(sum) + static_cast<double>(term), expr::operation::kPlus);
     }
     point.t = t;
-    point.f = guard.store(factor * static_cast<double>(sum), " *  ");
-    t = guard.store(static_cast<double>(t) + static_cast<double>(dt), " +  ");
+    point.f = guard.store(factor * static_cast<double>(sum), expr::operation::kTimes);
+    t = guard.store(static_cast<double>(t) + static_cast<double>(dt), expr::operation::kPlus);
   }
   if (guard.failed()) return guard.error();
   return points;

@@ -29,7 +29,7 @@ Outcome<Polynomial> build_numerator(const TransientCircuit& circuit, const Chara
   }
   Polynomial f1 = permutation_determinant(matrix);
   if (f1.overflowed()) return degree_too_high();
-  if (!f1.finite()) return arithmetic_failure(" *  ");
+  if (!f1.finite()) return arithmetic_failure(expr::operation::kTimes);
   return f1;
 }
 
@@ -51,7 +51,7 @@ Outcome<BranchImage> branch_image(const TransientCircuit& circuit, const Charact
     cancel_common_factors(image.f1, image.f2);
   }
   if (image.f1.overflowed() || image.f2.overflowed()) return degree_too_high();
-  if (!image.f1.finite() || !image.f2.finite()) return arithmetic_failure(" /  ");
+  if (!image.f1.finite() || !image.f2.finite()) return arithmetic_failure(expr::operation::kDivide);
   return image;
 }
 

@@ -99,7 +99,7 @@ Outcome<Characteristic> build_characteristic(TransientCircuit& circuit) {
 
   ch.delta = permutation_determinant(characteristic_matrix(circuit, ch));
   if (ch.delta.overflowed()) return degree_too_high();
-  if (!ch.delta.finite()) return arithmetic_failure(" *  ");
+  if (!ch.delta.finite()) return arithmetic_failure(expr::operation::kTimes);
   if (ch.delta.empty()) return program_message("  ķēdes vienādojumu determinants ir 0 !");
   return ch;
 }

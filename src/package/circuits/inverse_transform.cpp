@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 
+#include "expr/single_complex.h"
 #include "package/numeric/find_roots.h"
 
 namespace jcalc::package::circuits {
@@ -10,15 +11,11 @@ namespace {
 
 using expr::ComplexValue;
 
-bool fits_float(std::complex<double> z) {
-  const auto re = static_cast<float>(z.real());
-  const auto im = static_cast<float>(z.imag());
-  return std::isfinite(re) && std::isfinite(im);
-}
+expr::single::Wide wide(std::complex<double> z) { return {z.real(), z.imag()}; }
 
-ComplexValue to_value(std::complex<double> z) {
-  return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
-}
+bool fits_float(std::complex<double> z) { return expr::single::fits_float(wide(z)); }
+
+ComplexValue to_value(std::complex<double> z) { return expr::single::rounded(wide(z)); }
 
 }  // namespace
 
@@ -36,7 +33,6 @@ Outcome<Expansion> expansion_at_roots(const Polynomial& numerator, const Polynom
   if (found.status != numeric::RootStatus::kSuccess) return program_message(kNoRoots);
   const int n = found.count;
   const double lead = d.leading();
-  constexpr double kRoundingUnit = 1.0 / 8388608.0;  // 2^-23
   for (int k = 0; k < n; ++k) {
     const std::complex<double> pk = roots[static_cast<std::size_t>(k)];
     std::complex<double> product = lead;
@@ -50,7 +46,7 @@ Outcome<Expansion> expansion_at_roots(const Polynomial& numerator, const Polynom
     for (int i = 1; i < d.count(); ++i) {
       bound += std::fabs(static_cast<double>(i) * d[i]) * std::pow(modulus, i - 1);
     }
-    if (!(std::abs(product) > static_cast<double>(n) * kRoundingUnit * bound)) {
+    if (!(std::abs(product) > static_cast<double>(n) * expr::single::kEpsilon * bound)) {
       return program_message(kRepeatedRoot);
     }
     std::complex<double> scale = 1.0;
@@ -61,14 +57,14 @@ Outcome<Expansion> expansion_at_roots(const Polynomial& numerator, const Polynom
       for (int i = 0; i < weight->count(); ++i)
         weight_bound += std::fabs((*weight)[i]) * std::pow(modulus, i);
       if (!(std::abs(scale) >
-            static_cast<double>(weight->count()) * kRoundingUnit * weight_bound)) {
+            static_cast<double>(weight->count()) * expr::single::kEpsilon * weight_bound)) {
         return program_message(kRepeatedRoot);
       }
     }
     const std::complex<double> divisor = scale * product;
     const std::complex<double> a = evaluate(numerator, pk) / divisor;
-    if (!fits_float(pk)) return arithmetic_failure("exp ");
-    if (!fits_float(a)) return arithmetic_failure(" /  ");
+    if (!fits_float(pk)) return arithmetic_failure(expr::operation::kExp);
+    if (!fits_float(a)) return arithmetic_failure(expr::operation::kDivide);
     result.roots.push_back(to_value(pk));
     result.coefficients.push_back(to_value(a));
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "package/circuits/single_complex.h"
+#include "expr/single_complex.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -11,8 +11,10 @@ namespace {
 
 using expr::ComplexValue;
 using numeric::matrix_index;
+// The steady-state tables keep the first arithmetic failure and finish.
+using SingleComplex = expr::single::Checked;
 
-constexpr float kRealCurrentLimit = 1.1920929e-7f;  // 2^-23
+constexpr float kRealCurrentLimit = expr::single::kEpsilonFloat;
 
 bool nodes_in_range(const SteadyCircuit& circuit) {
   const int n = circuit.counts.independent_nodes();

@@ -84,20 +84,19 @@ Outcome<PlotCurve> sample(const CurveTerms& terms, std::string_view label_utf8, 
   curve.argument = 't';
   curve.label = text::cp(label_utf8);
   const double t0 = axis.t0;
-  const float dt = guard.store((static_cast<double>(axis.t_max) - t0) / (kCurvePoints - 1), " /  ");
+  const float dt = guard.store((static_cast<double>(axis.t_max) - t0) / (kCurvePoints - 1), expr::operation::kDivide);
   float t = axis.t0;
   for (int i = 1; i <= kCurvePoints; ++i) {
     if (steps == TimeSteps::kComputed) {
       t = guard.store(t0 + (i - 1) * (static_cast<double>(axis.t_max) - t0) / (kCurvePoints - 1),
-                      " +  ");
+                      expr::operation::kPlus);
     }
     const double delayed = static_cast<double>(t) - static_cast<double>(axis.tau);
     const Complex value = factor * terms.at(delayed);
     curve.abscissa.push_back(ComplexValue{t, 0.0f});
-    curve.ordinate.push_back(
-        ComplexValue{guard.store(value.real(), "exp "), guard.store(value.imag(), "exp ")});
+    curve.ordinate.push_back(guard.store(expr::single::Wide{value.real(), value.imag()}, expr::operation::kExp));
     if (steps == TimeSteps::kAccumulated)
-      t = guard.store(static_cast<double>(t) + static_cast<double>(dt), " +  ");
+      t = guard.store(static_cast<double>(t) + static_cast<double>(dt), expr::operation::kPlus);
   }
   if (guard.failed()) return guard.error();
   return curve;
@@ -154,8 +153,8 @@ Outcome<TransientResult> branch_current(const TransientCircuit& circuit, const C
     di0 += (widen(e.coefficients[k]) * widen(e.roots[k])).real();
   }
   ArithmeticGuard guard;
-  result.i0 = guard.store(i0, " +  ");
-  result.di0 = guard.store(di0, " *  ");
+  result.i0 = guard.store(i0, expr::operation::kPlus);
+  result.di0 = guard.store(di0, expr::operation::kTimes);
   if (guard.failed()) return guard.error();
   return result;
 }
@@ -233,7 +232,7 @@ Outcome<std::vector<CarriedValue>> carry_over(const TransientCircuit& circuit,
                                  ? capacitor_terms(result.time.expansion, result.time.f1,
                                                    result.time.f2, branch.c, branch.uc0)
                                  : exponentials(result.time.expansion);
-    const float value = guard.store(terms.at(delayed).real(), "exp ");
+    const float value = guard.store(terms.at(delayed).real(), expr::operation::kExp);
     values.push_back(CarriedValue{kFixedSourcesLines + i + 1, value});
   }
   if (guard.failed()) return guard.error();

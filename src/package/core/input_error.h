@@ -4,11 +4,12 @@
 // editor puts its cursor when it reopens. The parsers and computations return
 // it; the package frame shows it, `jcalc run` writes it to standard error.
 
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "expr/single_complex.h"
 
 namespace jcalc::package {
 
@@ -82,24 +83,13 @@ inline constexpr std::string_view kRepeatedRoot = "  saucējam ir vairākkārtē
 ProgramError arithmetic_failure(std::string_view operation_name);
 
 // The programs compute in single precision: each result is worked out in double
-// and rounded to float when it is stored. The guard does that rounding and
-// remembers the first operation whose stored result is not a finite float, so
-// that a computation can finish its loop and then report the failure instead of
-// putting an infinity or NaN into a listing or a plot.
-class ArithmeticGuard {
+// and rounded to float when it is stored. The guard is the complex kernel's
+// keep-the-first-failure policy, so that a computation can finish its loop and
+// then report the failure instead of putting an infinity or NaN into a listing
+// or a plot; error() is that report.
+class ArithmeticGuard : public expr::single::KeepFirstFailure {
  public:
-  // name: the operation's 4-character name, a literal that outlives the guard.
-  float store(double value, std::string_view name) {
-    const auto stored = static_cast<float>(value);
-    if (m_failed.empty() && !is_finite(stored)) m_failed = name;
-    return stored;
-  }
-  bool failed() const { return !m_failed.empty(); }
-  ProgramError error() const { return arithmetic_failure(m_failed); }
-
- private:
-  static bool is_finite(float v) { return std::isfinite(v); }
-  std::string_view m_failed;
+  ProgramError error() const { return arithmetic_failure(failed_operation()); }
 };
 
 }  // namespace jcalc::package

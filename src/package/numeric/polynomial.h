@@ -20,13 +20,14 @@
 #include <initializer_list>
 #include <span>
 
+#include "expr/single_complex.h"
+
 namespace jcalc::package::circuits {
 
 inline constexpr int kMaxCoefficients = 101;  // degree 100
 // 2^-23, the spacing of single-precision numbers at 1: the relative share
 // below which a coefficient left by a division counts as rounding residue.
-inline constexpr double kDivisionTolerance = 1.1920928955078125e-07;
-static_assert(kDivisionTolerance * 8388608.0 == 1.0);
+inline constexpr double kDivisionTolerance = expr::single::kEpsilon;
 
 class Polynomial {
  public:

@@ -5,6 +5,8 @@
 #include <complex>
 #include <utility>
 
+#include "expr/single_complex.h"
+
 namespace jcalc::package::numeric {
 namespace {
 
@@ -18,28 +20,21 @@ double modulus2(ComplexValue z) {
   return x * x + y * y;
 }
 
+// The solver stores its results unchecked: no pivot is zero, and the program
+// checks the solution once it is complete.
+using expr::single::Unchecked;
+using expr::single::widen;
+
 // a / b in double, rounded to single precision; b != 0.
 ComplexValue divide(ComplexValue a, ComplexValue b) {
-  const double br = b.re;
-  const double bi = b.im;
-  const double d = br * br + bi * bi;
-  const double re = (static_cast<double>(a.re) * br + static_cast<double>(a.im) * bi) / d;
-  const double im = (static_cast<double>(a.im) * br - static_cast<double>(a.re) * bi) / d;
-  return {static_cast<float>(re), static_cast<float>(im)};
+  return Unchecked::store(expr::single::ratio(widen(a), widen(b)));
 }
 
 // a - b c in double, rounded to single precision once.
 ComplexValue subtract_product(ComplexValue a, ComplexValue b, ComplexValue c) {
-  const double br = b.re;
-  const double bi = b.im;
-  const double re = static_cast<double>(a.re) - (br * c.re - bi * c.im);
-  const double im = static_cast<double>(a.im) - (br * c.im + bi * c.re);
-  return {static_cast<float>(re), static_cast<float>(im)};
+  return Unchecked::store(widen(a) - widen(b) * widen(c));
 }
 
-// 2^-23, the spacing of single-precision numbers at 1.
-constexpr double kFloatEpsilon = 1.1920928955078125e-07;
-static_assert(kFloatEpsilon * 8388608.0 == 1.0);
 
 using Complex = std::complex<double>;
 using Vector = std::array<Complex, kMaxEquations>;
@@ -183,7 +178,7 @@ SolveReport solve_system(SystemMatrix& a, SystemVector& b, int n) {
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) row_scale2[static_cast<std::size_t>(i)] = std::max(row_scale2[static_cast<std::size_t>(i)], modulus2(at(i, j)));
   }
-  const double tolerance = static_cast<double>(n) * kFloatEpsilon;
+  const double tolerance = static_cast<double>(n) * expr::single::kEpsilon;
   const double tolerance2 = tolerance * tolerance;
 
   // The row scales in the original row order, and the 1-norm of the
