@@ -18,6 +18,7 @@
 #include "package/expansion_theorem.h"
 #include "package/line_editor.h"
 #include "package/program_plot.h"
+#include "package/program_screen.h"
 #include "package/program_screens.h"
 #include "package/result_writer.h"
 #include "package/screens/circuit_count_forms.h"
@@ -29,22 +30,6 @@ namespace jcalc::package {
 namespace {
 
 using namespace circuits;
-
-// The count form until its items read; nullopt after ESC.
-std::optional<TransientCounts> ask_transient_counts(PackageContext& context, TransientForms& forms) {
-  int item = 1;
-  const FormPlace place{kCountFormColumn, kCountFormRow, "", kCountFormHint};
-  for (;;) {
-    const FormExit exit = run_circuit_form(context, forms.lines, transient_form_ranges(), item, place);
-    if (exit == FormExit::kEsc) return std::nullopt;
-    if (exit != FormExit::kEnter) continue;
-    const std::variant<TransientCounts, FormProblem> read = read_transient_form(forms.lines);
-    if (const auto* counts = std::get_if<TransientCounts>(&read)) return *counts;
-    const FormProblem& problem = std::get<FormProblem>(read);
-    if (problem.refusal) show_message(context.layer, context.keyboard, problem.refusal->message);
-    item = problem.item;
-  }
-}
 
 void put_prefixes(std::span<TextLine> lines) {
   for (std::size_t k = 1; k <= lines.size(); ++k) {
@@ -225,66 +210,59 @@ ActionEnd SourcesSession::forced(const SourcesInput& sources) {
   return ActionEnd{};
 }
 
-}  // namespace
+// The branch lines in the editor, then the sources form for the circuit they
+// give. TAB from the sources form comes back to the branch editor as a
+// re-entry does: without the count form, on the kept lines.
+class TransientScreen : public ProgramScreen {
+ public:
+  explicit TransientScreen(PackageContext& context)
+      : ProgramScreen(context, ProgramLook{ProgramItem::kTransient, TextBuffer::kTransient, kTransientEditorTitle}),
+        m_forms(context.state.circuit_forms.transient) {}
 
-ProgramEnd run_transient(PackageContext& context) {
-  PackageState& state = context.state;
-  state.set_visited(ProgramItem::kTransient);
-  TransientForms& forms = state.circuit_forms.transient;
-  const std::span<TextLine> buffer = state.text(ProgramItem::kTransient);
-  const std::string title = text::cp(kTransientEditorTitle);
-  // TAB from the sources form comes back to the branch editor as a re-entry
-  // does: without the count form, on the kept lines.
-  bool ask_counts = state.reentry == 0;
-  for (;;) {
-    if (ask_counts) {
-      const std::optional<TransientCounts> counts = ask_transient_counts(context, forms);
-      if (!counts) return finish(state, ProgramEnd::kMainLoop);
-      forms.branches = counts->branches;
-      forms.nodes = counts->nodes;
-      start_fresh(state, buffer.first(static_cast<std::size_t>(counts->branches)));
-      put_prefixes(buffer.first(static_cast<std::size_t>(counts->branches)));
-    }
-    ask_counts = false;
-    const std::span<TextLine> lines = buffer.first(static_cast<std::size_t>(forms.branches));
-    LineEditor editor(context.layer, context.keyboard, lines, state.cursor, title,
-                      buffer_info(TextBuffer::kTransient).first_editable_column);
-    if (editor.run() == EditorExit::kEsc) return finish(state, ProgramEnd::kMainLoop);
+ private:
+  Opening opening() override {
+    const std::optional<TransientCounts> counts =
+        ask_form_counts(context(), m_forms.lines, transient_form_ranges(), read_transient_form);
+    if (!counts) return ProgramEnd::kMainLoop;
+    m_forms.branches = counts->branches;
+    m_forms.nodes = counts->nodes;
+    return lines_in_use();
+  }
+  void prefill(std::span<TextLine> lines) override { put_prefixes(lines); }
+  std::size_t lines_in_use() const override { return static_cast<std::size_t>(m_forms.branches); }
 
-    const std::vector<std::string> typed = line_texts(lines);
-    Outcome<TransientCircuit> parsed = parse_branch_lines(typed, forms.branches, forms.nodes);
-    if (const ProgramError* e = error_in(parsed)) {
-      error_exit(context, *e);
-      continue;
-    }
-    TransientCircuit& circuit = std::get<TransientCircuit>(parsed);
+  ScreenStep after_editor(LineEditor& editor, const std::vector<std::string>& typed) override {
+    Outcome<TransientCircuit> parsed = parse_branch_lines(typed, m_forms.branches, m_forms.nodes);
+    if (!held(parsed)) return ScreenStep::kEditAgain;
+    TransientCircuit& circuit = parsed.value();
     const Outcome<Characteristic> characteristic = build_characteristic(circuit);
-    if (const ProgramError* e = error_in(characteristic)) {
-      error_exit(context, *e);
-      continue;
-    }
-    Outcome<SourcesForm> made = make_sources_form(circuit, forms.sources ? &*forms.sources : nullptr);
-    if (const ProgramError* e = error_in(made)) {
-      error_exit(context, *e);
-      continue;
-    }
-    forms.sources = std::move(std::get<SourcesForm>(made));
+    if (!held(characteristic)) return ScreenStep::kEditAgain;
+    Outcome<SourcesForm> made = make_sources_form(circuit, m_forms.sources ? &*m_forms.sources : nullptr);
+    if (!held(made)) return ScreenStep::kEditAgain;
+    m_forms.sources = std::move(made).value();
     // From the branch editor the sources form opens on its first line.
-    forms.sources_line = kBranchLine;
+    m_forms.sources_line = kBranchLine;
     editor.close();
 
-    SourcesSession session(context, circuit, std::get<Characteristic>(characteristic), typed, forms);
+    SourcesSession session(context(), circuit, characteristic.value(), typed, m_forms);
     ProgramError error;
     switch (session.run(error)) {
       case SourcesEnd::kLeave:
-        return finish(state, ProgramEnd::kMainLoop);
+        return ScreenStep::kFinish;
       case SourcesEnd::kBranchEditor:
-        continue;
+        break;
       case SourcesEnd::kErrorExit:
-        error_exit(context, error);
-        continue;
+        error_exit(context(), error);
+        break;
     }
+    return ScreenStep::kEditAgain;
   }
-}
+
+  TransientForms& m_forms;
+};
+
+}  // namespace
+
+ProgramEnd run_transient(PackageContext& context) { return TransientScreen(context).run(); }
 
 }  // namespace jcalc::package
