@@ -119,12 +119,12 @@ SourcesEnd SourcesSession::run(ProgramError& error) {
         break;
     }
     const Outcome<SourcesInput> parsed = parse_sources(f, m_circuit);
-    if (const ProgramError* e = error_in(parsed)) {
+    if (!parsed.ok()) {
       // The form again, on the line to correct.
-      m_forms.sources_line = e->line;
+      m_forms.sources_line = parsed.error().line;
       continue;
     }
-    const SourcesInput& sources = std::get<SourcesInput>(parsed);
+    const SourcesInput& sources = parsed.value();
     apply_initial_conditions(m_circuit, sources);
     const ActionEnd end = act(line, sources);
     if (end.kind == ActionEnd::kLeave) return SourcesEnd::kLeave;
@@ -154,8 +154,8 @@ ActionEnd SourcesSession::act(int line, const SourcesInput& sources) {
 
 ActionEnd SourcesSession::transient(const SourcesInput& sources) {
   const Outcome<TransientResult> computed = branch_current(m_circuit, m_ch, sources, sources.kc);
-  if (const ProgramError* e = error_in(computed)) return failed(*e);
-  const TransientResult& result = std::get<TransientResult>(computed);
+  if (!computed.ok()) return failed(computed.error());
+  const TransientResult& result = computed.value();
   Report report = transient_report(m_forms.lines, m_branch_lines, result, m_context.settings.digits);
   ResultWriter writer(m_context.layer, m_context.keyboard, m_context.result_window());
   writer.write(report);
@@ -177,36 +177,36 @@ ActionEnd SourcesSession::transient(const SourcesInput& sources) {
 
   const Outcome<std::vector<PlotCurve>> curves =
       transient_curves(m_circuit, result, TimeAxis{sources.t0, *tmax, sources.tau});
-  if (const ProgramError* e = error_in(curves)) return failed(*e);
-  plot_one_after_another(m_context, std::get<std::vector<PlotCurve>>(curves));
+  if (!curves.ok()) return failed(curves.error());
+  plot_one_after_another(m_context, curves.value());
   return ActionEnd{};
 }
 
 ActionEnd SourcesSession::source_plots(const SourcesInput& sources) {
   const Outcome<std::vector<PlotCurve>> curves =
       source_curves(sources, TimeAxis{sources.t0, sources.t_max, sources.tau});
-  if (const ProgramError* e = error_in(curves)) return failed(*e);
-  plot_one_after_another(m_context, std::get<std::vector<PlotCurve>>(curves));
+  if (!curves.ok()) return failed(curves.error());
+  plot_one_after_another(m_context, curves.value());
   return ActionEnd{};
 }
 
 ActionEnd SourcesSession::carry_over(const SourcesInput& sources) {
   const Outcome<std::vector<CarriedValue>> values = circuits::carry_over(m_circuit, m_ch, sources, form());
-  if (const ProgramError* e = error_in(values)) return failed(*e);
-  write_end_values(form(), std::get<std::vector<CarriedValue>>(values), m_context.settings.digits);
+  if (!values.ok()) return failed(values.error());
+  write_end_values(form(), values.value(), m_context.settings.digits);
   return ActionEnd{};
 }
 
 ActionEnd SourcesSession::forced(const SourcesInput& sources) {
   const Outcome<ForcedResult> computed = forced_mode(m_circuit, m_ch, sources, sources.kc);
-  if (const ProgramError* e = error_in(computed)) return failed(*e);
-  const ForcedResult& result = std::get<ForcedResult>(computed);
+  if (!computed.ok()) return failed(computed.error());
+  const ForcedResult& result = computed.value();
   // No source poles left: nothing to plot.
   if (result.expansion.roots.empty()) return ActionEnd{};
   const Outcome<std::vector<PlotCurve>> curves =
       forced_curves(m_circuit, sources.kc, result, TimeAxis{sources.t0, sources.t_max, sources.tau});
-  if (const ProgramError* e = error_in(curves)) return failed(*e);
-  plot_one_after_another(m_context, std::get<std::vector<PlotCurve>>(curves));
+  if (!curves.ok()) return failed(curves.error());
+  plot_one_after_another(m_context, curves.value());
   return ActionEnd{};
 }
 
