@@ -1,43 +1,45 @@
 // Item 8, " Grafiks ": x y pairs typed into the four lines shared with the
 // harmonic analysis, drawn as a curve.
 
-#include <algorithm>
-#include <optional>
-#include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "package/error_exit.h"
-#include "package/line_editor.h"
 #include "package/program_plot.h"
+#include "package/program_screen.h"
 #include "package/program_screens.h"
+#include "package/core/report.h"
 #include "package/typed_points.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
+namespace {
+
+// No listing: the typed points go straight to the plot screen.
+class PlotPointsScreen : public ListingScreen {
+  using ListingScreen::ListingScreen;
+
+  bool lists() const override { return false; }
+
+  Outcome<Report> prepare(const std::vector<std::string>& typed) override {
+    Outcome<PlotCurve> curve = parse_plot_points(typed);
+    if (!curve.ok()) return curve.error();
+    Report points;
+    points.add_plot(std::move(curve).value());
+    return points;
+  }
+
+  ScreenStep plot(const Report& report) override {
+    plot_program_curve(context(), report.plots().front());
+    return ScreenStep::kFinish;
+  }
+};
+
+}  // namespace
 
 ProgramEnd run_plot_points(PackageContext& context) {
-  PackageState& state = context.state;
-  state.set_visited(ProgramItem::kPlotPoints);
-  const std::span<TextLine> lines = state.text(ProgramItem::kPlotPoints);
-  const std::string title = text::cp(kPlotPointsTitle);
-  for (;;) {
-    if (state.reentry == 0) start_fresh(state, lines);
-    LineEditor editor(context.layer, context.keyboard, lines, state.cursor, title,
-                      buffer_info(TextBuffer::kHarmonic).first_editable_column);
-    if (editor.run() == EditorExit::kEsc) return finish(state, ProgramEnd::kMainLoop);
-
-    const std::vector<std::string> typed = line_texts(lines);
-    const Outcome<PlotCurve> curve = parse_plot_points(typed);
-    if (const ProgramError* e = error_in(curve)) {
-      error_exit(context, *e);
-      continue;
-    }
-    editor.close();
-    plot_program_curve(context, std::get<PlotCurve>(curve));
-    return finish(state, ProgramEnd::kMainLoop);
-  }
+  // The points share the harmonic analysis's lines and their columns.
+  return PlotPointsScreen(context, ProgramLook{ProgramItem::kPlotPoints, TextBuffer::kHarmonic, kPlotPointsTitle})
+      .run();
 }
 
 }  // namespace jcalc::package

@@ -18,6 +18,7 @@
 #include "package/expansion_theorem.h"
 #include "package/line_editor.h"
 #include "package/program_plot.h"
+#include "package/program_screen.h"
 #include "package/program_screens.h"
 #include "package/result_writer.h"
 #include "package/screens/circuit_count_forms.h"
@@ -29,22 +30,6 @@ namespace jcalc::package {
 namespace {
 
 using namespace circuits;
-
-// The count form until its items read; nullopt after ESC.
-std::optional<TransientCounts> ask_transient_counts(PackageContext& context, TransientForms& forms) {
-  int item = 1;
-  const FormPlace place{kCountFormColumn, kCountFormRow, "", kCountFormHint};
-  for (;;) {
-    const FormExit exit = run_circuit_form(context, forms.lines, transient_form_ranges(), item, place);
-    if (exit == FormExit::kEsc) return std::nullopt;
-    if (exit != FormExit::kEnter) continue;
-    const std::variant<TransientCounts, FormProblem> read = read_transient_form(forms.lines);
-    if (const auto* counts = std::get_if<TransientCounts>(&read)) return *counts;
-    const FormProblem& problem = std::get<FormProblem>(read);
-    if (problem.refusal) show_message(context.layer, context.keyboard, problem.refusal->message);
-    item = problem.item;
-  }
-}
 
 void put_prefixes(std::span<TextLine> lines) {
   for (std::size_t k = 1; k <= lines.size(); ++k) {
@@ -134,12 +119,12 @@ SourcesEnd SourcesSession::run(ProgramError& error) {
         break;
     }
     const Outcome<SourcesInput> parsed = parse_sources(f, m_circuit);
-    if (const ProgramError* e = error_in(parsed)) {
+    if (!parsed.ok()) {
       // The form again, on the line to correct.
-      m_forms.sources_line = e->line;
+      m_forms.sources_line = parsed.error().line;
       continue;
     }
-    const SourcesInput& sources = std::get<SourcesInput>(parsed);
+    const SourcesInput& sources = parsed.value();
     apply_initial_conditions(m_circuit, sources);
     const ActionEnd end = act(line, sources);
     if (end.kind == ActionEnd::kLeave) return SourcesEnd::kLeave;
@@ -169,8 +154,8 @@ ActionEnd SourcesSession::act(int line, const SourcesInput& sources) {
 
 ActionEnd SourcesSession::transient(const SourcesInput& sources) {
   const Outcome<TransientResult> computed = branch_current(m_circuit, m_ch, sources, sources.kc);
-  if (const ProgramError* e = error_in(computed)) return failed(*e);
-  const TransientResult& result = std::get<TransientResult>(computed);
+  if (!computed.ok()) return failed(computed.error());
+  const TransientResult& result = computed.value();
   Report report = transient_report(m_forms.lines, m_branch_lines, result, m_context.settings.digits);
   ResultWriter writer(m_context.layer, m_context.keyboard, m_context.result_window());
   writer.write(report);
@@ -192,99 +177,92 @@ ActionEnd SourcesSession::transient(const SourcesInput& sources) {
 
   const Outcome<std::vector<PlotCurve>> curves =
       transient_curves(m_circuit, result, TimeAxis{sources.t0, *tmax, sources.tau});
-  if (const ProgramError* e = error_in(curves)) return failed(*e);
-  plot_one_after_another(m_context, std::get<std::vector<PlotCurve>>(curves));
+  if (!curves.ok()) return failed(curves.error());
+  plot_one_after_another(m_context, curves.value());
   return ActionEnd{};
 }
 
 ActionEnd SourcesSession::source_plots(const SourcesInput& sources) {
   const Outcome<std::vector<PlotCurve>> curves =
       source_curves(sources, TimeAxis{sources.t0, sources.t_max, sources.tau});
-  if (const ProgramError* e = error_in(curves)) return failed(*e);
-  plot_one_after_another(m_context, std::get<std::vector<PlotCurve>>(curves));
+  if (!curves.ok()) return failed(curves.error());
+  plot_one_after_another(m_context, curves.value());
   return ActionEnd{};
 }
 
 ActionEnd SourcesSession::carry_over(const SourcesInput& sources) {
   const Outcome<std::vector<CarriedValue>> values = circuits::carry_over(m_circuit, m_ch, sources, form());
-  if (const ProgramError* e = error_in(values)) return failed(*e);
-  write_end_values(form(), std::get<std::vector<CarriedValue>>(values), m_context.settings.digits);
+  if (!values.ok()) return failed(values.error());
+  write_end_values(form(), values.value(), m_context.settings.digits);
   return ActionEnd{};
 }
 
 ActionEnd SourcesSession::forced(const SourcesInput& sources) {
   const Outcome<ForcedResult> computed = forced_mode(m_circuit, m_ch, sources, sources.kc);
-  if (const ProgramError* e = error_in(computed)) return failed(*e);
-  const ForcedResult& result = std::get<ForcedResult>(computed);
+  if (!computed.ok()) return failed(computed.error());
+  const ForcedResult& result = computed.value();
   // No source poles left: nothing to plot.
   if (result.expansion.roots.empty()) return ActionEnd{};
   const Outcome<std::vector<PlotCurve>> curves =
       forced_curves(m_circuit, sources.kc, result, TimeAxis{sources.t0, sources.t_max, sources.tau});
-  if (const ProgramError* e = error_in(curves)) return failed(*e);
-  plot_one_after_another(m_context, std::get<std::vector<PlotCurve>>(curves));
+  if (!curves.ok()) return failed(curves.error());
+  plot_one_after_another(m_context, curves.value());
   return ActionEnd{};
 }
 
-}  // namespace
+// The branch lines in the editor, then the sources form for the circuit they
+// give. TAB from the sources form comes back to the branch editor as a
+// re-entry does: without the count form, on the kept lines.
+class TransientScreen : public ProgramScreen {
+ public:
+  explicit TransientScreen(PackageContext& context)
+      : ProgramScreen(context, ProgramLook{ProgramItem::kTransient, TextBuffer::kTransient, kTransientEditorTitle}),
+        m_forms(context.state.circuit_forms.transient) {}
 
-ProgramEnd run_transient(PackageContext& context) {
-  PackageState& state = context.state;
-  state.set_visited(ProgramItem::kTransient);
-  TransientForms& forms = state.circuit_forms.transient;
-  const std::span<TextLine> buffer = state.text(ProgramItem::kTransient);
-  const std::string title = text::cp(kTransientEditorTitle);
-  // TAB from the sources form comes back to the branch editor as a re-entry
-  // does: without the count form, on the kept lines.
-  bool ask_counts = state.reentry == 0;
-  for (;;) {
-    if (ask_counts) {
-      const std::optional<TransientCounts> counts = ask_transient_counts(context, forms);
-      if (!counts) return finish(state, ProgramEnd::kMainLoop);
-      forms.branches = counts->branches;
-      forms.nodes = counts->nodes;
-      start_fresh(state, buffer.first(static_cast<std::size_t>(counts->branches)));
-      put_prefixes(buffer.first(static_cast<std::size_t>(counts->branches)));
-    }
-    ask_counts = false;
-    const std::span<TextLine> lines = buffer.first(static_cast<std::size_t>(forms.branches));
-    LineEditor editor(context.layer, context.keyboard, lines, state.cursor, title,
-                      buffer_info(TextBuffer::kTransient).first_editable_column);
-    if (editor.run() == EditorExit::kEsc) return finish(state, ProgramEnd::kMainLoop);
+ private:
+  Opening opening() override {
+    const std::optional<TransientCounts> counts =
+        ask_form_counts(context(), m_forms.lines, transient_form_ranges(), read_transient_form);
+    if (!counts) return ProgramEnd::kMainLoop;
+    m_forms.branches = counts->branches;
+    m_forms.nodes = counts->nodes;
+    return lines_in_use();
+  }
+  void prefill(std::span<TextLine> lines) override { put_prefixes(lines); }
+  std::size_t lines_in_use() const override { return static_cast<std::size_t>(m_forms.branches); }
 
-    const std::vector<std::string> typed = line_texts(lines);
-    Outcome<TransientCircuit> parsed = parse_branch_lines(typed, forms.branches, forms.nodes);
-    if (const ProgramError* e = error_in(parsed)) {
-      error_exit(context, *e);
-      continue;
-    }
-    TransientCircuit& circuit = std::get<TransientCircuit>(parsed);
+  ScreenStep after_editor(LineEditor& editor, const std::vector<std::string>& typed) override {
+    Outcome<TransientCircuit> parsed = parse_branch_lines(typed, m_forms.branches, m_forms.nodes);
+    if (!held(parsed)) return ScreenStep::kEditAgain;
+    TransientCircuit& circuit = parsed.value();
     const Outcome<Characteristic> characteristic = build_characteristic(circuit);
-    if (const ProgramError* e = error_in(characteristic)) {
-      error_exit(context, *e);
-      continue;
-    }
-    Outcome<SourcesForm> made = make_sources_form(circuit, forms.sources ? &*forms.sources : nullptr);
-    if (const ProgramError* e = error_in(made)) {
-      error_exit(context, *e);
-      continue;
-    }
-    forms.sources = std::move(std::get<SourcesForm>(made));
+    if (!held(characteristic)) return ScreenStep::kEditAgain;
+    Outcome<SourcesForm> made = make_sources_form(circuit, m_forms.sources ? &*m_forms.sources : nullptr);
+    if (!held(made)) return ScreenStep::kEditAgain;
+    m_forms.sources = std::move(made).value();
     // From the branch editor the sources form opens on its first line.
-    forms.sources_line = kBranchLine;
+    m_forms.sources_line = kBranchLine;
     editor.close();
 
-    SourcesSession session(context, circuit, std::get<Characteristic>(characteristic), typed, forms);
+    SourcesSession session(context(), circuit, characteristic.value(), typed, m_forms);
     ProgramError error;
     switch (session.run(error)) {
       case SourcesEnd::kLeave:
-        return finish(state, ProgramEnd::kMainLoop);
+        return ScreenStep::kFinish;
       case SourcesEnd::kBranchEditor:
-        continue;
+        break;
       case SourcesEnd::kErrorExit:
-        error_exit(context, error);
-        continue;
+        error_exit(context(), error);
+        break;
     }
+    return ScreenStep::kEditAgain;
   }
-}
+
+  TransientForms& m_forms;
+};
+
+}  // namespace
+
+ProgramEnd run_transient(PackageContext& context) { return TransientScreen(context).run(); }
 
 }  // namespace jcalc::package
