@@ -26,19 +26,13 @@ namespace jcalc::shell::testing {
 
 using screen::testing::FrameLog;
 
-class ShellFixture {
+class ShellFixture : public screen::testing::LoggedScreen {
  public:
-  screen::Screen screen;
-  FrameLog terminal;
-  screen::WindowLayer layer{screen};
-  screen::ScriptedKeySource keys;
-  screen::Keyboard keyboard{keys, screen};
   Workbench workbench;
   ShellContext context{workbench, layer, keyboard};
   std::int16_t first_code = 0;
 
   explicit ShellFixture(StartupOptions options = {}) {
-    screen.attach(&terminal);
     first_code = run_startup(context, options);
   }
 

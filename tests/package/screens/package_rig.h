@@ -41,13 +41,8 @@ using screen::testing::grid_text;
 
 using screen::testing::FrameLog;
 
-class PackageRig {
+class PackageRig : public screen::testing::LoggedScreen {
  public:
-  screen::Screen screen;
-  FrameLog terminal;
-  screen::WindowLayer layer{screen};
-  screen::ScriptedKeySource keys;
-  screen::Keyboard keyboard{keys, screen};
   WindowHandles windows{};
   PackageState state;
   expr::ExpressionWorkspace workspace;
@@ -64,7 +59,6 @@ class PackageRig {
   PackageRig() {
     context.curves = &curves;
     context.segments = &segments;
-    screen.attach(&terminal);
     const std::uint8_t active = screen::make_attr(14, 1);
     layer.set_active_frame_attr(active);
     layer.set_inactive_frame_attr(screen::make_attr(7, 0));
