@@ -90,6 +90,13 @@ inline CoreCopy numeric_copy(std::string_view program, const std::string& input,
       lines.push_back(line);
     }
   }
+  // The lines as the editors hold them: the harmonic analysis always has all
+  // of its lines, the image's two stand behind their labels.
+  if (program == "harmonic") lines.resize(static_cast<std::size_t>(kHarmonicLines));
+  if (program == "expansion" && lines.size() == 2) {
+    lines[0].insert(0, "F1(p)=");
+    lines[1].insert(0, "F2(p)=");
+  }
   if (program == "linear") {
     const auto system = parse_system(lines);
     if (!system.ok()) return failed(system.error());
