@@ -4,26 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_fixture.h"
 
 namespace jcalc::e2e {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+class CircuitsInTerminal : public E2eTest {};
 
-TEST(CircuitsInTerminal, F4SteadyStateOfTheTwoBranchExampleShowsThePowerBalance) {
-  if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-  TmuxSession t("steady", shell_quote(binary) + "; echo EXIT=$?; exec sleep 600");
-  ASSERT_TRUE(t.started()) << "tmux did not start a session";
-  t.wait_for_text("Calculator");
-  t.send_keys({"Escape"});
-  t.wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+TEST_F(CircuitsInTerminal, F4SteadyStateOfTheTwoBranchExampleShowsThePowerBalance) {
+  const auto session = start("steady");
+  ASSERT_TRUE(session->started());
+  TmuxSession& t = *session;
+  leave_calculator(t);
 
   t.send_keys({"F4"});
   const std::string menu = t.wait_for_text("Programas");

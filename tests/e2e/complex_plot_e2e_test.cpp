@@ -7,26 +7,21 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_fixture.h"
 
 namespace jcalc::e2e {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-class ComplexPlotE2e : public ::testing::Test {
+class ComplexPlotE2e : public E2eTest {
  protected:
   void SetUp() override {
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    const char* binary = std::getenv("JCALC_BINARY");
-    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_session = std::make_unique<TmuxSession>(
-        "complexplot", shell_quote(binary) + " --graphics symbols; echo EXIT=$?; exec sleep 600");
-    ASSERT_TRUE(m_session->started()) << "tmux did not start a session";
+    E2eTest::SetUp();
+    if (!ready()) return;
+    m_session = start("complexplot", "--graphics symbols");
+    ASSERT_TRUE(m_session->started());
   }
 
   std::unique_ptr<TmuxSession> m_session;
@@ -34,9 +29,7 @@ class ComplexPlotE2e : public ::testing::Test {
 
 TEST_F(ComplexPlotE2e, AltF9DrawsTheImageAndTheStoreAndTableKeysWork) {
   TmuxSession& t = *m_session;
-  t.wait_for_text("Calculator");
-  t.send_keys({"Escape"});
-  t.wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+  leave_calculator(t);
   t.send_keys({"F2"});
   t.send_text("z**2");
   t.send_keys({"Enter"});

@@ -5,20 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_fixture.h"
 
 namespace jcalc::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool contains(const std::string& pane, const std::string& text) { return pane.find(text) != std::string::npos; }
 
 // The size of a file once it has it, polled against a deadline; -1 when it
 // never appeared.
@@ -33,12 +30,12 @@ std::intmax_t size_when_present(const fs::path& path, std::chrono::milliseconds 
   }
 }
 
-TEST(FilesE2e, SaveAsWritesTheMemoryUnderTheTypedName) {
-  if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-  TmuxSession tmux("files", shell_quote(binary) + "; exec sleep 600");
-  ASSERT_TRUE(tmux.started()) << "tmux did not start a session";
+class FilesE2e : public E2eTest {};
+
+TEST_F(FilesE2e, SaveAsWritesTheMemoryUnderTheTypedName) {
+  const auto session = start("files", "", "");
+  ASSERT_TRUE(session->started());
+  TmuxSession& tmux = *session;
 
   // The workbench may open in calculator mode; ESC there leaves for the main loop.
   std::string pane = tmux.wait_for_text("F6 load");

@@ -7,45 +7,20 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_fixture.h"
 
 namespace jcalc::e2e {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-class PackageInTerminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    const char* binary = std::getenv("JCALC_BINARY");
-    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_binary = binary;
-  }
-
-  std::unique_ptr<TmuxSession> start(const std::string& name, const std::string& args = "") {
-    auto session = std::make_unique<TmuxSession>(name, shell_quote(m_binary) + args + "; echo EXIT=$?; exec sleep 600");
-    EXPECT_TRUE(session->started()) << "tmux did not start a session";
-    return session;
-  }
-
-  std::string m_binary;
-};
+class PackageInTerminal : public E2eTest {};
 
 TEST_F(PackageInTerminal, F4PolynomialRootsOfTwoMinusThreeOneShowsTheRootsOneAndTwo) {
   auto t = start("roots");
-  t->wait_for_text("Calculator");
-  t->send_keys({"Escape"});
-  t->wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+  leave_calculator(*t);
   t->send_keys({"F4"});
   const std::string menu = t->wait_for_text("Programas");
   ASSERT_TRUE(contains(menu, "Polinoma saknes")) << menu;
@@ -61,22 +36,6 @@ TEST_F(PackageInTerminal, F4PolynomialRootsOfTwoMinusThreeOneShowsTheRootsOneAnd
   EXPECT_FALSE(contains(pane, "Programas")) << pane;
   EXPECT_FALSE(contains(pane, "ENTER - solve")) << pane;
   EXPECT_TRUE(contains(pane, "F4 program")) << pane;
-}
-
-std::string file_text(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 // Whether a process runs: it exists and is not a zombie (an ended command
@@ -96,11 +55,9 @@ bool running(pid_t pid) {
 // folder, which goes with the session, so it never outlives the test.
 TEST_F(PackageInTerminal, ASlowPrintCommandNeverHoldsUpTheWorkbench) {
   auto t = start("slowprinter",
-                 " --printer '|echo $$ >>pids; while [ -e hold ]; do sleep 0.02; done; cat >>paper'");
+                 "--printer '|echo $$ >>pids; while [ -e hold ]; do sleep 0.02; done; cat >>paper'");
   std::ofstream(t->dir() / "hold") << "";
-  t->wait_for_text("Calculator");
-  t->send_keys({"Escape"});
-  t->wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+  leave_calculator(*t);
   t->send_keys({"F10"});
   t->wait_for_text("Utilities");
   t->send_keys({"Down", "Down", "Down"});
@@ -127,10 +84,10 @@ TEST_F(PackageInTerminal, ASlowPrintCommandNeverHoldsUpTheWorkbench) {
   std::ifstream(t->dir() / "pids") >> pid;
   ASSERT_GT(pid, 1) << "the print command did not start";
   EXPECT_TRUE(running(pid));
-  EXPECT_EQ(file_text(t->dir() / "paper"), "");
+  EXPECT_EQ(file_contents(t->dir() / "paper"), "");
   std::filesystem::remove(t->dir() / "hold");
   EXPECT_TRUE(eventually([&] { return !running(pid); }, std::chrono::seconds(5))) << "the print command did not end";
-  const std::string paper = file_text(t->dir() / "paper");
+  const std::string paper = file_contents(t->dir() / "paper");
   EXPECT_EQ(paper.rfind("\x1B&l0o26a6d1l1E", 0), 0u) << paper;  // the LaserJet start opens the job
   EXPECT_TRUE(contains(paper, "p1=1.000") && contains(paper, "p2=2.000")) << paper;
 }

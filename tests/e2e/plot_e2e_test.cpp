@@ -4,26 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_fixture.h"
 
 namespace jcalc::e2e {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-class PlotE2e : public ::testing::Test {
+class PlotE2e : public E2eTest {
  protected:
   void SetUp() override {
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    const char* binary = std::getenv("JCALC_BINARY");
-    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_session = std::make_unique<TmuxSession>(
-        "plot", shell_quote(binary) + " --graphics symbols; echo EXIT=$?; exec sleep 600");
-    ASSERT_TRUE(m_session->started()) << "tmux did not start a session";
+    E2eTest::SetUp();
+    if (!ready()) return;
+    m_session = start("plot", "--graphics symbols");
+    ASSERT_TRUE(m_session->started());
   }
 
   std::unique_ptr<TmuxSession> m_session;
@@ -31,9 +26,7 @@ class PlotE2e : public ::testing::Test {
 
 TEST_F(PlotE2e, F9OnSineShowsThePlotMovesTheReadoutAndGivesTheScreenBack) {
   TmuxSession& t = *m_session;
-  t.wait_for_text("Calculator");
-  t.send_keys({"Escape"});
-  t.wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+  leave_calculator(t);
   t.send_keys({"F2"});
   t.send_text("sin(x)");
   t.send_keys({"Enter"});

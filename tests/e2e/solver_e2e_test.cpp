@@ -5,62 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_fixture.h"
 
 namespace jcalc::e2e {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::string file_contents(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class RealTerminal : public ::testing::Test {
+class RealTerminal : public E2eTest {
  protected:
-  void SetUp() override {
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    const char* binary = std::getenv("JCALC_BINARY");
-    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_binary = binary;
-  }
-
-  // A session running jcalc with the arguments (shell words), then reporting
-  // its exit status.
-  std::unique_ptr<TmuxSession> start(const std::string& name, const std::string& args) {
-    auto session = std::make_unique<TmuxSession>(
-        name, shell_quote(m_binary) + " " + args + "; echo EXIT=$?; exec sleep 600");
-    EXPECT_TRUE(session->started()) << "tmux did not start a session";
-    return session;
-  }
-
   // From the first screen (calculator mode) to the main key loop with x**2-2
   // accepted and x = 1.
   static void enter_expression_and_x(TmuxSession& t) {
-    t.wait_for_text("Calculator");
-    t.send_keys({"Escape"});
-    t.wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+    leave_calculator(t);
     t.send_keys({"F2"});
     t.send_text("x**2-2");
     t.send_keys({"Enter"});
@@ -69,8 +31,6 @@ class RealTerminal : public ::testing::Test {
     t.send_text("1");
     t.send_keys({"Enter"});
   }
-
-  std::string m_binary;
 };
 
 TEST_F(RealTerminal, AltZeroSolvesXSquaredMinusTwoFromOne) {
@@ -83,9 +43,7 @@ TEST_F(RealTerminal, AltZeroSolvesXSquaredMinusTwoFromOne) {
 
 TEST_F(RealTerminal, F10SendsTheLaserJetSequenceToThePrinterOption) {
   auto t = start("printer", "--printer printer.out");
-  t->wait_for_text("Calculator");
-  t->send_keys({"Escape"});
-  t->wait_for([](const std::string& p) { return !contains(p, "Calculator"); });
+  leave_calculator(*t);
   t->send_keys({"F10"});
   t->wait_for_text("Utilities");
   t->send_keys({"Down", "Down", "Down"});

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/tmux_session.h"
+#include "e2e/e2e_fixture.h"
 #include "shell/calculator_screen.h"
 #include "shell/first_screen.h"
 
@@ -32,25 +30,15 @@ std::string trimmed(std::string pane) {
   return pane;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-class Workbench : public ::testing::Test {
+class Workbench : public E2eTest {
  protected:
   void SetUp() override {
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    const char* binary = std::getenv("JCALC_BINARY");
-    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+    E2eTest::SetUp();
+    if (!ready()) return;
     // The shell reports jcalc's exit status and the terminal modes it left.
-    const std::string command =
-        shell_quote(binary) + "; echo EXIT=$?; stty -a; echo STTY-DONE; exec sleep 600";
-    m_tmux = std::make_unique<TmuxSession>(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name(), command);
-    ASSERT_TRUE(m_tmux->started()) << "tmux did not start a session";
+    m_tmux = start(::testing::UnitTest::GetInstance()->current_test_info()->name(), "",
+                   "echo EXIT=$?; stty -a; echo STTY-DONE");
+    ASSERT_TRUE(m_tmux->started());
   }
 
   // Waits for a screen and checks it whole.

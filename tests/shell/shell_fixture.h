@@ -2,14 +2,16 @@
 // A rig for shell tests: a fresh screen, window layer, keyboard over scripted
 // keys and Workbench, with start-up already run on them (the layer is configured
 // by start-up itself, not by the rig). The terminal keeps every picture it was
-// shown, so a test can look at the screen as it was while any key was awaited:
-// frames[i] is the screen at the wait for the (i+1)-th key read.
+// shown (screen/frame_log.h), so a test can look at the screen as it was while
+// any key was awaited: frames[i] is the screen at the wait for the (i+1)-th key
+// read.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "screen/frame_log.h"
 #include "screen/grid.h"
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
@@ -22,29 +24,15 @@
 
 namespace jcalc::shell::testing {
 
-class FrameLog final : public screen::Terminal {
- public:
-  void present(const screen::Grid& grid, const screen::CursorState& cursor) override {
-    frames.push_back(grid);
-    cursors.push_back(cursor);
-  }
-  std::vector<screen::Grid> frames;
-  std::vector<screen::CursorState> cursors;
-};
+using screen::testing::FrameLog;
 
-class ShellFixture {
+class ShellFixture : public screen::testing::LoggedScreen {
  public:
-  screen::Screen screen;
-  FrameLog terminal;
-  screen::WindowLayer layer{screen};
-  screen::ScriptedKeySource keys;
-  screen::Keyboard keyboard{keys, screen};
   Workbench workbench;
   ShellContext context{workbench, layer, keyboard};
   std::int16_t first_code = 0;
 
   explicit ShellFixture(StartupOptions options = {}) {
-    screen.attach(&terminal);
     first_code = run_startup(context, options);
   }
 
@@ -65,16 +53,7 @@ class ShellFixture {
 
   // The text of a window's virtual-screen row (character 0 as a blank, trailing
   // blanks removed).
-  std::string vs_row(int h, int row) const {
-    std::string bytes;
-    for (int c = 1; c <= layer.get_vs_cols(h, 0); ++c) {
-      const unsigned char ch = layer.vs_char(h, 0, c, row);
-      bytes += static_cast<char>(ch == 0 ? ' ' : ch);
-    }
-    const auto end = bytes.find_last_not_of(' ');
-    bytes.erase(end == std::string::npos ? 0 : end + 1);
-    return text::utf8(bytes);
-  }
+  std::string vs_row(int h, int row) const { return screen::testing::vs_row_text(layer, h, row); }
 
   // Whether every cell of a window's virtual screen has the attribute.
   ::testing::AssertionResult vs_has_attr(int h, std::uint8_t attr) const {

@@ -23,6 +23,7 @@
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
 #include "plot/segment_store.h"
+#include "screen/frame_log.h"
 #include "screen/grid.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
@@ -38,23 +39,10 @@ using screen::testing::golden;
 using screen::testing::grid_region;
 using screen::testing::grid_text;
 
-class FrameLog final : public screen::Terminal {
- public:
-  void present(const screen::Grid& grid, const screen::CursorState& cursor) override {
-    frames.push_back(grid);
-    cursors.push_back(cursor);
-  }
-  std::vector<screen::Grid> frames;
-  std::vector<screen::CursorState> cursors;
-};
+using screen::testing::FrameLog;
 
-class PackageRig {
+class PackageRig : public screen::testing::LoggedScreen {
  public:
-  screen::Screen screen;
-  FrameLog terminal;
-  screen::WindowLayer layer{screen};
-  screen::ScriptedKeySource keys;
-  screen::Keyboard keyboard{keys, screen};
   WindowHandles windows{};
   PackageState state;
   expr::ExpressionWorkspace workspace;
@@ -71,7 +59,6 @@ class PackageRig {
   PackageRig() {
     context.curves = &curves;
     context.segments = &segments;
-    screen.attach(&terminal);
     const std::uint8_t active = screen::make_attr(14, 1);
     layer.set_active_frame_attr(active);
     layer.set_inactive_frame_attr(screen::make_attr(7, 0));
@@ -118,16 +105,7 @@ class PackageRig {
   std::vector<std::string> result_rows() const {
     const int h = result_window();
     std::vector<std::string> rows;
-    for (int r = 1; r <= layer.get_vs_rows(h, 0); ++r) {
-      std::string bytes;
-      for (int c = 1; c <= layer.get_vs_cols(h, 0); ++c) {
-        const unsigned char ch = layer.vs_char(h, 0, c, r);
-        bytes += static_cast<char>(ch == 0 ? ' ' : ch);
-      }
-      const auto end = bytes.find_last_not_of(' ');
-      bytes.erase(end == std::string::npos ? 0 : end + 1);
-      rows.push_back(text::utf8(bytes));
-    }
+    for (int r = 1; r <= layer.get_vs_rows(h, 0); ++r) rows.push_back(screen::testing::vs_row_text(layer, h, r));
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
   }

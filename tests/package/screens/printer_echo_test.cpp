@@ -1,19 +1,18 @@
 // The printer echo of the package programs: with the printer setting on and a
 // file as the printer's destination, each program prints the lines it showed,
-// exactly what `jcalc run` prints for the same input; a printer that fails a
-// write ends the program there.
+// exactly what `jcalc run` prints for the same input (the core's printed copy,
+// package/screens/printed_copy.h); a printer that fails a write ends the
+// program there.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
 #include "package/package_menu.h"
 #include "package/screens/package_rig.h"
+#include "package/screens/printed_copy.h"
 #include "scratch_directory.h"
 
 namespace jcalc::package {
@@ -28,8 +27,8 @@ class ScratchDirectory : public test_support::ScratchDirectory {
   ScratchDirectory() : test_support::ScratchDirectory("jcalc-package") {}
 };
 
-// One program run twice: on the screen with its keys, and by `jcalc run` on
-// the same input.
+// One program run twice: on the screen with its keys, and by its core on the
+// same input as `jcalc run` reads it.
 struct EchoCase {
   std::string name;
   int item;
@@ -58,16 +57,17 @@ std::vector<EchoCase> echo_cases() {
   expansion_tmax.push_back(key::kEsc);
   return {
       {"LinearSystems", 1, {"2 3-j3 0 100-j50", "-j5 -20 3 0", "0 1 -5-j6 30<-150"}, "3", {}, "linear",
-       "2 3-j3 0 100-j50\n-j5 -20 3 0\n0 1 -5-j6 30<-150\n"},
-      {"HarmonicAnalysis", 2, {"0 1 0 -1 0.5"}, "", {key::for_char(' '), key::kEsc}, "harmonic", "0 1 0 -1 0.5\n"},
-      {"PolynomialRoots", 3, {"2 -3 1"}, "", {}, "roots", "2 -3 1\n"},
-      {"ExpansionTheorem", 4, {"1", "1 3 2"}, "", expansion_tmax, "expansion", "tmax = 8\n1\n1 3 2\n"},
+       testing::run_input::kLinear},
+      {"HarmonicAnalysis", 2, {"0 1 0 -1 0.5"}, "", {key::for_char(' '), key::kEsc}, "harmonic",
+       testing::run_input::kHarmonic},
+      {"PolynomialRoots", 3, {"2 -3 1"}, "", {}, "roots", testing::run_input::kRoots},
+      {"ExpansionTheorem", 4, {"1", "1 3 2"}, "", expansion_tmax, "expansion", testing::run_input::kExpansion},
       {"TrapezoidMethod", 5, {"1 1 1", "2 0.5 0.25"}, "2", trapezoid_tmax, "trapezoid",
-       "tmax = 10\n1 1 1\n2 0.5 0.25\n"},
+       testing::run_input::kTrapezoid},
   };
 }
 
-std::string file_text(const fs::path& p) { return cli::testing::read_whole(p); }
+std::string file_text(const fs::path& p) { return testing::paper_text(p); }
 
 void type_program(PackageRig& rig, const EchoCase& c) {
   rig.selection = static_cast<std::int16_t>(c.item);
@@ -85,14 +85,10 @@ class PrinterEcho : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(PrinterEcho, PrintsTheLinesJcalcRunPrintsForTheSameInput) {
   const EchoCase& c = GetParam();
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
   ScratchDirectory dir;
-  const fs::path input = dir.path() / "input.txt";
-  std::ofstream(input) << c.run_input;
-  const cli::testing::ProcessResult batch = cli::testing::run_process(binary, {"run", c.run_program, input.string()});
-  ASSERT_EQ(batch.status, 0) << batch.err;
-  ASSERT_FALSE(batch.out.empty());
+  const testing::CoreCopy batch = testing::core_copy(c.run_program, c.run_input);
+  ASSERT_EQ(batch.error, "");
+  ASSERT_FALSE(batch.text.empty());
 
   PackageRig rig;
   const fs::path paper = dir.path() / "printer.txt";
@@ -101,7 +97,7 @@ TEST_P(PrinterEcho, PrintsTheLinesJcalcRunPrintsForTheSameInput) {
   type_program(rig, c);
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
-  EXPECT_EQ(file_text(paper), batch.out);
+  EXPECT_EQ(file_text(paper), batch.text);
   EXPECT_FALSE(rig.printer.is_open());  // closed after the last line
 }
 

@@ -1,18 +1,15 @@
 // The steady-state program on the screen: the count form and its reopening
 // rules, the branch and source lines behind their prefixes, the error exit,
 // the listing page by page in the ResultWindow, the printed copy (what
-// `jcalc run steady` prints for the same input), the load-current plot and
-// the help text.
+// `jcalc run steady` prints for the same input: the core's printed copy), the
+// load-current plot and the help text.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "cli/run_process.h"
 #include "expr/expression_workspace.h"
 #include "package/circuits/circuit_text.h"
 #include "package/circuits/parse_circuit_text.h"
@@ -21,6 +18,7 @@
 #include "package/screens/circuit_count_forms.h"
 #include "package/screens/circuit_rig.h"
 #include "package/screens/circuit_screens.h"
+#include "package/screens/printed_copy.h"
 
 namespace jcalc::package {
 namespace {
@@ -371,13 +369,9 @@ class SteadyPrintedCopy : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
   const EchoCase& c = GetParam();
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
   testing::ScratchDirectory dir;
-  const auto input = dir.path() / "input.txt";
-  std::ofstream(input) << c.run_input;
-  const cli::testing::ProcessResult batch = cli::testing::run_process(binary, {"run", "steady", input.string()});
-  ASSERT_EQ(batch.status, 0) << batch.err;
+  const testing::CoreCopy batch = testing::core_copy("steady", c.run_input);
+  ASSERT_EQ(batch.error, "");
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
@@ -388,7 +382,7 @@ TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
   for (const key::Word w : c.after) rig.keys.add({w});
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
-  EXPECT_EQ(cli::testing::read_whole(paper), batch.out);
+  EXPECT_EQ(testing::paper_text(paper), batch.text);
   EXPECT_FALSE(rig.printer.is_open());
 
   std::string screen;
@@ -403,7 +397,7 @@ TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
   EXPECT_GE(pages, 1u);
   for (const std::string& row : rig.result_rows()) screen += row + "\n";
   // The window shows no blank rows after the listing's last line.
-  std::string printed = batch.out;
+  std::string printed = batch.text;
   while (printed.ends_with("\n\n")) printed.pop_back();
   EXPECT_EQ(screen, printed);
 }
@@ -411,15 +405,14 @@ TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SteadyPrintedCopy,
     ::testing::Values(EchoCase{"TwoBranches", {"2", "2", "", ""}, {"1 0 10 10", "1 0 10"}, {key::for_char(' ')},
-                               "branches = 2\nnodes = 2\n1 0 10 10\n1 0 10\n"},
+                               testing::run_input::kSteadyTwoBranches},
                       EchoCase{"AcWithASourceAndALoad",
                                {"3", "3", "1", "3", "5+j5"},
                                {"1 0 10-j30 -100<30", "1 2 j20", "2 0 15", "2 1 j.5"},
                                {key::for_char(' '), key::for_char(' '), key::kEsc},
-                               "branches = 3\nnodes = 3\nsources = 1\nload = 3\nimpedance = 5+j5\n"
-                               "1 0 10-j30 -100<30\n1 2 j20\n2 0 15\n2 1 j.5\n"},
+                               testing::run_input::kSteadyAcWithASourceAndALoad},
                       EchoCase{"NoSourcesTypedAsZero", {"2", "2", "0", ""}, {"1 0 10 10", "1 0 10"},
-                               {key::for_char(' ')}, "branches = 2\nnodes = 2\nsources = 0\n1 0 10 10\n1 0 10\n"}),
+                               {key::for_char(' ')}, testing::run_input::kSteadyNoSourcesTypedAsZero}),
     [](const ::testing::TestParamInfo<EchoCase>& info) { return info.param.name; });
 
 // The first line fills its row, so its line break leaves a blank row.

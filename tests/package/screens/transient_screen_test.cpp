@@ -1,22 +1,20 @@
 // The transient program on the screen: the count form, the branch editor,
 // the sources form "AVOTI" with its keys and the lines it reopens on, the
 // report with its roots table and end-time prompt (what `jcalc run transient`
-// prints for the same input), the plots one after another, carrying the
+// prints for the same input: the core's printed copy), the plots one after another, carrying the
 // state over and F2, the failures, and the help text.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
 #include "package/screens/circuit_count_forms.h"
 #include "package/screens/circuit_rig.h"
 #include "package/screens/circuit_screens.h"
+#include "package/screens/printed_copy.h"
 
 namespace jcalc::package {
 namespace {
@@ -405,14 +403,9 @@ TEST(TransientCountFormReading, TakesOneDigitFromColumn24) {
 }
 
 TEST(TransientScreen, ThePrintedCopyIsWhatJcalcRunPrints) {
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
   testing::ScratchDirectory dir;
-  const auto input = dir.path() / "rc.txt";
-  std::ofstream(input) << "branches = 2\nnodes = 2\n0 1 1 0 1\n1 0\nbranch = 1\nsource branches = 1\nEo = 1\n"
-                          "t_max = 5\n";
-  const cli::testing::ProcessResult batch = cli::testing::run_process(binary, {"run", "transient", input.string()});
-  ASSERT_EQ(batch.status, 0) << batch.err;
+  const testing::CoreCopy batch = testing::core_copy("transient", testing::run_input::kTransientRc);
+  ASSERT_EQ(batch.error, "");
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
@@ -421,7 +414,7 @@ TEST(TransientScreen, ThePrintedCopyIsWhatJcalcRunPrints) {
   rc_example(rig);
   rig.keys.add({key::kEnter, key::kEnter, key::kEsc, key::kEsc, key::kEsc, key::kEsc});
   ASSERT_TRUE(rig.run());
-  EXPECT_EQ(cli::testing::read_whole(paper), batch.out);
+  EXPECT_EQ(testing::paper_text(paper), batch.text);
   EXPECT_FALSE(rig.printer.is_open());
 }
 
