@@ -18,7 +18,7 @@
 #include "package/circuits/steady_state_listing.h"
 #include "package/circuits/transient_actions.h"
 #include "package/circuits/transient_report.h"
-#include "package/expansion_theorem.h"
+#include "package/numeric/expansion.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {

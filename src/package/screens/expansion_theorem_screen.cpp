@@ -14,7 +14,7 @@
 #include "package/expansion_theorem.h"
 #include "package/line_editor.h"
 #include "package/program_plot.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/core/report.h"
 #include "package/result_writer.h"
 #include "text/code_page.h"

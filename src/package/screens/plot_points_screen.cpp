@@ -11,7 +11,7 @@
 #include "package/error_exit.h"
 #include "package/line_editor.h"
 #include "package/program_plot.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/typed_points.h"
 #include "text/code_page.h"
 

@@ -11,7 +11,7 @@
 #include "package/error_exit.h"
 #include "package/line_editor.h"
 #include "package/polynomial_roots.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/core/report.h"
 #include "package/result_writer.h"
 #include "text/code_page.h"

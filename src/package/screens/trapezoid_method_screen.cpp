@@ -12,7 +12,7 @@
 #include "package/error_exit.h"
 #include "package/line_editor.h"
 #include "package/program_plot.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/core/report.h"
 #include "package/result_writer.h"
 #include "package/trapezoid_method.h"
