@@ -1,17 +1,25 @@
 # One static library per source layer, made of every .cpp file under its folder,
 # so that adding a file never means editing a list. A layer with no sources yet
-# is an interface library, which keeps the dependency graph the same.
+# is an interface library, which keeps the dependency graph the same. The
+# arguments after the folder are what the layer links; a closing EXCLUDE names
+# sub-folders that are layers of their own (the package's core, numeric and
+# circuits).
 function(jcalc_layer name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "EXCLUDE")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  foreach(sub IN LISTS layer_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${dir}/${sub}/")
+  endforeach()
+  set(uses ${layer_UNPARSED_ARGUMENTS})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE jcalc_warnings)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${uses})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${uses})
   endif()
 endfunction()
 

@@ -2,9 +2,9 @@
 // The expansion theorem: the time function of an operator image
 // F(p) = F1(p)/F2(p) given by the real coefficients of F1 and F2 (free term
 // first), f(t) = sum over the roots pk of F2 of F1(pk)/F2'(pk) * e^(pk t).
-// This unit parses the two typed lines, finds the roots and the coefficients,
-// chooses the default end time, lists the roots and coefficients, and samples
-// f(t) for the plot. The transient program runs the same steps with its own
+// This unit parses the two typed lines and lists them with the roots and
+// coefficients; finding those, the default end time and the samples of f(t)
+// are numeric/expansion.h's, which the transient program shares with its own
 // polynomials, start time and delay. Prompts, windows and printer are the
 // package frame's.
 
@@ -12,58 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "expr/complex_value.h"
 #include "package/core/input_error.h"
 #include "package/core/report.h"
+#include "package/numeric/expansion.h"
 
 namespace jcalc::package {
 
 inline constexpr int kImageFirstColumn = 7;  // after the labels "F1(p)=" and "F2(p)="
-inline constexpr int kImagePoints = 101;
-// Below this magnitude a real part counts as zero for the default end time.
-inline constexpr float kTimeConstantLimit = 1.1920929e-7f;
-
-struct ImageCoefficients {
-  std::vector<double> numerator;    // a0 .. am, each read as a 32-bit real and widened
-  std::vector<double> denominator;  // b0 .. bn
-};
-
-struct Expansion {
-  std::vector<expr::ComplexValue> roots;         // p1 .. pn in the root finder's order
-  std::vector<expr::ComplexValue> coefficients;  // A1 .. An, Ak = F1(pk)/F2'(pk)
-};
 
 // The two editor lines, labels included. Numbers are read from column 7; a bad
 // number is an error whose cursor stands on its column and whose message shows
 // the column counted from the first editable column (the column minus 6).
 Outcome<ImageCoefficients> parse_image(std::span<const std::string> lines);
 
-// Roots of F2 and the coefficients, in single-precision complex arithmetic.
-// An F1 without coefficients is the zero numerator. A degree of F2 below 1 or a
-// failure of the root finder gives "  nevar dabūt saknes !"; a root of F2 that
-// is also a root of F2' (F2'(pk) zero within single-precision rounding) gives
-// the repeated-root message, since the formula holds for simple roots only. An
-// image that is not strictly proper is expanded the same way: the sum is its
-// time function for t > 0 (the impulses at t = 0 are not shown).
-Outcome<Expansion> expansion_coefficients(const ImageCoefficients& image);
-
-// The end time offered at the prompt: the kept tmax when it is not 0, else
-// 5/alpha with alpha the smallest magnitude of the real parts of the roots that
-// are not exactly zero (the first one found wins among equals), when alpha is
-// above 1.1920929e-7; otherwise 0.
-float end_time(float kept_tmax, const Expansion& expansion);
-
 // Title, the two typed lines, header, and one row per root: " pk = " and the
 // root in mode 5, then from column 33 the coefficient in mode 7 after a blank.
 Report expansion_listing(std::span<const std::string> lines, const Expansion& expansion,
                          int digits);
-
-// "  tmax= " + tmax (4 significant digits) + " sec".
-void add_tmax_line(Report& report, float tmax);
-
-// The 101 points of f(t - tau) for t from t0 to tmax, t accumulated by
-// (tmax - t0)/100; the ordinate is complex. An overflow (a growing exponential
-// beyond single precision) is reported as an arithmetic failure.
-Outcome<PlotCurve> expansion_curve(const Expansion& expansion, float tmax, float t0, float tau);
 
 }  // namespace jcalc::package

@@ -58,9 +58,6 @@ struct PackageProgram {
 };
 using ProgramTable = std::array<PackageProgram, kProgramCount>;
 
-// The programs of the package, all eight, with the help texts of items 1, 6 and 7.
-ProgramTable package_programs();
-
 // ProgramMenu: the eight titles, each as a 50-byte entry (the code page title,
 // a terminator, blanks).
 std::array<std::string, kProgramCount> build_program_menu();
@@ -74,8 +71,8 @@ int menu_item_of(std::int16_t menu_selection);
 void show_help_text(screen::WindowLayer& layer, screen::Keyboard& keyboard,
                     std::span<const std::string_view> lines);
 
-// The package, from its start to the return to the main key loop.
+// The package, from its start to the return to the main key loop, with the
+// programs the table gives (screens/package_programs.h has the package's own).
 void run_package(PackageContext& context, std::int16_t& menu_selection, const ProgramTable& programs);
-void run_package(PackageContext& context, std::int16_t& menu_selection);
 
 }  // namespace jcalc::package

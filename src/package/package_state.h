@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "package/screens/circuit_forms.h"
+#include "package/circuit_forms.h"
 
 namespace jcalc::package {
 

@@ -25,16 +25,6 @@ Outcome<std::vector<double>> parse_coefficients(std::string_view line) {
   return coefficients;
 }
 
-Outcome<std::vector<expr::ComplexValue>> polynomial_roots(std::span<const double> coefficients) {
-  // The root finder's storage is sized for its largest degree; a longer
-  // polynomial is refused by it without being touched.
-  numeric::ComplexRoots roots{};
-  numeric::RootText text{};
-  const numeric::RootReport found = numeric::find_roots_trimmed(coefficients, roots, text);
-  if (found.status != numeric::RootStatus::kSuccess) return program_message(kNoRoots);
-  return std::vector<expr::ComplexValue>(roots.begin(), roots.begin() + found.count);
-}
-
 Report roots_report(std::string_view line, std::span<const expr::ComplexValue> roots, int digits) {
   Report report;
   report.add_line(text::cp("   " + integer_field(static_cast<int>(roots.size()), 0) +

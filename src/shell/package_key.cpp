@@ -1,6 +1,6 @@
 #include "shell/package_key.h"
 
-#include "package/package_menu.h"
+#include "package/screens/package_programs.h"
 #include "shell/plot_screen_services.h"
 
 namespace jcalc::shell {

@@ -19,7 +19,7 @@
 #include "package/circuits/steady_state_listing.h"
 #include "package/circuits/transient_actions.h"
 #include "package/circuits/transient_report.h"
-#include "package/expansion_theorem.h"
+#include "package/numeric/expansion.h"
 #include "text/blanks.h"
 #include "text/code_page.h"
 

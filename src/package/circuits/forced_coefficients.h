@@ -12,7 +12,7 @@
 // frequency of a lossless circuit) as a repeated root.
 
 #include "package/numeric/polynomial.h"
-#include "package/expansion_theorem.h"
+#include "package/numeric/expansion.h"
 #include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {

@@ -17,7 +17,7 @@
 // "  nevar dabūt saknes !".
 
 #include "package/numeric/polynomial.h"
-#include "package/expansion_theorem.h"
+#include "package/numeric/expansion.h"
 #include "package/core/input_error.h"
 
 namespace jcalc::package::circuits {

@@ -12,8 +12,6 @@
 namespace jcalc::package::circuits {
 namespace {
 
-constexpr int kCoefficientColumn = 33;
-
 bool shows_in_single(const Polynomial& p, double factor) {
   for (const double c : p.coefficients()) {
     const double scaled = c * factor;
@@ -47,18 +45,6 @@ std::string real_text(float value, int digits) {
 }
 
 }  // namespace
-
-void add_roots_table(Report& report, const Expansion& expansion, int digits) {
-  report.add_line("           p(k)                    F1(pk)/F2'(pk)");
-  for (std::size_t k = 0; k < expansion.roots.size(); ++k) {
-    report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + " = ", expansion.roots[k],
-                      "", digits, 5);
-    if (k < expansion.coefficients.size()) {
-      report.add_result(" ", expansion.coefficients[k], "", digits, 7, kCoefficientColumn);
-    }
-    report.end_row();
-  }
-}
 
 Report transient_report(std::span<const std::string> count_lines,
                         std::span<const std::string> branch_lines, const TransientResult& result,

@@ -4,8 +4,9 @@
 // the image's coefficients, the lines "F1(p)=" and "F2(p)=" with the
 // coefficients free term first (the general format under the digits
 // setting, one blank between), the line of i(0) and i'(0), and the roots and
-// coefficients table of the expansion (the expansion theorem's layout). The
-// caller adds the end-time line (add_tmax_line) once the end time is known.
+// coefficients table of the expansion (the expansion theorem's, from
+// numeric/expansion.h). The caller adds the end-time line (add_tmax_line)
+// once the end time is known.
 //
 // The coefficients are shown in single precision. A circuit of small
 // capacitances gives coefficients beyond its range (nine branches of 1 µF
@@ -17,6 +18,7 @@
 
 #include "package/circuits/transient_actions.h"
 #include "package/core/report.h"
+#include "package/numeric/expansion.h"
 
 namespace jcalc::package::circuits {
 
@@ -25,9 +27,5 @@ namespace jcalc::package::circuits {
 Report transient_report(std::span<const std::string> count_lines,
                         std::span<const std::string> branch_lines, const TransientResult& result,
                         int digits);
-
-// The header and one row per root: " pk = " and the root in mode 5, then from
-// column 33 the coefficient in mode 7 after a blank.
-void add_roots_table(Report& report, const Expansion& expansion, int digits);
 
 }  // namespace jcalc::package::circuits

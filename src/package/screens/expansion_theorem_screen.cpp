@@ -10,7 +10,7 @@
 #include "package/expansion_theorem.h"
 #include "package/program_plot.h"
 #include "package/program_screen.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/core/report.h"
 #include "text/code_page.h"
 

@@ -9,7 +9,7 @@
 #include "package/harmonic_analysis.h"
 #include "package/program_plot.h"
 #include "package/program_screen.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/core/report.h"
 #include "text/code_page.h"
 

@@ -6,7 +6,7 @@
 
 #include "package/linear_systems.h"
 #include "package/program_screen.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/core/report.h"
 #include "text/code_page.h"
 

@@ -6,8 +6,8 @@
 
 #include "package/program_plot.h"
 #include "package/program_screen.h"
-#include "package/program_screens.h"
 #include "package/core/report.h"
+#include "package/screens/program_screens.h"
 #include "package/typed_points.h"
 #include "text/code_page.h"
 

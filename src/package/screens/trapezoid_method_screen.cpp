@@ -8,7 +8,7 @@
 
 #include "package/program_plot.h"
 #include "package/program_screen.h"
-#include "package/program_screens.h"
+#include "package/screens/program_screens.h"
 #include "package/core/report.h"
 #include "package/trapezoid_method.h"
 #include "text/code_page.h"

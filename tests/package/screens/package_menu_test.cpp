@@ -1,4 +1,5 @@
 #include "package/package_menu.h"
+#include "package/screens/package_programs.h"
 
 #include <gtest/gtest.h>
 

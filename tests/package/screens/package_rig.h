@@ -15,7 +15,7 @@
 
 #include "expr/expression_workspace.h"
 #include "package/package_context.h"
-#include "package/package_menu.h"
+#include "package/screens/package_programs.h"
 #include "package/package_state.h"
 #include "platform/printer_channel.h"
 #include "plot/curve_store.h"

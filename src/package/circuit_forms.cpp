@@ -1,4 +1,4 @@
-#include "package/screens/circuit_forms.h"
+#include "package/circuit_forms.h"
 
 #include "package/circuits/count_form.h"
 #include "package/circuits/transient_circuit.h"
