@@ -53,6 +53,30 @@ constexpr Word alt_f(int n) { return make(0x67 + n, 0); }    // 6800h..7100h
 static_assert(f(1) == 0x3B00 && f(10) == 0x4400);
 static_assert(alt_f(9) == 0x7000);
 
+// The scan codes of the extended keys and the character codes of the control
+// keys, for code that looks at one half of a key word.
+namespace scan {
+inline constexpr int kHome = 0x47;
+inline constexpr int kUp = 0x48;
+inline constexpr int kPgUp = 0x49;
+inline constexpr int kLeft = 0x4B;
+inline constexpr int kRight = 0x4D;
+inline constexpr int kEnd = 0x4F;
+inline constexpr int kDown = 0x50;
+inline constexpr int kPgDn = 0x51;
+inline constexpr int kIns = 0x52;
+inline constexpr int kDel = 0x53;
+}  // namespace scan
+
+namespace ch {
+inline constexpr int kBackspace = 8;
+inline constexpr int kCtrlC = 3;
+inline constexpr int kCtrlK = 11;
+inline constexpr int kEnter = 13;
+inline constexpr int kEsc = 27;
+inline constexpr int kTab = 9;
+}  // namespace ch
+
 // Bit 7 of the shift state word is the insert state.
 inline constexpr std::uint16_t kInsertBit = 0x80;
 
