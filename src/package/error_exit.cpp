@@ -16,9 +16,7 @@ MessageBuffer compose_message(std::string_view message_cp) {
 void show_message(screen::WindowLayer& layer, screen::Keyboard& keyboard, std::string_view message_cp) {
   const MessageBuffer buffer = compose_message(message_cp);
   PackageWindow window(layer, 1, kMessageLength, kMessageColumn, kMessageRow, kDialogColours);
-  const TextColours c = window.colours();
-  layer.vs_puts(window.handle(), 0, 1, 1, kMessageLength, c.fg, c.bg,
-                std::string_view(buffer.data(), buffer.size()));
+  window.writer().put(1, 1, kMessageLength, std::string_view(buffer.data(), buffer.size()));
   window.open();
   keyboard.kbchr();
 }

@@ -20,6 +20,7 @@
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
 #include "plot/segment_store.h"
+#include "screen/colour_roles.h"
 #include "screen/keyboard.h"
 #include "screen/window_layer.h"
 
@@ -30,15 +31,13 @@ using WindowHandles = std::array<std::int16_t, 20>;
 inline constexpr int kResultWindowSlot = 2;
 
 // The colours the package draws with (foreground, background).
-struct TextColours {
-  int fg;
-  int bg;
-};
-inline constexpr TextColours kResultColours{7, 1};   // the ResultWindow's text
-inline constexpr TextColours kEditorColours{7, 1};   // the editor's lines
-inline constexpr TextColours kDialogColours{15, 5};  // prompts, messages, the menu
-inline constexpr TextColours kHelpColours{7, 1};
-inline constexpr int kDialogHighlight = 14;
+using TextColours = screen::Colours;
+inline constexpr TextColours kResultColours = screen::colour::kText;  // the ResultWindow's text
+inline constexpr TextColours kEditorColours = screen::colour::kText;  // the editor's lines
+// Prompts, messages and the menu.
+inline constexpr TextColours kDialogColours = screen::colour::kDialog;
+inline constexpr TextColours kHelpColours = screen::colour::kText;
+inline constexpr int kDialogHighlight = screen::colour::kDialogHighlight;
 
 // The settings values the programs read.
 struct PackageSettings {

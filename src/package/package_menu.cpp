@@ -24,10 +24,7 @@ class MenuWindow {
     m_handle = screen::menu_window_create(layer, items, layout);
   }
   ~MenuWindow() {
-    if (m_handle >= 0) {
-      m_layer.wn_closew(m_handle);
-      m_layer.wn_delw(m_handle);
-    }
+    if (m_handle >= 0) screen::WindowWriter(m_layer, m_handle).remove();
   }
   MenuWindow(const MenuWindow&) = delete;
   MenuWindow& operator=(const MenuWindow&) = delete;
@@ -71,16 +68,15 @@ int menu_item_of(std::int16_t menu_selection) {
 void show_help_text(screen::WindowLayer& layer, screen::Keyboard& keyboard,
                     std::span<const std::string_view> lines) {
   PackageWindow window(layer, kHelpRows, kHelpColumns, kHelpColumn, kHelpRow, kHelpColours);
-  const int h = window.handle();
-  const TextColours c = window.colours();
-  layer.vs_locatecur(h, 0, 1, 1);
+  const screen::WindowWriter out = window.writer();
+  out.move_cursor(1, 1);
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text.push_back('\n');
     text += text::cp(lines[i]);
   }
   text.resize(std::min(text.size(), kHelpBufferLength));
-  layer.vs_format(h, 0, c.fg, c.bg, text);
+  out.write(text);
   window.open();
   keyboard.kbchr();
 }

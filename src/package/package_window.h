@@ -9,6 +9,7 @@
 
 #include "package/package_context.h"
 #include "screen/window_layer.h"
+#include "screen/window_writer.h"
 
 namespace jcalc::package {
 
@@ -19,9 +20,13 @@ class PackageWindow {
   PackageWindow(screen::WindowLayer& layer, int rows, int columns, int column, int row,
                 TextColours colours, std::string_view title = {}, std::string_view label = {})
       : m_layer(&layer), m_colours(colours) {
-    m_handle = layer.wn_createw(rows, columns, column, row, 1, 1, rows, columns, 0,
-                                screen::kFrameFull, title, label);
-    if (m_handle >= 0) layer.vs_clear(m_handle, 0, colours.fg, colours.bg);
+    m_handle = screen::create_window(layer, {.rows = rows,
+                                             .columns = columns,
+                                             .column = column,
+                                             .row = row,
+                                             .title = title,
+                                             .label = label});
+    if (m_handle >= 0) writer().clear();
   }
   ~PackageWindow() { remove(); }
   PackageWindow(const PackageWindow&) = delete;
@@ -30,15 +35,16 @@ class PackageWindow {
   int handle() const { return m_handle; }
   bool exists() const { return m_handle >= 0; }
   TextColours colours() const { return m_colours; }
+  // The window in its colours, for writing into it.
+  screen::WindowWriter writer() const { return {*m_layer, m_handle, m_colours}; }
 
   void open() {
-    if (m_handle >= 0) m_layer->wn_openw(m_handle);
+    if (m_handle >= 0) writer().open();
   }
   // Closes and deletes the window (once).
   void remove() {
     if (m_handle < 0) return;
-    m_layer->wn_closew(m_handle);
-    m_layer->wn_delw(m_handle);
+    writer().remove();
     m_handle = -1;
   }
 

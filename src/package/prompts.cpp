@@ -38,15 +38,14 @@ std::optional<T> run_prompt(screen::WindowLayer& layer, screen::Keyboard& keyboa
   const int width = static_cast<int>(text.size());
   PackageWindow window(layer, 1, width, kPromptColumn, kPromptRow, kDialogColours);
   const int h = window.handle();
-  const TextColours c = window.colours();
+  const screen::WindowWriter out = window.writer();
   const auto first = static_cast<std::size_t>(field.first - 1);
   const auto size = static_cast<std::size_t>(field.last - field.first + 1);
   const std::span<char> cells(text.data() + first, size);
   auto show_field = [&] {
-    layer.vs_puts(h, 0, field.first, 1, static_cast<int>(size), c.fg, c.bg,
-                  std::string_view(cells.data(), cells.size()));
+    out.put(field.first, 1, static_cast<int>(size), std::string_view(cells.data(), cells.size()));
   };
-  layer.vs_puts(h, 0, 1, 1, width, c.fg, c.bg, text);
+  out.put(1, 1, width, text);
   window.open();
 
   screen::FieldEditor editor(layer, keyboard);
@@ -54,8 +53,8 @@ std::optional<T> run_prompt(screen::WindowLayer& layer, screen::Keyboard& keyboa
   request.window = h;
   request.start_column = field.first;
   request.start_row = 1;
-  request.fg = c.fg;
-  request.bg = c.bg;
+  request.fg = out.colours().fg;
+  request.bg = out.colours().bg;
   request.variant = screen::FieldVariant::kField;
   for (;;) {
     int length = typed_length(std::string_view(cells.data(), cells.size()));

@@ -11,10 +11,8 @@ void ResultWriter::write(const Report& report) {
   const auto& items = report.items();
   if (!m_started) {
     m_started = true;
-    m_layer.wn_openw(m_window);
-    if (m_layer.get_vs_cursor_column(m_window, 0) != 1) {
-      m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg, "\n");
-    }
+    out().open();
+    if (out().cursor_column() != 1) out().write("\n");
   }
   for (; m_written < items.size(); ++m_written) {
     const ReportItem& item = items[m_written];
@@ -29,26 +27,21 @@ void ResultWriter::write(const Report& report) {
 void ResultWriter::write_text(const ReportItem& item) {
   if (item.column > 0) {
     // Blanks up to the column; a row that reaches it already is continued.
-    const int column = m_layer.get_vs_cursor_column(m_window, 0);
-    if (column < item.column && column <= m_layer.get_vs_cols(m_window, 0)) {
-      m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg,
-                        std::string(static_cast<std::size_t>(item.column - column), ' '));
+    const int column = out().cursor_column();
+    if (column < item.column && column <= out().columns()) {
+      out().write(std::string(static_cast<std::size_t>(item.column - column), ' '));
     }
   }
   if (item.result_line) {
-    m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg,
-                      expr::fit_result_line(item.text, m_layer.get_vs_cursor_column(m_window, 0),
-                                            m_layer.get_vs_cols(m_window, 0)));
+    out().write(expr::fit_result_line(item.text, out().cursor_column(), out().columns()));
   } else {
-    m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg, item.text);
+    out().write(item.text);
   }
 }
 
 void ResultWriter::write_pause(const ReportItem& item) {
-  if (m_layer.get_vs_cursor_column(m_window, 0) != 1) {
-    m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg, "\n");
-  }
-  m_layer.vs_format(m_window, 0, m_colours.fg, m_colours.bg, item.text + "\n");
+  if (out().cursor_column() != 1) out().write("\n");
+  out().write(item.text + "\n");
   m_keyboard.kbchr();
 }
 

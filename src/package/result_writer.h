@@ -20,6 +20,7 @@
 #include "platform/printer_channel.h"
 #include "screen/keyboard.h"
 #include "screen/window_layer.h"
+#include "screen/window_writer.h"
 
 namespace jcalc::package {
 
@@ -36,6 +37,7 @@ class ResultWriter {
  private:
   void write_text(const ReportItem& item);
   void write_pause(const ReportItem& item);
+  screen::WindowWriter out() const { return {m_layer, m_window, m_colours}; }
 
   screen::WindowLayer& m_layer;
   screen::Keyboard& m_keyboard;

@@ -74,6 +74,7 @@ inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
 inline constexpr int kCtrlC = 3;
 inline constexpr int kCtrlK = 11;
+inline constexpr int kTab = 9;
 }  // namespace ch
 
 static_assert(scan_code(kHome) == scan::kHome && scan_code(kEnd) == scan::kEnd);

@@ -5,6 +5,7 @@
 
 #include "expr/evaluator.h"
 #include "screen/field_editor.h"
+#include "screen/window_writer.h"
 #include "shell/expression_editing.h"
 #include "shell/help.h"
 #include "shell/result_output.h"
@@ -15,9 +16,8 @@ namespace {
 
 // The tape: input and results white on blue; the line feeds of entry and exit
 // in the ResultWindow's own colours.
-constexpr int kTapeFg = 15;
-constexpr int kTapeBg = 1;
-constexpr int kTextFg = 7;
+constexpr screen::Colours kTape = screen::colour::kTape;
+constexpr screen::Colours kText = screen::colour::kText;
 
 std::size_t at(int one_based) { return static_cast<std::size_t>(one_based - 1); }
 
@@ -33,10 +33,10 @@ struct LinePosition {
 
 // After an error the line is edited again where it started.
 LinePosition back_to_line(ShellContext& context, const screen::FieldEditor& editor) {
-  const int result = context.window(WindowSlot::kResultWindow);
-  context.layer.wn_openw(result);
+  const screen::WindowWriter result(context.layer, context.window(WindowSlot::kResultWindow));
+  result.open();
   const LinePosition p{editor.started_column(), editor.started_row()};
-  context.layer.vs_locatecur(result, 0, p.column, p.row);
+  result.move_cursor(p.column, p.row);
   return p;
 }
 
@@ -45,13 +45,13 @@ void leave(ShellContext& context) {
   Workbench& workbench = context.workbench;
   screen::WindowLayer& layer = context.layer;
   expr::read_saved_prefix(workbench.memory.slot(kBackupSlot), workbench.workspace);
-  layer.vs_format(context.window(WindowSlot::kResultWindow), 0, kTextFg, kTapeBg, "\n");
+  screen::WindowWriter(layer, context.window(WindowSlot::kResultWindow), kText).write("\n");
   // A checker message still shown belongs to a line that no longer exists.
   if (workbench.state.calc_error_shown) {
-    layer.wn_closew(context.window(WindowSlot::kCalcErrorWindow));
+    screen::WindowWriter(layer, context.window(WindowSlot::kCalcErrorWindow)).close();
     workbench.state.calc_error_shown = false;
   }
-  layer.wn_closew(context.window(WindowSlot::kCalculatorMark));
+  screen::WindowWriter(layer, context.window(WindowSlot::kCalculatorMark)).close();
 }
 
 }  // namespace
@@ -96,9 +96,10 @@ Outcome run_calculator(ShellContext& context) {
   const int result = context.window(WindowSlot::kResultWindow);
   const int calc_error = context.window(WindowSlot::kCalcErrorWindow);
 
-  layer.wn_openw(context.window(WindowSlot::kCalculatorMark));
-  layer.wn_openw(result);
-  layer.vs_format(result, 0, kTextFg, kTapeBg, "\n");
+  screen::WindowWriter(layer, context.window(WindowSlot::kCalculatorMark)).open();
+  const screen::WindowWriter tape(layer, result, kText);
+  tape.open();
+  tape.write("\n");
   workbench.memory.slot(kBackupSlot) = expr::saved_prefix(ws);
 
   screen::FieldEditor editor(layer, context.keyboard);
@@ -113,8 +114,8 @@ Outcome run_calculator(ShellContext& context) {
       request.window = result;
       request.start_column = line.column;
       request.start_row = line.row;
-      request.fg = kTapeFg;
-      request.bg = kTapeBg;
+      request.fg = kTape.fg;
+      request.bg = kTape.bg;
       request.variant = screen::FieldVariant::kExpression;
       request.help_selector = kCalculatorHelp;
       request.help = [&context](int selector) { show_editor_help(context, selector); };
@@ -136,7 +137,7 @@ Outcome run_calculator(ShellContext& context) {
       }
       state.edit_cursor = 0;
       if (state.calc_error_shown) {
-        layer.wn_closew(calc_error);
+        screen::WindowWriter(layer, calc_error).close();
         state.calc_error_shown = false;
       }
       if (ws.text_length == 0) break;  // an empty line: a new one, no output
@@ -147,7 +148,7 @@ Outcome run_calculator(ShellContext& context) {
         continue;
       }
       // The cursor waits right behind the typed text, so the result follows it.
-      result_line(layer, result, 0, 0, kTapeFg, kTapeBg, " =", ws.result, " ",
+      result_line(layer, result, 0, 0, kTape.fg, kTape.bg, " =", ws.result, " ",
                   workbench.settings.digits, kResultMode);
       if (ws.assignment_target != 0) share_calculator_values(workbench);
       break;

@@ -9,6 +9,7 @@
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
 #include "screen/field_editor.h"
+#include "screen/window_writer.h"
 #include "shell/help.h"
 #include "shell/result_output.h"
 #include "shell/slot_fields.h"
@@ -18,8 +19,7 @@ namespace jcalc::shell {
 namespace {
 
 // Text colours of the EditWindow and the ResultWindow.
-constexpr int kTextFg = 7;
-constexpr int kTextBg = 1;
+constexpr screen::Colours kText = screen::colour::kText;
 // Width of the field the letter prompt reads a value from.
 constexpr int kValueFieldWidth = 20;
 
@@ -54,11 +54,12 @@ bool read_single_value(std::string_view field, expr::ComplexValue& value) {
 // Shows the value field blank again: width cells from column, row, running on
 // into the next row when it passes the right edge.
 void blank_field(screen::WindowLayer& layer, int h, int column, int row, int width) {
-  const int cols = layer.get_vs_cols(h, 0);
-  const int rows = layer.get_vs_rows(h, 0);
+  const screen::WindowWriter window(layer, h, kText);
+  const int cols = window.columns();
+  const int rows = window.rows();
   while (width > 0 && row <= rows && column <= cols) {
     const int last = std::min(cols, column + width - 1);
-    layer.vs_fillchar(h, 0, column, row, last, row, ' ', kTextFg, kTextBg);
+    window.fill(column, row, last, row, ' ');
     width -= last - column + 1;
     column = 1;
     ++row;
@@ -97,7 +98,7 @@ void write_result(ShellContext& context) {
   } else {
     before = text::cp(kResultLabel);
   }
-  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kTextFg, kTextBg,
+  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kText.fg, kText.bg,
               before, ws.result, " ", context.workbench.settings.digits, kResultMode);
 }
 
@@ -115,14 +116,15 @@ Outcome edit_expression(ShellContext& context) {
   state.valid_samples = false;
   screen::FieldEditor editor(layer, context.keyboard);
   for (;;) {
-    layer.wn_openw(edit);
-    layer.vs_locatecur(edit, 0, 1, 1);
+    const screen::WindowWriter edit_window(layer, edit, kText);
+    edit_window.open();
+    edit_window.move_cursor(1, 1);
     screen::FieldEditRequest request;
     request.window = edit;
     request.start_column = 1;
     request.start_row = 1;
-    request.fg = kTextFg;
-    request.bg = kTextBg;
+    request.fg = kText.fg;
+    request.bg = kText.bg;
     request.variant = screen::FieldVariant::kExpression;
     request.help_selector = kExpressionHelp;
     request.help = [&context](int selector) { show_editor_help(context, selector); };
@@ -132,7 +134,7 @@ Outcome edit_expression(ShellContext& context) {
     ws.text_length = static_cast<std::int16_t>(std::clamp(length, 0, expr::kTextCapacity));
     if (r < 0) {
       // ESC: no check; "=" still runs the program of the last accepted text.
-      layer.wn_openw(result);
+      screen::WindowWriter(layer, result).open();
       return Outcome::wait();
     }
     const expr::CheckOutcome outcome = check_typed_text(ws);
@@ -145,12 +147,12 @@ Outcome edit_expression(ShellContext& context) {
     state.edit_cursor = 0;
     state.accepted_program = true;
     if (state.error_window_shown) {
-      layer.wn_closew(error);
+      screen::WindowWriter(layer, error).close();
       state.error_window_shown = false;
     }
     samples_outdated(workbench);
-    layer.wn_openw(result);
-    list_variables(context, result, workbench.settings.digits, kTextBg);
+    screen::WindowWriter(layer, result).open();
+    list_variables(context, result, workbench.settings.digits, kText.bg);
     return Outcome::wait();
   }
 }
@@ -182,7 +184,7 @@ Outcome evaluate_all(ShellContext& context) {
   ShellState& state = workbench.state;
   expr::ExpressionWorkspace& ws = workbench.workspace;
   screen::WindowLayer& layer = context.layer;
-  layer.vs_format(context.window(WindowSlot::kResultWindow), 0, kTextFg, kTextBg, "\n");
+  screen::WindowWriter(layer, context.window(WindowSlot::kResultWindow), kText).write("\n");
   state.evaluating_all = true;
   // The workspace lends itself to the slots' expressions; afterwards it holds
   // its own expression again (text, program, samples), with the values the
@@ -196,11 +198,11 @@ Outcome evaluate_all(ShellContext& context) {
     expr::read_saved_prefix(workbench.memory.slot(k), ws);
     if (ws.text_length == 0) break;
     if (expr::evaluate(ws).failed()) {
-      const int edit = context.window(WindowSlot::kEditWindow);
-      layer.wn_openw(edit);
-      layer.vs_clear(edit, 0, kTextFg, kTextBg);
-      layer.vs_locatecur(edit, 0, 1, 1);
-      layer.vs_format(edit, 0, kTextFg, kTextBg, expr::expression_text(ws));
+      const screen::WindowWriter edit(layer, context.window(WindowSlot::kEditWindow), kText);
+      edit.open();
+      edit.clear();
+      edit.move_cursor(1, 1);
+      edit.write(expr::expression_text(ws));
       show_evaluation_error(context);
       // The workspace keeps the slot that failed, for editing.
       state.accepted_program = true;
@@ -239,7 +241,7 @@ Outcome enter_variable(ShellContext& context) {
   }
   const int result = context.window(WindowSlot::kResultWindow);
   const std::string prompt = {' ', letter_of(k), '='};
-  layer.vs_format(result, 0, kTextFg, kTextBg, prompt);
+  screen::WindowWriter(layer, result, kText).write(prompt);
 
   screen::FieldEditor editor(layer, context.keyboard);
   std::array<char, kValueFieldWidth> field{};
@@ -256,8 +258,8 @@ Outcome enter_variable(ShellContext& context) {
     request.window = result;
     request.start_column = column;
     request.start_row = row;
-    request.fg = kTextFg;
-    request.bg = kTextBg;
+    request.fg = kText.fg;
+    request.bg = kText.bg;
     request.variant = screen::FieldVariant::kField;
     int length = 0;
     const int r = editor.run(request, field, length);
@@ -265,7 +267,7 @@ Outcome enter_variable(ShellContext& context) {
     row = editor.started_row();
     if (r < 0) {
       // ESC: the variable keeps its value; the EditWindow below becomes active.
-      layer.wn_closew(result);
+      screen::WindowWriter(layer, result).close();
       return Outcome::wait();
     }
     if (read_single_value(std::string_view(field.data(), field.size()), value)) break;
@@ -280,8 +282,8 @@ Outcome enter_variable(ShellContext& context) {
 
 Outcome list_used_variables(ShellContext& context) {
   const int result = context.window(WindowSlot::kResultWindow);
-  context.layer.vs_format(result, 0, kTextFg, kTextBg, "\n");
-  list_variables(context, result, context.workbench.settings.digits, kTextBg);
+  screen::WindowWriter(context.layer, result, kText).write("\n");
+  list_variables(context, result, context.workbench.settings.digits, kText.bg);
   return Outcome::wait();
 }
 

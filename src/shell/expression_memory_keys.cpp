@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/dialogs/list_picker.h"
+#include "screen/window_writer.h"
 #include "shell/result_output.h"
 #include "text/code_page.h"
 
@@ -11,10 +12,9 @@ namespace {
 
 constexpr int kListRow = 5;
 constexpr int kListColumn = 30;
-constexpr screen::DialogColours kListColours{15, 5, 14};
+constexpr screen::DialogColours kListColours{};  // the dialog colours
 // Text colours of the EditWindow and the ResultWindow.
-constexpr int kTextFg = 7;
-constexpr int kTextBg = 1;
+constexpr screen::Colours kText = screen::colour::kText;
 
 // Runs the SlotList picker; the slot chosen, or 0 after ESC. The last entry
 // shown is remembered in slotMenuItem either way.
@@ -73,16 +73,16 @@ Outcome load_expression(ShellContext& context) {
   recall_slot(context.workbench, k);
 
   screen::WindowLayer& layer = context.layer;
-  const int edit = context.window(WindowSlot::kEditWindow);
-  layer.wn_openw(edit);
-  layer.vs_clear(edit, 0, kTextFg, kTextBg);
-  layer.vs_locatecur(edit, 0, 1, 1);
+  const screen::WindowWriter edit(layer, context.window(WindowSlot::kEditWindow), kText);
+  edit.open();
+  edit.clear();
+  edit.move_cursor(1, 1);
   const expr::ExpressionWorkspace& ws = context.workbench.workspace;
-  layer.vs_format(edit, 0, kTextFg, kTextBg, std::string(expr::expression_text(ws)));
+  edit.write(std::string(expr::expression_text(ws)));
   const int result = context.window(WindowSlot::kResultWindow);
-  layer.wn_openw(result);
+  screen::WindowWriter(layer, result).open();
   if (ws.text_length == 0) return Outcome::wait();
-  list_variables(context, result, context.workbench.settings.digits, kTextBg);
+  list_variables(context, result, context.workbench.settings.digits, kText.bg);
   return Outcome::dispatch(code::kEquals);
 }
 

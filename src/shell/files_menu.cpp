@@ -8,6 +8,7 @@
 #include "screen/dialogs/list_picker.h"
 #include "screen/dialogs/menu_window.h"
 #include "screen/dialogs/name_list_editor.h"
+#include "screen/window_writer.h"
 #include "shell/alg_file.h"
 #include "shell/expression_memory_keys.h"
 #include "text/code_page.h"
@@ -31,7 +32,7 @@ constexpr int kMenuColumn = 9;
 constexpr int kMenuRow = 8;
 constexpr int kListColumn = 30;
 constexpr int kListRow = 5;
-constexpr screen::DialogColours kColours{15, 5, 14};
+constexpr screen::DialogColours kColours{};  // the dialog colours
 
 constexpr std::string_view kAlgExtension = ".ALG";
 
@@ -64,8 +65,7 @@ class FilesMenuWindow {
   // Closes and deletes the menu (once).
   void remove() {
     if (m_handle < 0) return;
-    m_context->layer.wn_closew(m_handle);
-    m_context->layer.wn_delw(m_handle);
+    screen::WindowWriter(m_context->layer, m_handle).remove();
     m_context->workbench.windows.set(WindowSlot::kFilesMenu, -1);
     m_handle = -1;
   }
@@ -214,14 +214,15 @@ std::string file_error_message(std::string_view operation, std::string_view file
 
 void show_file_error(ShellContext& context, std::string_view message) {
   screen::WindowLayer& layer = context.layer;
-  const int h = context.window(WindowSlot::kErrorWindow);
-  layer.wn_openw(h);
-  layer.vs_clear(h, 0, 15, 13);
-  layer.vs_locatecur(h, 0, 1, 1);
-  layer.vs_format(h, 0, 15, 13, message);
+  const screen::WindowWriter error(layer, context.window(WindowSlot::kErrorWindow),
+                                  screen::colour::kError);
+  error.open();
+  error.clear();
+  error.move_cursor(1, 1);
+  error.write(message);
   context.keyboard.kbchr();
-  layer.wn_closew(h);
-  layer.wn_openw(context.window(WindowSlot::kResultWindow));
+  error.close();
+  screen::WindowWriter(layer, context.window(WindowSlot::kResultWindow)).open();
 }
 
 Outcome files_menu(ShellContext& context, const std::filesystem::path& directory) {

@@ -1,5 +1,6 @@
 #include "shell/help.h"
 
+#include "screen/window_writer.h"
 #include "shell/help_texts.h"
 #include "shell/settings_form.h"
 #include "shell/solve_key.h"
@@ -7,15 +8,15 @@
 namespace jcalc::shell {
 namespace {
 
-constexpr int kHelpFg = 7;
+constexpr int kHelpFg = screen::colour::kText.fg;
 // The expression editor and the calculator both edit 7 on 1; the help text is
 // written on the editor's background.
-constexpr int kEditorBg = 1;
+constexpr int kEditorBg = screen::colour::kText.bg;
 
 // Shows window h until the user presses a key; the cursor is hidden meanwhile.
 void show_until_key(ShellContext& context, int h) {
   screen::WindowLayer& layer = context.layer;
-  layer.wn_openw(h);
+  screen::WindowWriter(layer, h).open();
   layer.cursor_off();
   context.keyboard.kbchr();
   layer.cursor_on();
@@ -31,10 +32,10 @@ void show_editor_help(ShellContext& context, int selector) {
   const int h = context.window(WindowSlot::kEditorHelpWindow);
   write_help_text(layer, h, text, kHelpFg, kEditorBg);
   show_until_key(context, h);
-  layer.wn_closew(h);
+  screen::WindowWriter(layer, h).close();
   // Back to the window the editor works in, drawn on top again; the editor
   // puts its cursor back itself.
-  if (remembered >= 0) layer.wn_openw(remembered);
+  if (remembered >= 0) screen::WindowWriter(layer, remembered).open();
 }
 
 Outcome main_loop_help(ShellContext& context) {
@@ -50,8 +51,8 @@ Outcome main_loop_help(ShellContext& context) {
   }
   show_until_key(context, h);
   // The help window is the active one now; closing it uncovers what lay below.
-  layer.wn_closew(layer.active_window());
-  layer.wn_openw(context.window(WindowSlot::kResultWindow));
+  screen::WindowWriter(layer, layer.active_window()).close();
+  screen::WindowWriter(layer, context.window(WindowSlot::kResultWindow)).open();
   return Outcome::wait();
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "screen/window_writer.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -125,9 +126,10 @@ std::string help_text(HelpText text) {
 }
 
 int write_help_text(screen::WindowLayer& layer, int h, HelpText text, int fg, int bg) {
-  if (const int e = layer.vs_clear(h, 0, fg, bg); e != screen::kWnOk) return e;
-  if (const int e = layer.vs_locatecur(h, 0, 1, 1); e != screen::kWnOk) return e;
-  return layer.vs_format(h, 0, fg, bg, help_text(text));
+  const screen::WindowWriter window(layer, h, {fg, bg});
+  if (const int e = window.clear(); e != screen::kWnOk) return e;
+  if (const int e = window.move_cursor(1, 1); e != screen::kWnOk) return e;
+  return window.write(help_text(text));
 }
 
 }  // namespace jcalc::shell

@@ -3,6 +3,7 @@
 #include "platform/system_exit.h"
 #include "screen/dialogs/key_prompt.h"
 #include "screen/keys.h"
+#include "screen/window_writer.h"
 
 namespace jcalc::shell {
 namespace {
@@ -21,8 +22,7 @@ constexpr bool every_action_bound_once() {
 static_assert(every_action_bound_once());
 
 // Text colours of the ResultWindow.
-constexpr int kTextFg = 7;
-constexpr int kTextBg = 1;
+constexpr screen::Colours kText = screen::colour::kText;
 
 }  // namespace
 
@@ -41,23 +41,24 @@ HandlerTable default_handlers() {
 Outcome new_line(ShellContext& context) {
   // vs_format moves to column 1 of the next row and scrolls the text up one
   // row when the cursor was on the last row.
-  context.layer.vs_format(context.window(WindowSlot::kResultWindow), 0, kTextFg, kTextBg, "\n");
+  screen::WindowWriter(context.layer, context.window(WindowSlot::kResultWindow), kText).write("\n");
   return Outcome::wait();
 }
 
 Outcome clear_results(ShellContext& context) {
-  const int h = context.window(WindowSlot::kResultWindow);
-  context.layer.vs_clear(h, 0, kTextFg, kTextBg);
-  context.layer.vs_locatecur(h, 0, 1, 1);
+  const screen::WindowWriter result(context.layer, context.window(WindowSlot::kResultWindow),
+                                   kText);
+  result.clear();
+  result.move_cursor(1, 1);
   return Outcome::wait();
 }
 
 Outcome ask_to_end(ShellContext& context) {
-  const int h = context.window(WindowSlot::kConfirmWindow);
-  context.layer.wn_openw(h);
+  const screen::WindowWriter confirm(context.layer, context.window(WindowSlot::kConfirmWindow));
+  confirm.open();
   // Any key answers, so the raw read, not the key prompt.
   const screen::key::Word answer = context.keyboard.raw_read();
-  context.layer.wn_closew(h);
+  confirm.close();
   const int ch = screen::key::char_code(answer);
   if (ch == 'J' || ch == 'j') throw platform::stop_program();
   return Outcome::wait();
@@ -78,7 +79,7 @@ void MainLoop::dispatch(std::int16_t key_code) {
 void MainLoop::step() {
   const screen::KeyPromptResult r =
       screen::key_prompt(m_context->layer, m_context->keyboard,
-                         m_context->window(WindowSlot::kResultWindow), 0, 0, 0, kTextFg, kTextBg,
+                         m_context->window(WindowSlot::kResultWindow), 0, 0, 0, kText.fg, kText.bg,
                          "", kPromptCharacters);
   if (r.code >= code::kFirstLetter && r.code <= code::kEquals) {
     m_context->state().typed_char = static_cast<char>(r.typed);

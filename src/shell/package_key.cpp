@@ -1,6 +1,8 @@
 #include "shell/package_key.h"
 
+#include "package/package_menu.h"
 #include "package/screens/package_programs.h"
+#include "screen/window_writer.h"
 #include "shell/plot_screen_services.h"
 
 namespace jcalc::shell {
@@ -27,7 +29,7 @@ Outcome run_package_key(ShellContext& context) {
   package.segments = &wb.segments;
   package.print = print_settings_of(wb.settings);
   package::run_package(package, wb.state.package_menu_selection);
-  context.layer.wn_openw(context.window(WindowSlot::kResultWindow));
+  screen::WindowWriter(context.layer, context.window(WindowSlot::kResultWindow)).open();
   return Outcome::wait();
 }
 

@@ -5,38 +5,35 @@
 
 #include "expr/evaluation_message.h"
 #include "expr/result_line.h"
+#include "screen/window_writer.h"
 
 namespace jcalc::shell {
 namespace {
 
 // Error windows: white on light magenta.
-constexpr int kErrorFg = 15;
-constexpr int kErrorBg = 13;
+constexpr screen::Colours kError = screen::colour::kError;
 // Variable listings: light grey on the caller's background.
-constexpr int kListFg = 7;
+constexpr int kListFg = screen::colour::kText.fg;
 
 }  // namespace
 
 void result_line(screen::WindowLayer& layer, int window, int column, int row, int fg, int bg,
                  std::string_view before, expr::ComplexValue value, std::string_view after,
                  int digits, int mode) {
-  if (column != 0) {
-    layer.vs_locatecur(window, 0, column, layer.get_vs_cursor_row(window, 0));
-  }
+  const screen::WindowWriter out(layer, window, {fg, bg});
+  if (column != 0) out.move_cursor(column, out.cursor_row());
   if (row != 0) {
-    const int keep = layer.get_vs_cursor_column(window, 0);
-    if (keep <= layer.get_vs_cols(window, 0)) {
-      layer.vs_locatecur(window, 0, keep, row);
-    } else if (row >= 1 && row <= layer.get_vs_rows(window, 0)) {
+    const int keep = out.cursor_column();
+    if (keep <= out.columns()) {
+      out.move_cursor(keep, row);
+    } else if (row >= 1 && row <= out.rows()) {
       // The cursor waits just past a full row (an editor left it there); it keeps
       // that column so the text still starts on the next row.
       layer.set_vs_cursor_row(window, 0, row);
     }
   }
   const std::string text = expr::result_line_text(before, value, after, digits, mode);
-  layer.vs_format(window, 0, fg, bg,
-                  expr::fit_result_line(text, layer.get_vs_cursor_column(window, 0),
-                                        layer.get_vs_cols(window, 0)));
+  out.write(expr::fit_result_line(text, out.cursor_column(), out.columns()));
 }
 
 void list_variables(screen::WindowLayer& layer, int window, const expr::ExpressionWorkspace& ws,
@@ -59,10 +56,11 @@ void list_variables(ShellContext& context, int window, int digits, int bg) {
 }
 
 void show_in_error_window(screen::WindowLayer& layer, int window, std::string_view message) {
-  layer.wn_openw(window);
-  layer.vs_clear(window, 0, kErrorFg, kErrorBg);
-  layer.vs_locatecur(window, 0, 1, 1);
-  layer.vs_format(window, 0, kErrorFg, kErrorBg, message);
+  const screen::WindowWriter error(layer, window, kError);
+  error.open();
+  error.clear();
+  error.move_cursor(1, 1);
+  error.write(message);
 }
 
 void show_evaluation_error_in(ShellContext& context, WindowSlot error_window) {
@@ -72,12 +70,12 @@ void show_evaluation_error_in(ShellContext& context, WindowSlot error_window) {
   show_in_error_window(layer, h, expr::evaluation_failure_message(ws));
   context.keyboard.kbchr();
   ws.status_code = 0;
-  layer.wn_closew(h);
+  screen::WindowWriter(layer, h).close();
 }
 
 void show_evaluation_error(ShellContext& context) {
   show_evaluation_error_in(context, WindowSlot::kErrorWindow);
-  context.layer.wn_openw(context.window(WindowSlot::kResultWindow));
+  screen::WindowWriter(context.layer, context.window(WindowSlot::kResultWindow)).open();
 }
 
 }  // namespace jcalc::shell

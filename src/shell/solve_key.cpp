@@ -4,30 +4,29 @@
 #include <string_view>
 
 #include "expr/evaluation_message.h"
+#include "screen/window_writer.h"
 #include "shell/equation_solver.h"
 #include "shell/result_output.h"
 
 namespace jcalc::shell {
 namespace {
 
-constexpr int kErrorFg = 15;
-constexpr int kErrorBg = 13;
-constexpr int kResultFg = 7;
-constexpr int kResultBg = 1;
+constexpr screen::Colours kError = screen::colour::kError;
+constexpr screen::Colours kResult = screen::colour::kText;
 
 // Shows a code page message in the ErrorWindow (15 on 13, from column 1 of row
 // 1), waits for one key, closes it and opens the ResultWindow again: the way
 // the shell reports an evaluation that failed.
 void show_solver_message(ShellContext& context, std::string_view message_cp) {
   screen::WindowLayer& layer = context.layer;
-  const int error = context.window(WindowSlot::kErrorWindow);
-  layer.wn_openw(error);
-  layer.vs_locatecur(error, 0, 1, 1);
-  layer.vs_clear(error, 0, kErrorFg, kErrorBg);
-  layer.vs_format(error, 0, kErrorFg, kErrorBg, message_cp);
+  const screen::WindowWriter error(layer, context.window(WindowSlot::kErrorWindow), kError);
+  error.open();
+  error.move_cursor(1, 1);
+  error.clear();
+  error.write(message_cp);
   context.keyboard.kbchr();
-  layer.wn_closew(error);
-  layer.wn_openw(context.window(WindowSlot::kResultWindow));
+  error.close();
+  screen::WindowWriter(layer, context.window(WindowSlot::kResultWindow)).open();
 }
 
 }  // namespace
@@ -65,8 +64,8 @@ Outcome solve_key(ShellContext& context) {
   }
   const auto u = static_cast<std::size_t>(solution.argument - 1);
   const std::string label = std::string(1, workbench.settings.equation_argument) + "=";
-  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kResultFg, kResultBg,
-              label, ws.variables[u], " ", workbench.settings.digits, kResultMode);
+  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kResult.fg,
+              kResult.bg, label, ws.variables[u], " ", workbench.settings.digits, kResultMode);
   return Outcome::wait();
 }
 

@@ -8,6 +8,7 @@
 #include "screen/dialogs/menu_window.h"
 #include "screen/grid.h"
 #include "screen/keys.h"
+#include "screen/window_writer.h"
 #include "shell/help_texts.h"
 #include "text/code_page.h"
 
@@ -133,8 +134,14 @@ int create_plot_type_menu(ShellContext& context, const FixedWindow& w) {
 }
 
 int create_window(ShellContext& context, const FixedWindow& w) {
-  return context.layer.wn_createw(w.rows, w.cols, w.column, w.row, 1, 1, w.rows, w.cols, 0,
-                                  screen::kFrameFull, text::cp(w.title), text::cp(w.label));
+  const std::string title = text::cp(w.title);
+  const std::string label = text::cp(w.label);
+  return screen::create_window(context.layer, {.rows = w.rows,
+                                               .columns = w.cols,
+                                               .column = w.column,
+                                               .row = w.row,
+                                               .title = title,
+                                               .label = label});
 }
 
 }  // namespace
@@ -208,7 +215,8 @@ void configure_window_layer(ShellContext& context) {
   // The layer's error report waits for one key; CTRL-C there ends the system.
   screen::Keyboard& keyboard = context.keyboard;
   layer.set_error_wait([&keyboard] {
-    if (screen::key::char_code(keyboard.raw_read()) == 3) throw platform::stop_program();
+    const int ch = screen::key::char_code(keyboard.raw_read());
+    if (ch == screen::key::ch::kCtrlC) throw platform::stop_program();
   });
 }
 
@@ -223,24 +231,25 @@ void create_fixed_windows(ShellContext& context) {
     }
     context.workbench.windows.set(w.slot, h);
     if (h < 0) continue;  // the layer has reported it; start-up goes on regardless
+    const screen::WindowWriter window(layer, h, {w.fg, w.bg});
     switch (w.content) {
       case Content::kNothing:
         break;
       case Content::kClearAndOpen:
-        layer.vs_clear(h, 0, w.fg, w.bg);
-        layer.wn_openw(h);
+        window.clear();
+        window.open();
         break;
       case Content::kClearWithText:
-        layer.vs_clear(h, 0, w.fg, w.bg);
-        if (!w.text.empty()) layer.vs_format(h, 0, w.fg, w.bg, text::cp(w.text));
+        window.clear();
+        if (!w.text.empty()) window.write(text::cp(w.text));
         write_fixed_help_text(context, w, h);
         break;
       case Content::kColourAndOpen:
-        layer.vs_fillattr(h, 0, 1, 1, w.cols, w.rows, w.fg, w.bg);
-        layer.wn_openw(h);
+        window.paint(1, 1, w.cols, w.rows);
+        window.open();
         break;
       case Content::kClear:
-        layer.vs_clear(h, 0, w.fg, w.bg);
+        window.clear();
         break;
     }
   }

@@ -18,9 +18,9 @@ int dialog_width(std::span<const std::string> items, std::string_view title,
 
 DialogKey dialog_key(key::Word word) {
   switch (key::char_code(word)) {
-    case 13: return DialogKey::kEnter;
-    case 27: return DialogKey::kEsc;
-    case 9: return DialogKey::kTab;
+    case key::ch::kEnter: return DialogKey::kEnter;
+    case key::ch::kEsc: return DialogKey::kEsc;
+    case key::ch::kTab: return DialogKey::kTab;
     case 0: break;
     default: return DialogKey::kOther;
   }
@@ -39,7 +39,7 @@ DialogKey dialog_key(key::Word word) {
 
 void write_dialog_item(WindowLayer& layer, int h, int row, std::string_view item, int width, int fg,
                        int bg) {
-  if (width > 3) layer.vs_puts(h, 0, 3, row, width - 3, fg, bg, item_text(item));
+  if (width > 3) WindowWriter(layer, h, {fg, bg}).put(3, row, width - 3, item_text(item));
 }
 
 void write_dialog_items(WindowLayer& layer, int h, std::span<const std::string> items, int width,
@@ -56,10 +56,14 @@ int create_double_framed(WindowLayer& layer, int rows, int width, int column, in
                          std::string_view title, std::string_view label, int fg, int bg) {
   const FrameSet previous = layer.default_frame();
   layer.set_default_frame(FrameSet::kDouble);
-  const int h = layer.wn_createw(rows, width, column, row, 1, 1, rows, width, 0, kFrameFull, title,
-                                 label);
+  const int h = create_window(layer, {.rows = rows,
+                                      .columns = width,
+                                      .column = column,
+                                      .row = row,
+                                      .title = title,
+                                      .label = label});
   layer.set_default_frame(previous);
-  if (h >= 0) layer.vs_clear(h, 0, fg, bg);
+  if (h >= 0) WindowWriter(layer, h, {fg, bg}).clear();
   return h;
 }
 
@@ -101,7 +105,7 @@ void DialogFrame::restore() {
 RowView::RowView(WindowLayer& layer, int h, int rows)
     : m_layer(&layer), m_handle(h), m_rows(std::max(rows, 1)), m_visible(layer.get_height(h)) {
   m_visible = std::clamp(m_visible, 1, m_rows);
-  if (m_rows > m_visible) layer.wn_togscroll(h, 0, true);
+  if (m_rows > m_visible) WindowWriter(layer, h).scroll_follows_cursor(true);
 }
 
 void RowView::show(int row) {
@@ -110,7 +114,7 @@ void RowView::show(int row) {
   if (row < first) first = row;
   if (row > first + m_visible - 1) first = row - m_visible + 1;
   if (first != m_first) {
-    m_layer->wn_scrollvs(m_handle, 0, 0, first - m_first);
+    WindowWriter(*m_layer, m_handle).scroll(0, first - m_first);
     m_first = first;
   }
 }

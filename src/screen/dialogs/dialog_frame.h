@@ -16,7 +16,9 @@
 
 #include "screen/grid.h"
 #include "screen/keys.h"
+#include "screen/colour_roles.h"
 #include "screen/window_layer.h"
+#include "screen/window_writer.h"
 
 namespace jcalc::screen {
 
@@ -25,14 +27,15 @@ inline constexpr int kDialogEnter = 7181;  // the key word 1C0Dh
 inline constexpr int kDialogEsc = -283;    // the key word 011Bh, negated
 
 // The current item, entry or field is drawn in this attribute (0 on 7).
-inline constexpr std::uint8_t kDialogHighlightAttr = make_attr(0, 7);
+inline constexpr std::uint8_t kDialogHighlightAttr =
+    make_attr(colour::kHighlight.fg, colour::kHighlight.bg);
 
 // Text colours of a dialog and the frame highlight colour: while the dialog is
 // open the layer's active-frame attribute is bg * 16 + highlight.
 struct DialogColours {
-  int fg = 15;
-  int bg = 5;
-  int highlight = 14;
+  int fg = colour::kDialog.fg;
+  int bg = colour::kDialog.bg;
+  int highlight = colour::kDialogHighlight;
 };
 
 // The keys that move between items or end a dialog. ENTER, ESC and TAB are known

@@ -52,7 +52,8 @@ FormResult form_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::st
   RowView view(layer, h, rows);
   int r = std::clamp(current_line, 1, rows);
   view.show(r);
-  layer.wn_openw(h);
+  const WindowWriter window(layer, h);
+  window.open();
 
   int exit_key = 0;
   while (exit_key == 0) {
@@ -78,8 +79,7 @@ FormResult form_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::st
 
   frame.restore();
   if (keep_open == KeepOpen::kNo) {
-    layer.wn_closew(h);
-    layer.wn_delw(h);
+    window.remove();
   }
   frame.release();
   current_line = r;

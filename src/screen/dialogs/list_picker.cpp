@@ -6,7 +6,8 @@ namespace jcalc::screen {
 namespace {
 
 void colour_entry(WindowLayer& layer, int h, int entry, std::uint8_t attr) {
-  layer.vs_fillattr(h, 0, 1, entry, layer.get_vs_cols(h, 0), entry, attr_fg(attr), attr_bg(attr));
+  const WindowWriter window(layer, h, {attr_fg(attr), attr_bg(attr)});
+  window.paint(1, entry, window.columns(), entry);
 }
 
 }  // namespace
@@ -32,8 +33,9 @@ int list_picker(WindowLayer& layer, Keyboard& keyboard, std::span<const std::str
   // The (hidden) cursor rides on the current entry, so that a layer following the
   // cursor agrees with the view kept here.
   view.show(entry);
-  layer.vs_locatecur(h, 0, 1, entry);
-  layer.wn_openw(h);
+  const WindowWriter window(layer, h);
+  window.move_cursor(1, entry);
+  window.open();
   colour_entry(layer, h, entry, kDialogHighlightAttr);
 
   int result = 0;
@@ -54,14 +56,13 @@ int list_picker(WindowLayer& layer, Keyboard& keyboard, std::span<const std::str
       colour_entry(layer, h, entry, text_attr);
       entry = next;
       view.show(entry);
-      layer.vs_locatecur(h, 0, 1, entry);
+      window.move_cursor(1, entry);
       colour_entry(layer, h, entry, kDialogHighlightAttr);
     }
   }
 
   frame.restore();
-  layer.wn_closew(h);
-  layer.wn_delw(h);
+  window.remove();
   frame.release();
   layer.cursor_on();
   current_entry = entry;

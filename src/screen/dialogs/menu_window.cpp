@@ -18,7 +18,8 @@ namespace {
 
 // Row `item` of the menu in attribute fg on bg over the whole width.
 void colour_row(WindowLayer& layer, int h, int item, int fg, int bg) {
-  layer.vs_fillattr(h, 0, 1, item, layer.get_vs_cols(h, 0), item, fg, bg);
+  const WindowWriter window(layer, h, {fg, bg});
+  window.paint(1, item, window.columns(), item);
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ int menu_window_run(WindowLayer& layer, Keyboard& keyboard, int h, int current_i
   int item = std::clamp(current_item, 1, rows);
 
   layer.wn_locatew(h, column, row);
-  layer.wn_openw(h);
+  const WindowWriter window(layer, h);
+  window.open();
   layer.cursor_off();
   colour_row(layer, h, item, attr_fg(kDialogHighlightAttr), attr_bg(kDialogHighlightAttr));
 
@@ -64,7 +66,7 @@ int menu_window_run(WindowLayer& layer, Keyboard& keyboard, int h, int current_i
   frame.restore();
   if (keep_open == KeepOpen::kNo) {
     colour_row(layer, h, item, colours.fg, colours.bg);
-    layer.wn_closew(h);
+    window.close();
   }
   layer.cursor_on();
   return result;

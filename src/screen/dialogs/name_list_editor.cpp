@@ -36,8 +36,9 @@ int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::stri
   RowView view(layer, h, count);
   int entry = std::clamp(current_entry, 1, count);
   view.show(entry);
-  layer.vs_locatecur(h, 0, 1, entry);
-  layer.wn_openw(h);
+  const WindowWriter window(layer, h);
+  window.move_cursor(1, entry);
+  window.open();
 
   int result = 0;
   while (result == 0) {
@@ -61,8 +62,7 @@ int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::stri
   }
 
   frame.restore();
-  layer.wn_closew(h);
-  layer.wn_delw(h);
+  window.remove();
   frame.release();
   current_entry = entry;
   return result;
