@@ -108,7 +108,10 @@ FontMetrics measure_font() {
 
 // Sets the font so that one character fills one cell of cell_w x cell_h target
 // pixels: the advance is the cell width, ascent and descent share the height.
-void prepare_font(cairo_t* cr, const FontMetrics& m, double cell_w, double cell_h, Antialias antialias) {
+// Hinted glyphs (on the screen's frames) are fitted to the pixel grid
+// vertically, which keeps small digits apart.
+void prepare_font(cairo_t* cr, const FontMetrics& m, double cell_w, double cell_h, Antialias antialias,
+                  bool hinted) {
   cairo_select_font_face(cr, kPictureFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, cell_w / m.advance, cell_h / (m.ascent + m.descent));
@@ -117,6 +120,7 @@ void prepare_font(cairo_t* cr, const FontMetrics& m, double cell_w, double cell_
   cairo_font_options_set_antialias(options,
                                    antialias == Antialias::kOn ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  if (hinted) cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
 }
@@ -142,7 +146,8 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
                               : std::max(1.0, std::round(c.width * std::min(t.sx, t.sy)));
       // Without antialiasing an odd width is centred on the pixel that holds the
       // point, so a point always lands on the pixel its coordinates name.
-      const double off = (t.antialias == Antialias::kOff && static_cast<long>(line) % 2 == 1) ? 0.5 : 0.0;
+      const bool whole_pixels = t.antialias == Antialias::kOff || t.snap;
+      const double off = (whole_pixels && static_cast<long>(line) % 2 == 1) ? 0.5 : 0.0;
       const auto dev = [&](Point p) {
         return Point{clamp_coordinate(p.x, mode_w) * t.sx + off, clamp_coordinate(p.y, mode_h) * t.sy + off};
       };
@@ -201,7 +206,7 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
       if (t.texts == plot::GraphicsKit::Texts::kLeftOut) return;
       set_source(cr, text.background);
       // Whole pixels without antialiasing, so neighbouring cells meet exactly.
-      if (t.antialias == Antialias::kOff) {
+      if (t.antialias == Antialias::kOff || t.snap) {
         cairo_rectangle(cr, std::round(left), std::round(top), std::round(left + n * cw) - std::round(left),
                         std::round(top + ch) - std::round(top));
       } else {
@@ -227,13 +232,73 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
 void draw_all(cairo_t* cr, const std::span<const Command> commands, const RenderTarget& t, const FontMetrics& m,
               double width, double height, const TextCell& cell) {
   cairo_set_antialias(cr, t.antialias == Antialias::kOn ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  prepare_font(cr, m, cell.width * glyph_scale(t), cell.height * glyph_scale(t), t.antialias);
+  prepare_font(cr, m, cell.width * glyph_scale(t), cell.height * glyph_scale(t), t.antialias, t.snap);
   double box[4];
   for (const Command& c : commands) draw_command(cr, c, t, m, width, height, cell, box);
 }
 
-// Takes colour indices out of an ARGB32 surface over [x0, x1) x [y0, y1).
-void take_indices(cairo_surface_t* surface, IndexedRaster& raster, int x0, int y0, int x1, int y1) {
+// The frame colour nearest to each colour of 5 bits a component, found by
+// the nearest cube level of each component, the nearest grey and the PC
+// colours, whichever is nearest of the three.
+struct FrameColourTable {
+  std::array<std::uint8_t, 1 << 15> index{};
+
+  static int distance(const Rgb& a, int r, int g, int b) {
+    const int dr = a.r - r;
+    const int dg = a.g - g;
+    const int db = a.b - b;
+    return dr * dr + dg * dg + db * db;
+  }
+
+  FrameColourTable() {
+    for (int code = 0; code < (1 << 15); ++code) {
+      const int r = ((code >> 10) & 31) * 255 / 31;
+      const int g = ((code >> 5) & 31) * 255 / 31;
+      const int b = (code & 31) * 255 / 31;
+      const auto level = [](int v) { return (v + 0x19) / 0x33; };
+      int best = plot::kFirstCubeColour + 36 * level(r) + 6 * level(g) + level(b);
+      int best_d = distance(plot::kFramePalette[static_cast<std::size_t>(best)], r, g, b);
+      const auto consider = [&](int i) {
+        const int d = distance(plot::kFramePalette[static_cast<std::size_t>(i)], r, g, b);
+        if (d < best_d) {
+          best_d = d;
+          best = i;
+        }
+      };
+      for (int k = 0; k < plot::kGreyRamp; ++k) consider(plot::kFirstGrey + k);
+      for (int i = 0; i < kColourCount; ++i) consider(i);
+      index[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(best);
+    }
+  }
+};
+
+const FrameColourTable& frame_colour_table() {
+  static const FrameColourTable table;
+  return table;
+}
+
+// The index of an RGB value 0xRRGGBB: the nearest PC colour (exact for a
+// drawing without antialiasing); among the frame colours, a PC colour only
+// where it is the value itself or the nearest of all.
+std::uint8_t pc_index(std::uint32_t v) {
+  const auto code = static_cast<std::size_t>((kLevel[(v >> 16) & 0xFF] << 4) | (kLevel[(v >> 8) & 0xFF] << 2) |
+                                             kLevel[v & 0xFF]);
+  return kLevelTable[code];
+}
+
+std::uint8_t frame_index(std::uint32_t v) {
+  const std::uint8_t pc = pc_index(v);
+  const Rgb c = kPcColours[pc];
+  if (((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b) == v) return pc;
+  const auto code = static_cast<std::size_t>((((v >> 19) & 31) << 10) | (((v >> 11) & 31) << 5) | ((v >> 3) & 31));
+  return frame_colour_table().index[code];
+}
+
+// Takes colour indices out of an ARGB32 surface over [x0, x1) x [y0, y1), as
+// PC colours or, antialiased, as frame colours.
+void take_indices(cairo_surface_t* surface, IndexedRaster& raster, int x0, int y0, int x1, int y1,
+                  Antialias antialias) {
+  if (antialias == Antialias::kOn) (void)frame_colour_table();
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -250,10 +315,8 @@ void take_indices(cairo_surface_t* surface, IndexedRaster& raster, int x0, int y
     for (int x = x0; x < x1; ++x) {
       const std::uint32_t v = row[x] & 0xFFFFFF;
       if (v != last) {
-        const auto code = static_cast<std::size_t>((kLevel[(v >> 16) & 0xFF] << 4) | (kLevel[(v >> 8) & 0xFF] << 2) |
-                                                   kLevel[v & 0xFF]);
         last = v;
-        last_index = kLevelTable[code];
+        last_index = antialias == Antialias::kOn ? frame_index(v) : pc_index(v);
       }
       out[x] = last_index;
     }
@@ -292,12 +355,13 @@ std::string encode_png(cairo_surface_t* surface) {
 // An RGB image surface with its context, drawn on command by command.
 class CairoCanvas final : public plot::PictureCanvas {
  public:
-  CairoCanvas(int width, int height)
+  CairoCanvas(int width, int height, Antialias antialias)
       : m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
         m_cr(cairo_create(m_surface)),
         m_width(width),
-        m_height(height) {
-    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+        m_height(height),
+        m_antialias(antialias) {
+    cairo_set_antialias(m_cr, antialias == Antialias::kOn ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   }
   ~CairoCanvas() override {
     cairo_destroy(m_cr);
@@ -309,14 +373,14 @@ class CairoCanvas final : public plot::PictureCanvas {
   bool usable() const { return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS; }
 
   void prepare_font(const FontMetrics& metrics, double cell_w, double cell_h) override {
-    pictures::prepare_font(m_cr, metrics, cell_w, cell_h, Antialias::kOff);
+    pictures::prepare_font(m_cr, metrics, cell_w, cell_h, m_antialias, m_antialias == Antialias::kOn);
   }
   void draw(const Command& command, const RenderTarget& target, const FontMetrics& metrics, const TextCell& cell,
             double box[4]) override {
     draw_command(m_cr, command, target, metrics, m_width, m_height, cell, box);
   }
   void take_indices(IndexedRaster& raster, int x0, int y0, int x1, int y1) override {
-    pictures::take_indices(m_surface, raster, x0, y0, x1, y1);
+    pictures::take_indices(m_surface, raster, x0, y0, x1, y1, m_antialias);
   }
 
  private:
@@ -324,14 +388,15 @@ class CairoCanvas final : public plot::PictureCanvas {
   cairo_t* m_cr;
   int m_width;
   int m_height;
+  Antialias m_antialias;
 };
 
 class CairoEngine final : public plot::PictureEngine {
  public:
   FontMetrics font_metrics() override { return measure_font(); }
 
-  std::unique_ptr<plot::PictureCanvas> canvas(int width, int height) override {
-    auto canvas = std::make_unique<CairoCanvas>(width, height);
+  std::unique_ptr<plot::PictureCanvas> canvas(int width, int height, Antialias antialias) override {
+    auto canvas = std::make_unique<CairoCanvas>(width, height, antialias);
     if (!canvas->usable()) return nullptr;
     return canvas;
   }
@@ -342,7 +407,7 @@ class CairoEngine final : public plot::PictureEngine {
     cairo_t* cr = cairo_create(surface);
     draw_all(cr, commands, target, metrics, out.width, out.height, cell);
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      pictures::take_indices(surface, out, 0, 0, out.width, out.height);
+      pictures::take_indices(surface, out, 0, 0, out.width, out.height, target.antialias);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);

@@ -64,10 +64,30 @@ std::string png_file(std::size_t width, std::size_t height, unsigned char bit_de
   return out;
 }
 
+// A frame with shades: one byte a pixel and the frame colours' palette.
+std::string shades_png(const IndexedRaster& frame) {
+  const auto width = static_cast<std::size_t>(frame.width);
+  const auto height = static_cast<std::size_t>(frame.height);
+  std::vector<unsigned char> raw((width + 1) * height, 0);
+  for (std::size_t y = 0; y < height; ++y) {
+    unsigned char* row = raw.data() + y * (width + 1);
+    row[0] = 0;
+    std::copy_n(frame.pixels.data() + y * width, width, row + 1);
+  }
+  std::array<unsigned char, 3 * plot::kFrameColourCount> palette{};
+  for (std::size_t i = 0; i < plot::kFramePalette.size(); ++i) {
+    palette[3 * i] = plot::kFramePalette[i].r;
+    palette[3 * i + 1] = plot::kFramePalette[i].g;
+    palette[3 * i + 2] = plot::kFramePalette[i].b;
+  }
+  return png_file(width, height, 8, 3, raw, palette);  // 8 bits a pixel, palette colours
+}
+
 }  // namespace
 
 std::string palette_png(const IndexedRaster& frame) {
   if (frame.width <= 0 || frame.height <= 0) return {};
+  if (*std::max_element(frame.pixels.begin(), frame.pixels.end()) >= kColourCount) return shades_png(frame);
   const auto width = static_cast<std::size_t>(frame.width);
   const auto height = static_cast<std::size_t>(frame.height);
   const std::size_t row_bytes = (width + 1) / 2;

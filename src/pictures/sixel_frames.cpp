@@ -1,5 +1,6 @@
 #include <sixel.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -64,22 +65,61 @@ class SixelFrames final : public plot::FrameEncoder {
   SixelFrames(const SixelFrames&) = delete;
   SixelFrames& operator=(const SixelFrames&) = delete;
 
+  // A frame in the PC colours goes out with the 16 PC colours; one with
+  // shades (antialiased) with just the colours it uses, so that a band
+  // changed by the crosshair defines no more colours than it has.
   std::string encode(const IndexedRaster& frame) override {
     std::string out;
     if (m_dither == nullptr || frame.width <= 0 || frame.height <= 0) return out;
     m_pixels.assign(frame.pixels.begin(), frame.pixels.end());
+    sixel_dither_t* dither = m_dither;
+    sixel_dither_t* shades = nullptr;
+    if (*std::max_element(m_pixels.begin(), m_pixels.end()) >= kColourCount) {
+      shades = used_colours_dither();
+      if (shades == nullptr) return {};
+      dither = shades;
+    }
     sixel_output_t* output = nullptr;
-    if (SIXEL_FAILED(sixel_output_new(&output, append_output, &out, nullptr))) return {};
+    if (SIXEL_FAILED(sixel_output_new(&output, append_output, &out, nullptr))) {
+      if (shades != nullptr) sixel_dither_unref(shades);
+      return {};
+    }
     sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_SIZE);
     sixel_output_set_8bit_availability(output, 0);
-    const SIXELSTATUS status = sixel_encode(m_pixels.data(), frame.width, frame.height, 8, m_dither, output);
+    const SIXELSTATUS status = sixel_encode(m_pixels.data(), frame.width, frame.height, 8, dither, output);
     sixel_output_unref(output);
+    if (shades != nullptr) sixel_dither_unref(shades);
     if (SIXEL_FAILED(status)) return {};
     if (frame.height < 6) drop_leading_newline(out);
     return out;
   }
 
  private:
+  // A dither of the frame colours m_pixels uses, in the order of their
+  // indices, and m_pixels renumbered to it.
+  sixel_dither_t* used_colours_dither() {
+    std::array<int, plot::kFrameColourCount> slot{};
+    slot.fill(-1);
+    for (const unsigned char p : m_pixels) slot[p] = 0;
+    std::array<unsigned char, 3 * plot::kFrameColourCount> palette{};
+    int n = 0;
+    for (int i = 0; i < plot::kFrameColourCount; ++i) {
+      if (slot[static_cast<std::size_t>(i)] < 0) continue;
+      const plot::Rgb c = plot::kFramePalette[static_cast<std::size_t>(i)];
+      palette[static_cast<std::size_t>(3 * n)] = c.r;
+      palette[static_cast<std::size_t>(3 * n + 1)] = c.g;
+      palette[static_cast<std::size_t>(3 * n + 2)] = c.b;
+      slot[static_cast<std::size_t>(i)] = n++;
+    }
+    for (unsigned char& p : m_pixels) p = static_cast<unsigned char>(slot[p]);
+    sixel_dither_t* dither = nullptr;
+    if (SIXEL_FAILED(sixel_dither_new(&dither, n, nullptr))) return nullptr;
+    sixel_dither_set_palette(dither, palette.data());
+    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    sixel_dither_set_optimize_palette(dither, 1);
+    return dither;
+  }
+
   sixel_dither_t* m_dither = nullptr;
   std::array<unsigned char, 3 * kColourCount> m_palette = pc_palette();
   std::vector<unsigned char> m_pixels;  // libsixel takes its pixels as writable

@@ -32,11 +32,8 @@ bool finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-struct GraphicsKit::Impl {
-  std::vector<Command> commands;  // since the last clear (which is commands[0] when present)
-  std::optional<FontMetrics> font;
-
-  // The frame at the kit's scale: a canvas drawn incrementally, and its indices.
+// One frame at the kit's scale: a canvas drawn incrementally, and its indices.
+struct FrameState {
   std::unique_ptr<PictureCanvas> canvas;
   int surface_width = 0;
   int surface_height = 0;
@@ -48,12 +45,34 @@ struct GraphicsKit::Impl {
   IndexedRaster composed;
   std::uint64_t composed_for = ~std::uint64_t{0};  // picture version composed was made for
 
+  // Everything is to be drawn again (a clear, a new scale).
+  void restart() {
+    drawn = 0;
+    dirty_all = true;
+  }
+};
+
+struct GraphicsKit::Impl {
+  std::vector<Command> commands;  // since the last clear (which is commands[0] when present)
+  std::optional<FontMetrics> font;
+  // Without and with antialiasing.
+  std::array<FrameState, 2> frames;
+
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
-  ~Impl() { release(); }
 
-  void release() { canvas.reset(); }
+  FrameState& frame_state(Antialias antialias) { return frames[antialias == Antialias::kOn ? 1 : 0]; }
+
+  void restart() {
+    for (FrameState& f : frames) f.restart();
+  }
+  void release() {
+    for (FrameState& f : frames) {
+      f.canvas.reset();
+      f.restart();
+    }
+  }
 
   const FontMetrics& metrics() {
     if (!font) font = picture_engine().font_metrics();
@@ -264,8 +283,7 @@ void GraphicsKit::reset_drawing() {
   clear.kind = Command::Kind::kClear;
   clear.colour = 0;
   impl.commands.push_back(std::move(clear));
-  impl.drawn = 0;
-  impl.dirty_all = true;
+  impl.restart();
   m_background = 0;
   ++m_drawing_version;
   changed_frame();
@@ -297,8 +315,7 @@ void GraphicsKit::clear_screen() {
   clear.kind = Command::Kind::kClear;
   clear.colour = m_colour;
   impl.commands.push_back(std::move(clear));
-  impl.drawn = 0;
-  impl.dirty_all = true;
+  impl.restart();
   m_texts.clear();
   m_background = m_colour;
   ++m_drawing_version;
@@ -517,18 +534,15 @@ void GraphicsKit::set_scale(int scale) {
   if (scale == m_scale) return;
   m_scale = scale;
   m_impl->release();
-  m_impl->drawn = 0;
-  m_impl->dirty_all = true;
   changed_frame();
 }
 
-const IndexedRaster& GraphicsKit::frame() const {
-  Impl& impl = *m_impl;
+const IndexedRaster& GraphicsKit::frame(Antialias antialias) const {
+  FrameState& impl = m_impl->frame_state(antialias);
   const int w = m_geometry.width * m_scale;
   const int h = m_geometry.height * m_scale;
   if (impl.canvas == nullptr || impl.surface_width != w || impl.surface_height != h) {
-    impl.release();
-    impl.canvas = picture_engine().canvas(w, h);
+    impl.canvas = picture_engine().canvas(w, h, antialias);
     impl.surface_width = w;
     impl.surface_height = h;
     impl.drawn = 0;
@@ -542,20 +556,23 @@ const IndexedRaster& GraphicsKit::frame() const {
   }
   if (impl.canvas == nullptr) {
     // No picture engine: the frame stays in the background colour.
-    impl.drawn = impl.commands.size();
+    impl.drawn = m_impl->commands.size();
     impl.dirty_all = false;
     impl.dirty = false;
     return impl.frame;
   }
-  if (impl.drawn < impl.commands.size()) {
+  const std::vector<Command>& commands = m_impl->commands;
+  if (impl.drawn < commands.size()) {
     RenderTarget t;
     t.sx = t.sy = m_scale;
-    const FontMetrics& m = impl.metrics();
+    t.antialias = antialias;
+    t.snap = true;
+    const FontMetrics& m = m_impl->metrics();
     const TextCell cell = text_cell();
     impl.canvas->prepare_font(m, cell.width * t.sx, cell.height * t.sy);
-    for (; impl.drawn < impl.commands.size(); ++impl.drawn) {
+    for (; impl.drawn < commands.size(); ++impl.drawn) {
       double box[4];
-      impl.canvas->draw(impl.commands[impl.drawn], t, m, cell, box);
+      impl.canvas->draw(commands[impl.drawn], t, m, cell, box);
       if (!impl.dirty) {
         impl.dirty_x0 = box[0];
         impl.dirty_y0 = box[1];
@@ -602,7 +619,7 @@ void compose_crosshair(IndexedRaster& raster, const CrosshairPlacement& cursor, 
   const auto flip = [&](int x, int y) {
     auto& p = raster.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width) +
                             static_cast<std::size_t>(x)];
-    p = static_cast<std::uint8_t>(p ^ 15);
+    p = kFrameComplement[p];
   };
   for (int y = row0; y <= row1; ++y)
     for (int x = x0; x <= x1; ++x) flip(x, y);
@@ -612,10 +629,10 @@ void compose_crosshair(IndexedRaster& raster, const CrosshairPlacement& cursor, 
   }
 }
 
-const IndexedRaster& GraphicsKit::composed_frame() const {
-  const IndexedRaster& base = frame();
+const IndexedRaster& GraphicsKit::composed_frame(Antialias antialias) const {
+  const IndexedRaster& base = frame(antialias);
   if (!m_cursor) return base;
-  Impl& impl = *m_impl;
+  FrameState& impl = m_impl->frame_state(antialias);
   if (impl.composed_for != m_picture_version) {
     impl.composed = base;
     compose_crosshair(impl.composed, *m_cursor, m_scale, m_scale);
@@ -624,8 +641,8 @@ const IndexedRaster& GraphicsKit::composed_frame() const {
   return impl.composed;
 }
 
-IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes,
-                                  std::optional<int> text_ink) const {
+IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes, std::optional<int> text_ink,
+                                  Antialias antialias) const {
   IndexedRaster out;
   if (width <= 0 || height <= 0) return out;
   out.width = width;
@@ -636,6 +653,8 @@ IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes st
   t.sy = static_cast<double>(height) / m_geometry.height;
   t.texts = texts;
   t.strokes = strokes;
+  t.antialias = antialias;
+  t.snap = antialias == Antialias::kOn;
   if (text_ink) t.text_ink = colour_index(*text_ink);
   picture_engine().render(m_impl->commands, t, m_impl->metrics(), text_cell(), out);
   return out;

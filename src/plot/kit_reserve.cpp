@@ -20,6 +20,7 @@ void prepare_kit(GraphicsKit& kit) {
   kit.move_text_position(1, 5);
   kit.draw_text("0123456789 x= y= -.E+");
   (void)kit.frame();
+  (void)kit.frame(Antialias::kOn);
   kit.close_graphics();
   kit.initialise_graphics(code);
 }

@@ -22,7 +22,7 @@ namespace {
 class NoEngine final : public PictureEngine {
  public:
   FontMetrics font_metrics() override { return {}; }
-  std::unique_ptr<PictureCanvas> canvas(int, int) override { return nullptr; }
+  std::unique_ptr<PictureCanvas> canvas(int, int, Antialias) override { return nullptr; }
   void render(std::span<const Command>, const RenderTarget&, const FontMetrics&, const TextCell&,
               IndexedRaster&) override {}
   std::string png(std::span<const Command>, const RenderTarget&, const FontMetrics&, const TextCell&, int,

@@ -83,6 +83,9 @@ struct RenderTarget {
   GraphicsKit::Strokes strokes = GraphicsKit::Strokes::kScaled;
   std::optional<int> text_ink;  // every text's foreground in this colour, when given
   std::array<Rgb, kColourCount> stroke_colours = kPcColours;
+  // Antialiased, yet odd-width strokes centred on pixels and text cells on
+  // whole pixels, as without antialiasing: the screen's grid stays sharp.
+  bool snap = false;
 };
 
 // The glyphs' scale: the smaller of the two, so that a picture stretched more
@@ -119,11 +122,12 @@ struct PagePlacement {
 };
 
 // A raster drawn on command by command, that gives back the colour indices
-// of any part of it.
+// of any part of it: the 16 PC colours without antialiasing, the frame
+// colours (kFramePalette) with it.
 class PictureCanvas {
  public:
   virtual ~PictureCanvas() = default;
-  // Sets the font for unantialiased drawing at cells of cell_w x cell_h pixels.
+  // Sets the font for cells of cell_w x cell_h pixels.
   virtual void prepare_font(const FontMetrics& metrics, double cell_w, double cell_h) = 0;
   // Draws one command; box receives its bounding box in canvas pixels.
   virtual void draw(const Command& command, const RenderTarget& target, const FontMetrics& metrics,
@@ -152,8 +156,9 @@ class PictureEngine {
   virtual ~PictureEngine() = default;
   virtual FontMetrics font_metrics() = 0;
   // A canvas of width x height pixels; nullptr when it cannot be made.
-  virtual std::unique_ptr<PictureCanvas> canvas(int width, int height) = 0;
-  // The commands drawn on out (whose width and height are set) as indices.
+  virtual std::unique_ptr<PictureCanvas> canvas(int width, int height, Antialias antialias) = 0;
+  // The commands drawn on out (whose width and height are set) as indices:
+  // PC colours, or frame colours when the target is antialiased.
   virtual void render(std::span<const Command> commands, const RenderTarget& target, const FontMetrics& metrics,
                       const TextCell& cell, IndexedRaster& out) = 0;
   // PNG file bytes of the commands drawn at width x height; empty on failure.
