@@ -55,8 +55,9 @@ TEST(AntialiasedFrame, TheComplementUndoesItselfAndKeepsThePcRule) {
   for (int i = 0; i < kFrameColourCount; ++i) {
     const int c = kFrameComplement[static_cast<std::size_t>(i)];
     EXPECT_EQ(kFrameComplement[static_cast<std::size_t>(c)], i) << i;
-    if (i < kColourCount) EXPECT_EQ(c, i ^ 15) << i;
-    if (i >= kColourCount) {
+    if (i < kColourCount) {
+      EXPECT_EQ(c, i ^ 15) << i;
+    } else {
       // A shade's complement is its colour turned inside out, to rounding.
       const Rgb a = kFramePalette[static_cast<std::size_t>(i)];
       const Rgb b = kFramePalette[static_cast<std::size_t>(c)];
