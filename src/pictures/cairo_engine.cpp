@@ -231,7 +231,7 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
 
 void draw_all(cairo_t* cr, const std::span<const Command> commands, const RenderTarget& t, const FontMetrics& m,
               double width, double height, const TextCell& cell) {
-  cairo_set_antialias(cr, t.antialias == Antialias::kOn ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_antialias(cr, t.antialias == Antialias::kOn && !t.snap ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   prepare_font(cr, m, cell.width * glyph_scale(t), cell.height * glyph_scale(t), t.antialias, t.snap);
   double box[4];
   for (const Command& c : commands) draw_command(cr, c, t, m, width, height, cell, box);
@@ -265,7 +265,6 @@ struct FrameColourTable {
           best = i;
         }
       };
-      for (int k = 0; k < plot::kGreyRamp; ++k) consider(plot::kFirstGrey + k);
       for (int i = 0; i < kColourCount; ++i) consider(i);
       index[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(best);
     }
@@ -361,7 +360,7 @@ class CairoCanvas final : public plot::PictureCanvas {
         m_width(width),
         m_height(height),
         m_antialias(antialias) {
-    cairo_set_antialias(m_cr, antialias == Antialias::kOn ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
   }
   ~CairoCanvas() override {
     cairo_destroy(m_cr);

@@ -300,8 +300,10 @@ class GraphicsKit {
   // entirely is gone (a readout written again, the menu blanked out).
   const std::vector<DrawnText>& texts() const { return m_texts; }
   // The frame without the cursor, W*scale x H*scale: without antialiasing
-  // in the 16 PC colours; antialiased (texts hinted, grid lines kept on whole
-  // pixels) in the frame colours, for the terminal displays. Each is drawn
+  // in the 16 PC colours; antialiased in the frame colours, for the terminal
+  // displays: its texts antialiased and hinted, its lines and curves as
+  // crisp as without (antialiased curves would double the sixel encoding
+  // of a frame for little gain at these sizes). Each is drawn
   // only when asked for, and then only what was drawn since.
   const IndexedRaster& frame(Antialias antialias = Antialias::kOff) const;
   // The frame with the crosshair (the complement colour along its arms), or

@@ -27,7 +27,7 @@ class KitReserve {
 
   // Long enough for the first screen of a session, short beside a user's
   // first keystrokes.
-  static constexpr std::chrono::milliseconds kDelay{150};
+  static constexpr std::chrono::milliseconds kDelay{50};
   KitReserve(const KitReserve&) = delete;
   KitReserve& operator=(const KitReserve&) = delete;
 
