@@ -9,3 +9,9 @@ endif()
 add_executable(bench_first_screen_peer ${CMAKE_CURRENT_SOURCE_DIR}/peers/first_screen.cpp)
 target_link_libraries(bench_first_screen_peer PRIVATE jcalc_warnings PkgConfig::NCURSESW)
 add_dependencies(${bench_target} bench_first_screen_peer)
+
+# The command-line forms are measured beside an iostream hello world built the
+# same way (bench/peers/hello.cpp).
+add_executable(bench_hello_peer ${CMAKE_CURRENT_SOURCE_DIR}/peers/hello.cpp)
+target_link_libraries(bench_hello_peer PRIVATE jcalc_warnings)
+add_dependencies(${bench_target} bench_hello_peer)

@@ -7,21 +7,29 @@
 //    (see paired_timing.h) with its peer measured the same way: a bare ncurses
 //    program that draws one full screen with the same last row
 //    (peers/first_screen.cpp). Counter jcalc/bare_ncurses: the median ratio.
+//  - the command-line forms as whole processes (`jcalc -e 2+3`, one line on
+//    `jcalc --batch`'s standard input, one line of `jcalc run roots`), each in
+//    paired rounds with an iostream hello world built with the same compiler
+//    and flags (peers/hello.cpp). Counters jcalc_*/hello: the median ratios.
 // The program is found through JCALC_BINARY, else next to this benchmark's
-// build directory (../src/jcalc); the peer next to this benchmark.
+// build directory (../src/jcalc); the peers next to this benchmark.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/workbench_session.h"
 #include "paired_timing.h"
@@ -136,6 +144,61 @@ void BM_ProcessToFirstScreenInPty(benchmark::State& state) {
   jcalc_bench::run_rounds(state, rounds, "start-up to the first full screen in a pseudo-terminal", {{0, 1}});
 }
 BENCHMARK(BM_ProcessToFirstScreenInPty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
+
+// Runs argv with `input` on its standard input and its output thrown away;
+// returns the seconds from spawn to its exit, or a negative value when it
+// failed.
+double time_process(const std::vector<std::string>& argv, const std::string& input) {
+  int in[2];
+  if (::pipe(in) != 0) return -1.0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_addclose(&actions, in[1]);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  if (spawned != 0) {
+    ::close(in[1]);
+    return -1.0;
+  }
+  const bool written = input.empty() || ::write(in[1], input.data(), input.size()) ==
+                                            static_cast<ssize_t>(input.size());
+  ::close(in[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return written && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+void BM_CommandLineFormsAgainstHelloWorld(benchmark::State& state) {
+  const std::string program = program_path();
+  const std::filesystem::path dir = own_directory();
+  const std::string hello = dir.empty() ? std::string() : (dir / "bench_hello_peer").string();
+  if (program.empty() || !std::filesystem::exists(program)) {
+    state.SkipWithError("jcalc not found: set JCALC_BINARY");
+    return;
+  }
+  if (hello.empty() || !std::filesystem::exists(hello)) {
+    state.SkipWithError("bench_hello_peer not found next to this benchmark");
+    return;
+  }
+  jcalc_bench::PairedRounds rounds({
+      {"hello", [hello] { return time_process({hello}, ""); }},
+      {"jcalc_e", [program] { return time_process({program, "-e", "2+3"}, ""); }},
+      {"jcalc_batch", [program] { return time_process({program, "--batch"}, "2+3\n"); }},
+      {"jcalc_run_roots", [program] { return time_process({program, "run", "roots"}, "2 -3 1\n"); }},
+  });
+  jcalc_bench::run_rounds(state, rounds, "start-up of the command-line forms, whole processes",
+                          {{1, 0}, {2, 0}, {3, 0}});
+}
+BENCHMARK(BM_CommandLineFormsAgainstHelloWorld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS jcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The picture module, where the program looks for it (see src/CMakeLists.txt).
+install(TARGETS jcalc_pictures LIBRARY DESTINATION ${JCALC_PICTURE_MODULE_INSTALL_DIR})
 
 # The manual page, compressed as manual pages are installed: gzip -n keeps the
 # name and time stamp out of the archive, so the same page gives the same bytes.

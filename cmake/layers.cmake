@@ -31,7 +31,8 @@ function(jcalc_test_layer name dir)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE jcalc_warnings GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_link_libraries(${name} PRIVATE jcalc_warnings GTest::gtest GTest::gmock GTest::gtest_main ${ARGN}
+                                        jcalc_pictures_linked)
   # What the tests know of the build itself. (Compiled in: only the first entry
   # of the ENVIRONMENT list below reaches the discovered tests.)
   target_compile_definitions(${name} PRIVATE JCALC_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -1,8 +1,5 @@
 #include "plot/graph_printing.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +9,7 @@
 
 #include "expr/fields.h"
 #include "platform/files.h"
+#include "plot/picture_engine.h"
 #include "plot/printer_echo.h"
 
 namespace jcalc::plot {
@@ -45,33 +43,13 @@ double dots_per_inch(std::string_view driver) {
 
 int word(const std::vector<std::int16_t>& words, std::size_t n) { return n <= words.size() ? words[n - 1] : 0; }
 
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// The raster as a cairo image, each colour index by the PC palette; with the
-// exchange on, black and white trade places.
+// With the exchange on, black and white trade places on the page.
 enum class BlackWhite { kAsDrawn, kExchanged };
 
-cairo_surface_t* image_of(const IndexedRaster& raster, BlackWhite black_white) {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, raster.width, raster.height);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
-  cairo_surface_flush(image);
-  unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < raster.height; ++y) {
-    unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < raster.width; ++x) {
-      int index = raster.at(x, y) % kColourCount;
-      if (black_white == BlackWhite::kExchanged && (index == 0 || index == 15)) index = 15 - index;
-      const Rgb c = kPcColours[static_cast<std::size_t>(index)];
-      const std::uint32_t pixel = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
-      std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &pixel, sizeof pixel);
-    }
-  }
-  cairo_surface_mark_dirty(image);
-  return image;
+std::array<Rgb, kColourCount> page_palette(BlackWhite black_white) {
+  std::array<Rgb, kColourCount> palette = kPcColours;
+  if (black_white == BlackWhite::kExchanged) std::swap(palette[0], palette[15]);
+  return palette;
 }
 
 bool write_file(const std::string& path, const std::string& bytes) {
@@ -160,27 +138,9 @@ std::string printed_page_pdf(const GraphicsKit& kit) {
   const IndexedRaster raster = kit.render(width_dots, height_dots, GraphicsKit::Texts::kDrawn,
                                           GraphicsKit::Strokes::kScaled, text_ink);
   if (raster.pixels.empty()) return {};
-  cairo_surface_t* image = image_of(raster, black_white);
-
-  std::string bytes;
-  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(append_to_string, &bytes, kPageWidth, kPageHeight);
-  cairo_t* cr = cairo_create(pdf);
-  cairo_translate(cr, kMargin + offset, kMargin);
-  cairo_scale(cr, width_pt / width_dots, height_pt / height_dots);
-  cairo_set_source_surface(cr, image, 0, 0);
-  // Each dot a sharp square, as the printer puts it.
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_show_page(cr);
-  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_finish(pdf);
-  const bool finished = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(pdf);
-  const bool image_ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  if (!drawn || !finished || !image_ok) return {};
-  return bytes;
+  const PagePlacement placement{kPageWidth, kPageHeight, kMargin + offset, kMargin, width_pt / width_dots,
+                                 height_pt / height_dots};
+  return picture_engine().page_pdf(raster, page_palette(black_white), placement);
 }
 
 std::string picture_file_name(const std::string& destination) {

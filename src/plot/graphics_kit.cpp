@@ -1,9 +1,5 @@
 #include "plot/graphics_kit.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,67 +9,11 @@
 
 #include "platform/files.h"
 #include "platform/printer_channel.h"
-#include "plot/display/palette_png.h"
+#include "plot/picture_engine.h"
 #include "text/code_page.h"
 
 namespace jcalc::plot {
 namespace {
-
-constexpr const char* kFontFamily = "DejaVu Sans Mono";
-
-// Coordinates handed to cairo stay within this many mode pixels of the picture:
-// cairo's fixed-point coordinates overflow far beyond it, and a curve that
-// leaves the window by that much is off the picture anyway.
-constexpr double kSafeMargin = 4096;
-
-// One colour component as one of the four PC levels 00h, 55h, AAh, FFh.
-constexpr int level_of(std::uint32_t component) { return static_cast<int>((component + 0x2A) / 0x55); }
-
-// Index of the PC colour nearest to a 6-bit code of levels (r << 4 | g << 2 | b).
-constexpr std::array<std::uint8_t, 64> make_level_table() {
-  std::array<std::uint8_t, 64> table{};
-  for (int code = 0; code < 64; ++code) {
-    const int r = ((code >> 4) & 3) * 0x55;
-    const int g = ((code >> 2) & 3) * 0x55;
-    const int b = (code & 3) * 0x55;
-    int best = 0;
-    int best_distance = 1 << 30;
-    for (int i = 0; i < kColourCount; ++i) {
-      const Rgb c = kPcColours[static_cast<std::size_t>(i)];
-      const int dr = c.r - r;
-      const int dg = c.g - g;
-      const int db = c.b - b;
-      const int d = dr * dr + dg * dg + db * db;
-      if (d < best_distance) {
-        best_distance = d;
-        best = i;
-      }
-    }
-    table[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(best);
-  }
-  return table;
-}
-constexpr std::array<std::uint8_t, 64> kLevelTable = make_level_table();
-// Every PC colour is found again from its own levels.
-constexpr bool levels_round_trip() {
-  for (int i = 0; i < kColourCount; ++i) {
-    const Rgb c = kPcColours[static_cast<std::size_t>(i)];
-    const int code = (level_of(c.r) << 4) | (level_of(c.g) << 2) | level_of(c.b);
-    if (kLevelTable[static_cast<std::size_t>(code)] != i) return false;
-  }
-  return true;
-}
-static_assert(levels_round_trip());
-
-// level_of for every component value.
-constexpr std::array<std::uint8_t, 256> make_levels() {
-  std::array<std::uint8_t, 256> t{};
-  for (std::uint32_t v = 0; v < 256; ++v) t[v] = static_cast<std::uint8_t>(level_of(v));
-  return t;
-}
-constexpr std::array<std::uint8_t, 256> kLevel = make_levels();
-
-int colour_index(int colour) { return ((colour % kColourCount) + kColourCount) % kColourCount; }
 
 // The curve colours of a picture on white paper: the light colours that fade
 // on white (light green, light cyan, light magenta, yellow, white) are taken
@@ -88,115 +28,13 @@ constexpr std::array<Rgb, kColourCount> kPaperStrokeColours = [] {
   return p;
 }();
 
-void set_rgb(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-
-void set_source(cairo_t* cr, int colour) {
-  const Rgb c = kPcColours[static_cast<std::size_t>(colour_index(colour))];
-  cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-}
-
 bool finite(double v) { return std::isfinite(v); }
-
-struct Point {
-  double x = 0;
-  double y = 0;
-};
-
-// Part of a stroked path, in mode pixels.
-struct PathPiece {
-  enum class Kind { kMove, kLine, kCurve };
-  Kind kind = Kind::kLine;
-  Point p[3];  // kMove/kLine use p[0]; kCurve: two control points and the end
-};
-
-// A character cell's text, already in UTF-8 per character.
-struct TextCommand {
-  std::vector<std::string> characters;  // one UTF-8 string per cell ("" = blank)
-  double left = 0;
-  double bottom = 0;
-  int foreground = 15;
-  int background = 0;
-};
-
-// One recorded drawing operation, in mode pixels.
-struct Command {
-  enum class Kind { kClear, kStroke, kText };
-  Kind kind = Kind::kClear;
-  int colour = 0;
-  int width = 1;  // stroke width at scale 1
-  std::vector<PathPiece> path;
-  TextCommand text;
-};
-
-// The extents of the mono font at an em of 1, measured once per kit.
-struct FontMetrics {
-  double ascent = 0.93;
-  double descent = 0.24;
-  double advance = 0.6;
-};
-
-FontMetrics measure_font() {
-  FontMetrics m;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 100.0);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, "M", &te);
-  if (cairo_status(cr) == CAIRO_STATUS_SUCCESS && te.x_advance > 0 && fe.ascent > 0) {
-    m.ascent = fe.ascent / 100.0;
-    m.descent = fe.descent / 100.0;
-    m.advance = te.x_advance / 100.0;
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return m;
-}
-
-// How one rendering maps the mode's pixels onto its target.
-struct RenderTarget {
-  double sx = 1;  // target pixels per mode pixel
-  double sy = 1;
-  Antialias antialias = Antialias::kOff;
-  GraphicsKit::Texts texts = GraphicsKit::Texts::kDrawn;
-  GraphicsKit::Strokes strokes = GraphicsKit::Strokes::kScaled;
-  std::optional<int> text_ink;  // every text's foreground in this colour, when given
-  const std::array<Rgb, kColourCount>* stroke_colours = &kPcColours;
-};
-
-// The glyphs' scale: the smaller of the two, so that a picture stretched more
-// one way than the other keeps the characters' shape.
-double glyph_scale(const RenderTarget& t) { return std::min(t.sx, t.sy); }
-
-double clamp_coordinate(double v, double size) { return std::clamp(v, -kSafeMargin, size + kSafeMargin); }
-
-// Where a text stands on the target: its cell's width and height, the top-left
-// corner of its first cell, and its number of characters.
-struct TextPlace {
-  double cw = 0;
-  double ch = 0;
-  double left = 0;
-  double top = 0;
-  double n = 0;
-};
-
-TextPlace text_place(const TextCommand& text, const TextCell& cell, const RenderTarget& t) {
-  const double ch = cell.height * t.sy;
-  return {cell.width * t.sx, ch, text.left * t.sx, text.bottom * t.sy - ch,
-          static_cast<double>(text.characters.size())};
-}
 
 }  // namespace
 
-struct GraphicsKit::Impl {
-  std::vector<Command> commands;  // since the last clear (which is commands[0] when present)
-  std::optional<FontMetrics> font;
-
-  // The frame at the kit's scale: ARGB surface drawn incrementally, and its indices.
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
+// One frame at the kit's scale: a canvas drawn incrementally, and its indices.
+struct FrameState {
+  std::unique_ptr<PictureCanvas> canvas;
   int surface_width = 0;
   int surface_height = 0;
   std::size_t drawn = 0;  // commands already on the surface
@@ -207,208 +45,42 @@ struct GraphicsKit::Impl {
   IndexedRaster composed;
   std::uint64_t composed_for = ~std::uint64_t{0};  // picture version composed was made for
 
+  // Everything is to be drawn again (a clear, a new scale).
+  void restart() {
+    drawn = 0;
+    dirty_all = true;
+  }
+};
+
+struct GraphicsKit::Impl {
+  std::vector<Command> commands;  // since the last clear (which is commands[0] when present)
+  std::optional<FontMetrics> font;
+  // Without and with antialiasing.
+  std::array<FrameState, 2> frames;
+
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
-  ~Impl() { release(); }
 
+  FrameState& frame_state(Antialias antialias) { return frames[antialias == Antialias::kOn ? 1 : 0]; }
+
+  void restart() {
+    for (FrameState& f : frames) f.restart();
+  }
   void release() {
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
-    cr = nullptr;
-    surface = nullptr;
+    for (FrameState& f : frames) {
+      f.canvas.reset();
+      f.restart();
+    }
   }
 
   const FontMetrics& metrics() {
-    if (!font) font = measure_font();
+    if (!font) font = picture_engine().font_metrics();
     return *font;
   }
 };
 
 namespace {
-
-// Sets the font so that one character fills one cell of cell_w x cell_h target
-// pixels: the advance is the cell width, ascent and descent share the height.
-void prepare_font(cairo_t* cr, const FontMetrics& m, double cell_w, double cell_h, Antialias antialias) {
-  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, cell_w / m.advance, cell_h / (m.ascent + m.descent));
-  cairo_set_font_matrix(cr, &matrix);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options,
-                                   antialias == Antialias::kOn ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
-}
-
-// Draws one recorded command on a context whose user space is the target's
-// device space (identity matrix). Returns its bounding box in target pixels.
-void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const FontMetrics& m, double width,
-                  double height, const TextCell& cell, double box[4]) {
-  const double mode_w = width / t.sx;
-  const double mode_h = height / t.sy;
-  switch (c.kind) {
-    case Command::Kind::kClear:
-      set_source(cr, c.colour);
-      cairo_paint(cr);
-      box[0] = 0;
-      box[1] = 0;
-      box[2] = width;
-      box[3] = height;
-      return;
-    case Command::Kind::kStroke: {
-      const double line = t.strokes == GraphicsKit::Strokes::kOnePixel
-                              ? 1.0
-                              : std::max(1.0, std::round(c.width * std::min(t.sx, t.sy)));
-      // Without antialiasing an odd width is centred on the pixel that holds the
-      // point, so a point always lands on the pixel its coordinates name.
-      const double off = (t.antialias == Antialias::kOff && static_cast<long>(line) % 2 == 1) ? 0.5 : 0.0;
-      const auto dev = [&](Point p) {
-        return Point{clamp_coordinate(p.x, mode_w) * t.sx + off, clamp_coordinate(p.y, mode_h) * t.sy + off};
-      };
-      double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-      const auto grow = [&](Point p) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-      };
-      cairo_new_path(cr);
-      for (const PathPiece& piece : c.path) {
-        switch (piece.kind) {
-          case PathPiece::Kind::kMove: {
-            const Point p = dev(piece.p[0]);
-            cairo_move_to(cr, p.x, p.y);
-            grow(p);
-            break;
-          }
-          case PathPiece::Kind::kLine: {
-            const Point p = dev(piece.p[0]);
-            cairo_line_to(cr, p.x, p.y);
-            grow(p);
-            break;
-          }
-          case PathPiece::Kind::kCurve: {
-            const Point a = dev(piece.p[0]);
-            const Point b = dev(piece.p[1]);
-            const Point e = dev(piece.p[2]);
-            cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
-            grow(a);
-            grow(b);
-            grow(e);
-            break;
-          }
-        }
-      }
-      set_rgb(cr, (*t.stroke_colours)[static_cast<std::size_t>(colour_index(c.colour))]);
-      cairo_set_line_width(cr, line);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-      cairo_stroke(cr);
-      box[0] = x0 - line;
-      box[1] = y0 - line;
-      box[2] = x1 + line + 1;
-      box[3] = y1 + line + 1;
-      return;
-    }
-    case Command::Kind::kText: {
-      const TextCommand& text = c.text;
-      const auto [cw, ch, left, top, n] = text_place(text, cell, t);
-      box[0] = left;
-      box[1] = top;
-      box[2] = left + n * cw + 1;
-      box[3] = top + ch + 1;
-      if (t.texts == GraphicsKit::Texts::kLeftOut) return;
-      set_source(cr, text.background);
-      // Whole pixels without antialiasing, so neighbouring cells meet exactly.
-      if (t.antialias == Antialias::kOff) {
-        cairo_rectangle(cr, std::round(left), std::round(top), std::round(left + n * cw) - std::round(left),
-                        std::round(top + ch) - std::round(top));
-      } else {
-        cairo_rectangle(cr, left, top, n * cw, ch);
-      }
-      cairo_fill(cr);
-      set_source(cr, t.text_ink.value_or(text.foreground));
-      // Glyphs as tall as the cell when the picture is not stretched, centred
-      // in it when it is.
-      const double glyph_h = cell.height * glyph_scale(t);
-      const double baseline = top + (ch - glyph_h) / 2 + glyph_h * m.ascent / (m.ascent + m.descent);
-      for (std::size_t i = 0; i < text.characters.size(); ++i) {
-        const std::string& s = text.characters[i];
-        if (s.empty()) continue;
-        cairo_move_to(cr, left + static_cast<double>(i) * cw, baseline);
-        cairo_show_text(cr, s.c_str());
-      }
-      return;
-    }
-  }
-}
-
-void draw_all(cairo_t* cr, const std::vector<Command>& commands, const RenderTarget& t, const FontMetrics& m,
-              double width, double height, const TextCell& cell) {
-  cairo_set_antialias(cr, t.antialias == Antialias::kOn ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  prepare_font(cr, m, cell.width * glyph_scale(t), cell.height * glyph_scale(t), t.antialias);
-  double box[4];
-  for (const Command& c : commands) draw_command(cr, c, t, m, width, height, cell, box);
-}
-
-// Takes colour indices out of an ARGB32 surface over [x0, x1) x [y0, y1).
-void take_indices(cairo_surface_t* surface, IndexedRaster& raster, int x0, int y0, int x1, int y1) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  x0 = std::clamp(x0, 0, raster.width);
-  x1 = std::clamp(x1, 0, raster.width);
-  y0 = std::clamp(y0, 0, raster.height);
-  y1 = std::clamp(y1, 0, raster.height);
-  // Runs of one colour are the rule in a plot: the last pixel's answer is kept.
-  std::uint32_t last = 0xFF000000;  // no pixel of an RGB24 surface has these bits
-  std::uint8_t last_index = 0;
-  for (int y = y0; y < y1; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    std::uint8_t* out = raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t v = row[x] & 0xFFFFFF;
-      if (v != last) {
-        const auto code = static_cast<std::size_t>((kLevel[(v >> 16) & 0xFF] << 4) | (kLevel[(v >> 8) & 0xFF] << 2) |
-                                                   kLevel[v & 0xFF]);
-        last = v;
-        last_index = kLevelTable[code];
-      }
-      out[x] = last_index;
-    }
-  }
-}
-
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// PNG bytes of an image surface. The plots are large areas of one colour:
-// the fastest compression level with the "up" filter (rows repeat the one
-// above) keeps them small and costs a fraction of the default's time.
-std::string encode_png(cairo_surface_t* surface) {
-  std::string bytes;
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return bytes;
-  cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface);
-  const int h = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    std::uint8_t* out = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-    for (int x = 0; x < w; ++x) {
-      out[3 * x] = static_cast<std::uint8_t>(row[x] >> 16);
-      out[3 * x + 1] = static_cast<std::uint8_t>(row[x] >> 8);
-      out[3 * x + 2] = static_cast<std::uint8_t>(row[x]);
-    }
-  }
-  return rgb_png(rgb, w, h);
-}
 
 // Text for an XML attribute or element.
 void append_xml(std::string& out, std::string_view text) {
@@ -450,7 +122,7 @@ std::string number(double v) {
 // The picture as an SVG document of its own making: strokes as paths, and
 // every text as a text element (searchable and editable), each character at
 // its cell.
-std::string svg_document(const std::vector<Command>& commands, const RenderTarget& t, const FontMetrics& m,
+std::string svg_document(std::span<const Command> commands, const RenderTarget& t, const FontMetrics& m,
                          double width, double height, const TextCell& cell) {
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -469,7 +141,7 @@ std::string svg_document(const std::vector<Command>& commands, const RenderTarge
       case Command::Kind::kStroke: {
         const double line = std::max(1.0, std::round(c.width * std::min(t.sx, t.sy)));
         out += "<path fill=\"none\" stroke-linecap=\"square\" stroke-width=\"" + number(line) + "\" stroke=\"" +
-               hex_colour((*t.stroke_colours)[colour_index(c.colour)]) + "\" d=\"";
+               hex_colour(t.stroke_colours[colour_index(c.colour)]) + "\" d=\"";
         const auto pt = [&](const Point& p) {
           return number(clamp_coordinate(p.x, mode_w) * t.sx) + " " + number(clamp_coordinate(p.y, mode_h) * t.sy);
         };
@@ -522,6 +194,14 @@ std::string svg_document(const std::vector<Command>& commands, const RenderTarge
   }
   out += "</svg>\n";
   return out;
+}
+
+// The message of a picture the engine did not make, with the reason when the
+// engine itself is missing.
+std::string unmade(std::string message) {
+  const std::string problem = picture_engine_problem();
+  if (!problem.empty()) message += ": " + problem;
+  return message;
 }
 
 // A picture is saved as the expression files are: a temporary file renamed
@@ -603,8 +283,7 @@ void GraphicsKit::reset_drawing() {
   clear.kind = Command::Kind::kClear;
   clear.colour = 0;
   impl.commands.push_back(std::move(clear));
-  impl.drawn = 0;
-  impl.dirty_all = true;
+  impl.restart();
   m_background = 0;
   ++m_drawing_version;
   changed_frame();
@@ -636,8 +315,7 @@ void GraphicsKit::clear_screen() {
   clear.kind = Command::Kind::kClear;
   clear.colour = m_colour;
   impl.commands.push_back(std::move(clear));
-  impl.drawn = 0;
-  impl.dirty_all = true;
+  impl.restart();
   m_texts.clear();
   m_background = m_colour;
   ++m_drawing_version;
@@ -856,19 +534,15 @@ void GraphicsKit::set_scale(int scale) {
   if (scale == m_scale) return;
   m_scale = scale;
   m_impl->release();
-  m_impl->drawn = 0;
-  m_impl->dirty_all = true;
   changed_frame();
 }
 
-const IndexedRaster& GraphicsKit::frame() const {
-  Impl& impl = *m_impl;
+const IndexedRaster& GraphicsKit::frame(Antialias antialias) const {
+  FrameState& impl = m_impl->frame_state(antialias);
   const int w = m_geometry.width * m_scale;
   const int h = m_geometry.height * m_scale;
-  if (impl.surface == nullptr || impl.surface_width != w || impl.surface_height != h) {
-    impl.release();
-    impl.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    impl.cr = cairo_create(impl.surface);
+  if (impl.canvas == nullptr || impl.surface_width != w || impl.surface_height != h) {
+    impl.canvas = picture_engine().canvas(w, h, antialias);
     impl.surface_width = w;
     impl.surface_height = h;
     impl.drawn = 0;
@@ -880,16 +554,25 @@ const IndexedRaster& GraphicsKit::frame() const {
     impl.frame.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     impl.dirty_all = true;
   }
-  if (impl.drawn < impl.commands.size()) {
+  if (impl.canvas == nullptr) {
+    // No picture engine: the frame stays in the background colour.
+    impl.drawn = m_impl->commands.size();
+    impl.dirty_all = false;
+    impl.dirty = false;
+    return impl.frame;
+  }
+  const std::vector<Command>& commands = m_impl->commands;
+  if (impl.drawn < commands.size()) {
     RenderTarget t;
     t.sx = t.sy = m_scale;
-    const FontMetrics& m = impl.metrics();
+    t.antialias = antialias;
+    t.snap = true;
+    const FontMetrics& m = m_impl->metrics();
     const TextCell cell = text_cell();
-    cairo_set_antialias(impl.cr, CAIRO_ANTIALIAS_NONE);
-    prepare_font(impl.cr, m, cell.width * t.sx, cell.height * t.sy, Antialias::kOff);
-    for (; impl.drawn < impl.commands.size(); ++impl.drawn) {
+    impl.canvas->prepare_font(m, cell.width * t.sx, cell.height * t.sy);
+    for (; impl.drawn < commands.size(); ++impl.drawn) {
       double box[4];
-      draw_command(impl.cr, impl.commands[impl.drawn], t, m, w, h, cell, box);
+      impl.canvas->draw(commands[impl.drawn], t, m, cell, box);
       if (!impl.dirty) {
         impl.dirty_x0 = box[0];
         impl.dirty_y0 = box[1];
@@ -905,12 +588,12 @@ const IndexedRaster& GraphicsKit::frame() const {
     }
   }
   if (impl.dirty_all) {
-    take_indices(impl.surface, impl.frame, 0, 0, w, h);
+    impl.canvas->take_indices(impl.frame, 0, 0, w, h);
   } else if (impl.dirty) {
     const auto lo = [](double v) { return static_cast<int>(std::max(-1.0, std::floor(v) - 1)); };
     const auto hi = [](double v) { return static_cast<int>(std::min(1e9, std::ceil(v) + 1)); };
-    take_indices(impl.surface, impl.frame, lo(impl.dirty_x0), lo(impl.dirty_y0), hi(impl.dirty_x1),
-                 hi(impl.dirty_y1));
+    impl.canvas->take_indices(impl.frame, lo(impl.dirty_x0), lo(impl.dirty_y0), hi(impl.dirty_x1),
+                              hi(impl.dirty_y1));
   }
   impl.dirty_all = false;
   impl.dirty = false;
@@ -936,7 +619,7 @@ void compose_crosshair(IndexedRaster& raster, const CrosshairPlacement& cursor, 
   const auto flip = [&](int x, int y) {
     auto& p = raster.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width) +
                             static_cast<std::size_t>(x)];
-    p = static_cast<std::uint8_t>(p ^ 15);
+    p = kFrameComplement[p];
   };
   for (int y = row0; y <= row1; ++y)
     for (int x = x0; x <= x1; ++x) flip(x, y);
@@ -946,10 +629,10 @@ void compose_crosshair(IndexedRaster& raster, const CrosshairPlacement& cursor, 
   }
 }
 
-const IndexedRaster& GraphicsKit::composed_frame() const {
-  const IndexedRaster& base = frame();
+const IndexedRaster& GraphicsKit::composed_frame(Antialias antialias) const {
+  const IndexedRaster& base = frame(antialias);
   if (!m_cursor) return base;
-  Impl& impl = *m_impl;
+  FrameState& impl = m_impl->frame_state(antialias);
   if (impl.composed_for != m_picture_version) {
     impl.composed = base;
     compose_crosshair(impl.composed, *m_cursor, m_scale, m_scale);
@@ -958,25 +641,22 @@ const IndexedRaster& GraphicsKit::composed_frame() const {
   return impl.composed;
 }
 
-IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes,
-                                  std::optional<int> text_ink) const {
+IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes, std::optional<int> text_ink,
+                                  Antialias antialias) const {
   IndexedRaster out;
   if (width <= 0 || height <= 0) return out;
   out.width = width;
   out.height = height;
   out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
   RenderTarget t;
   t.sx = static_cast<double>(width) / m_geometry.width;
   t.sy = static_cast<double>(height) / m_geometry.height;
   t.texts = texts;
   t.strokes = strokes;
+  t.antialias = antialias;
+  t.snap = antialias == Antialias::kOn;
   if (text_ink) t.text_ink = colour_index(*text_ink);
-  draw_all(cr, m_impl->commands, t, m_impl->metrics(), width, height, text_cell());
-  take_indices(surface, out, 0, 0, width, height);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  picture_engine().render(m_impl->commands, t, m_impl->metrics(), text_cell(), out);
   return out;
 }
 
@@ -997,7 +677,7 @@ RenderTarget export_target(const ModeGeometry& mode, const ExportExtent& e, cons
   t.sx = e.width / mode.width;
   t.sy = e.height / mode.height;
   t.antialias = Antialias::kOn;
-  if (options.paper_colours) t.stroke_colours = &kPaperStrokeColours;
+  if (options.paper_colours) t.stroke_colours = kPaperStrokeColours;
   return t;
 }
 
@@ -1005,33 +685,16 @@ RenderTarget export_target(const ModeGeometry& mode, const ExportExtent& e, cons
 
 std::string GraphicsKit::png_data(Antialias antialias, const ExportOptions& options) const {
   const ExportExtent e = export_extent(options, m_geometry.width * m_scale, m_geometry.height * m_scale);
-  const int w = static_cast<int>(e.width);
-  const int h = static_cast<int>(e.height);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(surface);
   RenderTarget t = export_target(m_geometry, e, options);
   t.antialias = antialias;
-  draw_all(cr, m_impl->commands, t, m_impl->metrics(), w, h, text_cell());
-  cairo_destroy(cr);
-  std::string bytes = encode_png(surface);
-  cairo_surface_destroy(surface);
-  return bytes;
+  return picture_engine().png(m_impl->commands, t, m_impl->metrics(), text_cell(), static_cast<int>(e.width),
+                              static_cast<int>(e.height));
 }
 
 std::string GraphicsKit::pdf_data(const ExportOptions& options) const {
   const ExportExtent e = export_extent(options, m_geometry.width, m_geometry.height);
-  std::string bytes;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_to_string, &bytes, e.width, e.height);
-  cairo_t* cr = cairo_create(surface);
-  draw_all(cr, m_impl->commands, export_target(m_geometry, e, options), m_impl->metrics(), e.width, e.height,
-           text_cell());
-  cairo_show_page(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  if (!ok) bytes.clear();
-  return bytes;
+  return picture_engine().pdf(m_impl->commands, export_target(m_geometry, e, options), m_impl->metrics(),
+                              text_cell(), e.width, e.height);
 }
 
 std::string GraphicsKit::svg_data(const ExportOptions& options) const {
@@ -1043,7 +706,7 @@ std::string GraphicsKit::svg_data(const ExportOptions& options) const {
 bool GraphicsKit::write_png(const std::string& path, std::string* error, const ExportOptions& options) const {
   const std::string bytes = png_data(Antialias::kOn, options);
   if (bytes.empty()) {
-    if (error != nullptr) *error = "cannot make the PNG picture";
+    if (error != nullptr) *error = unmade("cannot make the PNG picture");
     return false;
   }
   return write_file(path, bytes, error);
@@ -1052,7 +715,7 @@ bool GraphicsKit::write_png(const std::string& path, std::string* error, const E
 bool GraphicsKit::write_pdf(const std::string& path, std::string* error, const ExportOptions& options) const {
   const std::string bytes = pdf_data(options);
   if (bytes.empty()) {
-    if (error != nullptr) *error = "cannot make the PDF document";
+    if (error != nullptr) *error = unmade("cannot make the PDF document");
     return false;
   }
   return write_file(path, bytes, error);

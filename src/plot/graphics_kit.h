@@ -64,6 +64,56 @@ inline constexpr std::array<Rgb, kColourCount> kPcColours{{
 static_assert(kPcColours.size() == 16);
 static_assert(kPcColours[6] == Rgb{0xAA, 0x55, 0x00});
 
+// The colours of an antialiased frame: the 16 PC colours first, exactly, then
+// the shades between them that antialiased edges need: a cube of six levels
+// a component (indices 16 + 36 r + 6 g + b) and a ramp of 24 greys. A frame
+// drawn without antialiasing uses only the first 16.
+inline constexpr int kFrameColourCount = 256;
+inline constexpr int kCubeLevels = 6;
+inline constexpr int kGreyRamp = 24;
+inline constexpr int kFirstCubeColour = kColourCount;
+inline constexpr int kFirstGrey = kFirstCubeColour + kCubeLevels * kCubeLevels * kCubeLevels;
+static_assert(kFirstGrey + kGreyRamp == kFrameColourCount);
+
+constexpr std::uint8_t cube_level(int level) { return static_cast<std::uint8_t>(level * 0x33); }
+constexpr std::uint8_t grey_level(int k) { return static_cast<std::uint8_t>((255 * (k + 1) + 12) / 25); }
+
+inline constexpr std::array<Rgb, kFrameColourCount> kFramePalette = [] {
+  std::array<Rgb, kFrameColourCount> p{};
+  for (int i = 0; i < kColourCount; ++i) p[static_cast<std::size_t>(i)] = kPcColours[static_cast<std::size_t>(i)];
+  for (int r = 0; r < kCubeLevels; ++r) {
+    for (int g = 0; g < kCubeLevels; ++g) {
+      for (int b = 0; b < kCubeLevels; ++b) {
+        p[static_cast<std::size_t>(kFirstCubeColour + 36 * r + 6 * g + b)] =
+            Rgb{cube_level(r), cube_level(g), cube_level(b)};
+      }
+    }
+  }
+  for (int k = 0; k < kGreyRamp; ++k) {
+    const std::uint8_t v = grey_level(k);
+    p[static_cast<std::size_t>(kFirstGrey + k)] = Rgb{v, v, v};
+  }
+  return p;
+}();
+
+// The index of each frame colour's complement, the crosshair's colour over
+// it: XOR 15 for the PC colours (black and white swap), the opposite corner
+// of the cube and the opposite end of the grey ramp for the shades. Every
+// colour is its complement's complement.
+inline constexpr std::array<std::uint8_t, kFrameColourCount> kFrameComplement = [] {
+  std::array<std::uint8_t, kFrameColourCount> c{};
+  for (int i = 0; i < kColourCount; ++i) c[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i ^ 15);
+  for (int i = kFirstCubeColour; i < kFirstGrey; ++i) {
+    c[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kFirstCubeColour + kFirstGrey - 1 - i);
+  }
+  for (int k = 0; k < kGreyRamp; ++k) {
+    c[static_cast<std::size_t>(kFirstGrey + k)] = static_cast<std::uint8_t>(kFirstGrey + kGreyRamp - 1 - k);
+  }
+  return c;
+}();
+static_assert(kFrameComplement[0] == 15 && kFrameComplement[kFirstCubeColour] == kFirstGrey - 1);
+static_assert(kFramePalette[kFirstCubeColour + 215] == Rgb{0xFF, 0xFF, 0xFF});
+
 // ---------------------------------------------------------------------------
 // Geometry of a graphics mode
 
@@ -139,8 +189,9 @@ struct ExportOptions {
 };
 
 // Lays a crosshair over a raster drawn at sx x sy raster pixels per mode pixel:
-// the colour index of every pixel of its arms is XORed with 15 (black and white
-// swap, every colour turns into its complement), arms one mode pixel thick.
+// every pixel of its arms takes its colour's complement (kFrameComplement: for
+// the PC colours the index XOR 15, black and white swap), arms one mode pixel
+// thick.
 // Composing twice at the same place gives the raster back.
 void compose_crosshair(IndexedRaster& raster, const CrosshairPlacement& cursor, double sx, double sy);
 
@@ -248,11 +299,16 @@ class GraphicsKit {
   // order drawn; an older text on the same line whose cells a new one covers
   // entirely is gone (a readout written again, the menu blanked out).
   const std::vector<DrawnText>& texts() const { return m_texts; }
-  // The frame without the cursor, W*scale x H*scale, no antialiasing.
-  const IndexedRaster& frame() const;
-  // The frame with the crosshair (colour index XOR 15 along its arms), or the
-  // frame itself when no cursor is shown.
-  const IndexedRaster& composed_frame() const;
+  // The frame without the cursor, W*scale x H*scale: without antialiasing
+  // in the 16 PC colours; antialiased in the frame colours, for the terminal
+  // displays: its texts antialiased and hinted, its lines and curves as
+  // crisp as without (antialiased curves would double the sixel encoding
+  // of a frame for little gain at these sizes). Each is drawn
+  // only when asked for, and then only what was drawn since.
+  const IndexedRaster& frame(Antialias antialias = Antialias::kOff) const;
+  // The frame with the crosshair (the complement colour along its arms), or
+  // the frame itself when no cursor is shown.
+  const IndexedRaster& composed_frame(Antialias antialias = Antialias::kOff) const;
   std::optional<CrosshairPlacement> crosshair() const;
   // Bumped whenever the frame (not the cursor) changes.
   std::uint64_t frame_version() const { return m_frame_version; }
@@ -265,14 +321,14 @@ class GraphicsKit {
   int background_colour() const { return m_background; }
 
   // The drawing rendered again at width x height pixels (stretched to fill),
-  // without antialiasing and without the cursor. Strokes::kOnePixel draws every
+  // without the cursor, without antialiasing unless asked for (as frame()). Strokes::kOnePixel draws every
   // line one pixel wide; Texts::kLeftOut leaves the texts out (the braille
   // display draws at 2 x 4 dots per cell and shows the texts as characters).
   // A text ink draws every text's characters in that one colour.
   enum class Texts { kDrawn, kLeftOut };
   enum class Strokes { kScaled, kOnePixel };
   IndexedRaster render(int width, int height, Texts texts, Strokes strokes,
-                       std::optional<int> text_ink = std::nullopt) const;
+                       std::optional<int> text_ink = std::nullopt, Antialias antialias = Antialias::kOff) const;
 
   // --- files ----------------------------------------------------------------
 

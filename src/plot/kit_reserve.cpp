@@ -20,21 +20,41 @@ void prepare_kit(GraphicsKit& kit) {
   kit.move_text_position(1, 5);
   kit.draw_text("0123456789 x= y= -.E+");
   (void)kit.frame();
+  (void)kit.frame(Antialias::kOn);
   kit.close_graphics();
   kit.initialise_graphics(code);
 }
 
-KitReserve::KitReserve(int graphics_code) : m_kit(std::make_unique<GraphicsKit>(graphics_code)) {
-  GraphicsKit* kit = m_kit.get();
-  m_preparation = std::thread([kit] { prepare_kit(*kit); });
+KitReserve::KitReserve(int graphics_code, std::chrono::milliseconds delay)
+    : m_kit(std::make_unique<GraphicsKit>(graphics_code)) {
+  m_preparation = std::thread([this, delay] {
+    {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait_for(lock, delay, [this] { return m_go != Go::kWait; });
+      if (m_go == Go::kNever) return;
+    }
+    prepare_kit(*m_kit);
+  });
+}
+
+void KitReserve::start(Go go) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_go == Go::kWait) m_go = go;
+  }
+  m_wake.notify_one();
 }
 
 KitReserve::~KitReserve() {
+  start(Go::kNever);
   if (m_preparation.joinable()) m_preparation.join();
 }
 
 GraphicsKit& KitReserve::kit() {
-  if (m_preparation.joinable()) m_preparation.join();
+  if (m_preparation.joinable()) {
+    start(Go::kNow);
+    m_preparation.join();
+  }
   return *m_kit;
 }
 

@@ -8,7 +8,10 @@
 // work the program does beside its one flow of control, and nothing of the
 // session's state is touched by it.
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "plot/graphics_kit.h"
@@ -17,10 +20,14 @@ namespace jcalc::plot {
 
 class KitReserve {
  public:
-  // Starts preparing a kit for the mode of the graphics code.
-  explicit KitReserve(int graphics_code = 7);
-  // Waits for the preparation when it still runs.
+  // Starts preparing a kit for the mode of the graphics code, after `delay`.
+  explicit KitReserve(int graphics_code = 7, std::chrono::milliseconds delay = kDelay);
+  // Drops a preparation that has not started; waits for one that runs.
   ~KitReserve();
+
+  // Long enough for the first screen of a session, short beside a user's
+  // first keystrokes.
+  static constexpr std::chrono::milliseconds kDelay{50};
   KitReserve(const KitReserve&) = delete;
   KitReserve& operator=(const KitReserve&) = delete;
 
@@ -29,7 +36,13 @@ class KitReserve {
   GraphicsKit& kit();
 
  private:
+  enum class Go { kWait, kNow, kNever };
+  void start(Go go);
+
   std::unique_ptr<GraphicsKit> m_kit;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  Go m_go = Go::kWait;
   std::thread m_preparation;
 };
 

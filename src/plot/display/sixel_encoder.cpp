@@ -1,79 +1,22 @@
 #include "plot/display/sixel_encoder.h"
 
-#include <sixel.h>
-
-#include <array>
+#include "plot/picture_engine.h"
 
 namespace jcalc::plot {
-namespace {
 
-int append_output(char* data, int size, void* closure) {
-  static_cast<std::string*>(closure)->append(data, static_cast<std::size_t>(size));
-  return 0;
-}
-
-std::array<unsigned char, 3 * kColourCount> pc_palette() {
-  std::array<unsigned char, 3 * kColourCount> p{};
-  for (std::size_t i = 0; i < kPcColours.size(); ++i) {
-    p[3 * i] = kPcColours[i].r;
-    p[3 * i + 1] = kPcColours[i].g;
-    p[3 * i + 2] = kPcColours[i].b;
-  }
-  return p;
-}
-
-// libsixel starts an image of fewer than six rows with a graphics new line,
-// which would show it one band (six rows) too low: the new line that comes
-// before any pixel data is taken out.
-void drop_leading_newline(std::string& out) {
-  std::size_t i = out.find('q');
-  if (i == std::string::npos) return;
-  ++i;
-  while (i < out.size()) {
-    const char c = out[i];
-    if (c == '"' || c == '#' || c == ';' || (c >= '0' && c <= '9')) {
-      ++i;  // raster attributes and colour definitions
-    } else {
-      if (c == '-') out.erase(i, 1);
-      return;
-    }
-  }
-}
-
-}  // namespace
-
+// The engine's encoder, made with the first frame: a display set up at the
+// start of a session loads no picture library before it shows a picture.
 struct SixelEncoder::Handles {
-  sixel_dither_t* dither = nullptr;
-  std::array<unsigned char, 3 * kColourCount> palette = pc_palette();
+  std::unique_ptr<FrameEncoder> encoder;
 };
 
-SixelEncoder::SixelEncoder() : m_handles(std::make_unique<Handles>()) {
-  if (SIXEL_FAILED(sixel_dither_new(&m_handles->dither, kColourCount, nullptr))) {
-    m_handles->dither = nullptr;
-    return;
-  }
-  sixel_dither_set_palette(m_handles->dither, m_handles->palette.data());
-  sixel_dither_set_pixelformat(m_handles->dither, SIXEL_PIXELFORMAT_PAL8);
-  sixel_dither_set_optimize_palette(m_handles->dither, 1);  // keep all 16 entries in their order
-}
-
-SixelEncoder::~SixelEncoder() {
-  if (m_handles->dither != nullptr) sixel_dither_unref(m_handles->dither);
-}
+SixelEncoder::SixelEncoder() : m_handles(std::make_unique<Handles>()) {}
+SixelEncoder::~SixelEncoder() = default;
 
 std::string SixelEncoder::encode(const IndexedRaster& frame) {
-  std::string out;
-  if (m_handles->dither == nullptr || frame.width <= 0 || frame.height <= 0) return out;
-  m_pixels.assign(frame.pixels.begin(), frame.pixels.end());
-  sixel_output_t* output = nullptr;
-  if (SIXEL_FAILED(sixel_output_new(&output, append_output, &out, nullptr))) return {};
-  sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_SIZE);
-  sixel_output_set_8bit_availability(output, 0);
-  const SIXELSTATUS status = sixel_encode(m_pixels.data(), frame.width, frame.height, 8, m_handles->dither, output);
-  sixel_output_unref(output);
-  if (SIXEL_FAILED(status)) return {};
-  if (frame.height < 6) drop_leading_newline(out);
-  return out;
+  if (m_handles->encoder == nullptr) m_handles->encoder = picture_engine().sixel_encoder();
+  if (m_handles->encoder == nullptr) return {};
+  return m_handles->encoder->encode(frame);
 }
 
 }  // namespace jcalc::plot

@@ -26,7 +26,6 @@ class SixelEncoder {
  private:
   struct Handles;
   std::unique_ptr<Handles> m_handles;
-  std::vector<unsigned char> m_pixels;  // libsixel takes its pixels as writable
 };
 
 }  // namespace jcalc::plot

@@ -16,6 +16,8 @@
 
 namespace jcalc::plot {
 
+class BrailleCanvas;
+
 inline constexpr int kBrailleDotsAcross = 2;
 inline constexpr int kBrailleDotsDown = 4;
 
@@ -54,9 +56,7 @@ class BrailleRenderer {
   SymbolScreen render(const IndexedRaster& dots, int columns, int rows, int background);
 
  private:
-  struct Chafa;
-  std::unique_ptr<Chafa> m_chafa;
-  std::vector<unsigned char> m_rgba;
+  std::unique_ptr<BrailleCanvas> m_canvas;  // the engine's, made with the first picture
 };
 
 // The terminal cell that holds a point of the picture given in mode pixels.

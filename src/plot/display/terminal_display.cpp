@@ -156,9 +156,10 @@ const IndexedRaster& TerminalPlotDisplay::image_of(GraphicsKit& kit, const Image
   const double whole = std::round(plan.scale);
   if (whole >= 1 && std::fabs(plan.scale - whole) < 1e-9) {
     kit.set_scale(static_cast<int>(whole));
-    return kit.composed_frame();
+    return kit.composed_frame(Antialias::kOn);
   }
-  m_small = kit.render(plan.width, plan.height, GraphicsKit::Texts::kDrawn, GraphicsKit::Strokes::kScaled);
+  m_small = kit.render(plan.width, plan.height, GraphicsKit::Texts::kDrawn, GraphicsKit::Strokes::kScaled,
+                       std::nullopt, Antialias::kOn);
   if (const auto cursor = kit.crosshair()) {
     compose_crosshair(m_small, *cursor, static_cast<double>(plan.width) / kit.geometry().width,
                       static_cast<double>(plan.height) / kit.geometry().height);

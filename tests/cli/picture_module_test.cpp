@@ -1,0 +1,57 @@
+// The picture libraries live in a module the program loads with its first
+// picture: the program itself must not need them, must find the module beside
+// itself, and must say so plainly when it is missing.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli/run_process.h"
+#include "scratch_directory.h"
+
+namespace jcalc::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::run_process;
+
+std::string binary() {
+  const char* p = std::getenv("JCALC_BINARY");
+  return p != nullptr ? p : "";
+}
+
+TEST(PictureModule, TheProgramDoesNotNeedThePictureLibraries) {
+  const testing::ProcessResult r = run_process("/usr/bin/readelf", {"--dynamic", binary()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
+  for (const char* library : {"libcairo", "libsixel", "libchafa", "libz.", "libfontconfig", "libglib"}) {
+    EXPECT_EQ(r.out.find(library), std::string::npos) << library << " is needed by the program itself";
+  }
+}
+
+TEST(PictureModule, ThePictureModuleStandsBesideTheBuiltProgram) {
+  EXPECT_TRUE(fs::is_regular_file(fs::path(binary()).parent_path() / "jcalc-pictures.so"));
+}
+
+// A copy of the program alone in a folder: the command-line forms that make
+// no picture work as ever, a picture file fails with the reason.
+TEST(PictureModule, WithoutTheModuleAPictureFileFailsWithTheReason) {
+  const test_support::ScratchDirectory dir("jcalc-module");
+  const fs::path copy = dir.path() / "jcalc";
+  fs::copy_file(binary(), copy);
+  const testing::ProcessResult sum = run_process(copy.string(), {"-e", "2+3"});
+  EXPECT_EQ(sum.status, 0) << sum.err;
+  EXPECT_EQ(sum.out, "2+3 =5.000\n");
+  const fs::path picture = dir.path() / "p.png";
+  const testing::ProcessResult plot = run_process(copy.string(), {"plot", "x", "-o", picture.string()});
+  EXPECT_EQ(plot.status, 1);
+  EXPECT_NE(plot.err.find("cannot make the PNG picture: the picture module jcalc-pictures.so is not installed"),
+            std::string::npos)
+      << plot.err;
+  EXPECT_FALSE(fs::exists(picture));
+}
+
+}  // namespace
+}  // namespace jcalc::cli
