@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "package/program_screens.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {

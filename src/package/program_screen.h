@@ -34,6 +34,9 @@
 
 namespace jcalc::package {
 
+// The count prompt's field of the counted programs.
+inline constexpr PromptField kCountField{30, 31};
+
 // Where a step of a program leads.
 enum class ScreenStep {
   kGoOn,       // the next step

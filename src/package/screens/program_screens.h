@@ -13,6 +13,7 @@
 
 #include "package/package_context.h"
 #include "package/program_frame.h"
+#include "package/program_screen.h"
 #include "package/prompts.h"
 
 namespace jcalc::package {
@@ -20,7 +21,6 @@ namespace jcalc::package {
 // The prompts and editor titles (UTF-8).
 inline constexpr std::string_view kEquationCountPrompt = "Ievadiet vienādojumu skaitu     ";
 inline constexpr std::string_view kTrapezoidCountPrompt = " Ievadiet trapeču skaitu          ";
-inline constexpr PromptField kCountField{30, 31};
 inline constexpr std::string_view kExpansionTmaxPrompt = "Ievadiet tmax = ";
 inline constexpr PromptField kExpansionTmaxField{17, 26};
 inline constexpr std::string_view kTrapezoidTmaxPrompt = " Ievadiet  tmax= ";

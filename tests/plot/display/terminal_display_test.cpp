@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "screen/pty_harness.h"
 #include "screen/terminal_session.h"
@@ -30,18 +35,43 @@ class DisplayOnPty {
     m_in = ::fdopen(::dup(m_pty.slave()), "r");
     std::string error;
     m_terminal = screen::NcursesTerminal::open(m_out, m_in, "xterm-256color", error);
+    // A picture can be larger than the pty's buffer: its output is read as it
+    // comes, as a terminal does, so that a write never waits for drain().
+    m_reader = std::thread([this] {
+      while (!m_stop) {
+        const std::string got = m_pty.drain();
+        if (got.empty()) continue;
+        const std::lock_guard lock(m_mutex);
+        m_collected += got;
+      }
+    });
   }
   ~DisplayOnPty() {
     m_terminal.reset();
+    m_stop = true;
+    if (m_reader.joinable()) m_reader.join();
     if (m_out != nullptr) std::fclose(m_out);
     if (m_in != nullptr) std::fclose(m_in);
   }
   bool ok() const { return m_terminal != nullptr; }
   screen::NcursesTerminal& terminal() { return *m_terminal; }
-  std::string drain() const { return m_pty.drain(); }
+  // Everything written so far, once nothing more has come for a moment.
+  std::string drain() {
+    std::size_t seen = ~std::size_t{0};
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      const std::lock_guard lock(m_mutex);
+      if (m_collected.size() == seen) return std::exchange(m_collected, std::string());
+      seen = m_collected.size();
+    }
+  }
 
  private:
   Pty m_pty;
+  std::mutex m_mutex;
+  std::string m_collected;
+  std::atomic<bool> m_stop{false};
+  std::thread m_reader;
   std::FILE* m_out = nullptr;
   std::FILE* m_in = nullptr;
   std::unique_ptr<screen::NcursesTerminal> m_terminal;
