@@ -125,12 +125,101 @@ void prepare_font(cairo_t* cr, const FontMetrics& m, double cell_w, double cell_
   cairo_font_options_destroy(options);
 }
 
+// A stroke's path on the target, its bounding box into box.
+void draw_stroke(cairo_t* cr, const Command& c, const RenderTarget& t, double width, double height, double box[4]) {
+  const double mode_w = width / t.sx;
+  const double mode_h = height / t.sy;
+  const double line = t.strokes == plot::GraphicsKit::Strokes::kOnePixel
+                          ? 1.0
+                          : std::max(1.0, std::round(c.width * std::min(t.sx, t.sy)));
+  // Without antialiasing an odd width is centred on the pixel that holds the
+  // point, so a point always lands on the pixel its coordinates name.
+  const bool whole_pixels = t.antialias == Antialias::kOff || t.snap;
+  const double off = (whole_pixels && static_cast<long>(line) % 2 == 1) ? 0.5 : 0.0;
+  const auto dev = [&](Point p) {
+    return Point{clamp_coordinate(p.x, mode_w) * t.sx + off, clamp_coordinate(p.y, mode_h) * t.sy + off};
+  };
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  const auto grow = [&](Point p) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  };
+  cairo_new_path(cr);
+  for (const PathPiece& piece : c.path) {
+    switch (piece.kind) {
+      case PathPiece::Kind::kMove: {
+        const Point p = dev(piece.p[0]);
+        cairo_move_to(cr, p.x, p.y);
+        grow(p);
+        break;
+      }
+      case PathPiece::Kind::kLine: {
+        const Point p = dev(piece.p[0]);
+        cairo_line_to(cr, p.x, p.y);
+        grow(p);
+        break;
+      }
+      case PathPiece::Kind::kCurve: {
+        const Point a = dev(piece.p[0]);
+        const Point b = dev(piece.p[1]);
+        const Point e = dev(piece.p[2]);
+        cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+        grow(a);
+        grow(b);
+        grow(e);
+        break;
+      }
+    }
+  }
+  set_rgb(cr, t.stroke_colours[static_cast<std::size_t>(colour_index(c.colour))]);
+  cairo_set_line_width(cr, line);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_stroke(cr);
+  box[0] = x0 - line;
+  box[1] = y0 - line;
+  box[2] = x1 + line + 1;
+  box[3] = y1 + line + 1;
+}
+
+// A text's cells: the background, then each character; its box into box.
+void draw_text_cells(cairo_t* cr, const Command& c, const RenderTarget& t, const FontMetrics& m,
+                     const TextCell& cell, double box[4]) {
+  const TextCommand& text = c.text;
+  const auto [cw, ch, left, top, n] = text_place(text, cell, t);
+  box[0] = left;
+  box[1] = top;
+  box[2] = left + n * cw + 1;
+  box[3] = top + ch + 1;
+  if (t.texts == plot::GraphicsKit::Texts::kLeftOut) return;
+  set_source(cr, text.background);
+  // Whole pixels without antialiasing, so neighbouring cells meet exactly.
+  if (t.antialias == Antialias::kOff || t.snap) {
+    cairo_rectangle(cr, std::round(left), std::round(top), std::round(left + n * cw) - std::round(left),
+                    std::round(top + ch) - std::round(top));
+  } else {
+    cairo_rectangle(cr, left, top, n * cw, ch);
+  }
+  cairo_fill(cr);
+  set_source(cr, t.text_ink.value_or(text.foreground));
+  // Glyphs as tall as the cell when the picture is not stretched, centred
+  // in it when it is.
+  const double glyph_h = cell.height * glyph_scale(t);
+  const double baseline = top + (ch - glyph_h) / 2 + glyph_h * m.ascent / (m.ascent + m.descent);
+  for (std::size_t i = 0; i < text.characters.size(); ++i) {
+    const std::string& s = text.characters[i];
+    if (s.empty()) continue;
+    cairo_move_to(cr, left + static_cast<double>(i) * cw, baseline);
+    cairo_show_text(cr, s.c_str());
+  }
+}
+
 // Draws one recorded command on a context whose user space is the target's
 // device space (identity matrix). Returns its bounding box in target pixels.
 void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const FontMetrics& m, double width,
                   double height, const TextCell& cell, double box[4]) {
-  const double mode_w = width / t.sx;
-  const double mode_h = height / t.sy;
   switch (c.kind) {
     case Command::Kind::kClear:
       set_source(cr, c.colour);
@@ -140,92 +229,12 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
       box[2] = width;
       box[3] = height;
       return;
-    case Command::Kind::kStroke: {
-      const double line = t.strokes == plot::GraphicsKit::Strokes::kOnePixel
-                              ? 1.0
-                              : std::max(1.0, std::round(c.width * std::min(t.sx, t.sy)));
-      // Without antialiasing an odd width is centred on the pixel that holds the
-      // point, so a point always lands on the pixel its coordinates name.
-      const bool whole_pixels = t.antialias == Antialias::kOff || t.snap;
-      const double off = (whole_pixels && static_cast<long>(line) % 2 == 1) ? 0.5 : 0.0;
-      const auto dev = [&](Point p) {
-        return Point{clamp_coordinate(p.x, mode_w) * t.sx + off, clamp_coordinate(p.y, mode_h) * t.sy + off};
-      };
-      double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-      const auto grow = [&](Point p) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-      };
-      cairo_new_path(cr);
-      for (const PathPiece& piece : c.path) {
-        switch (piece.kind) {
-          case PathPiece::Kind::kMove: {
-            const Point p = dev(piece.p[0]);
-            cairo_move_to(cr, p.x, p.y);
-            grow(p);
-            break;
-          }
-          case PathPiece::Kind::kLine: {
-            const Point p = dev(piece.p[0]);
-            cairo_line_to(cr, p.x, p.y);
-            grow(p);
-            break;
-          }
-          case PathPiece::Kind::kCurve: {
-            const Point a = dev(piece.p[0]);
-            const Point b = dev(piece.p[1]);
-            const Point e = dev(piece.p[2]);
-            cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
-            grow(a);
-            grow(b);
-            grow(e);
-            break;
-          }
-        }
-      }
-      set_rgb(cr, t.stroke_colours[static_cast<std::size_t>(colour_index(c.colour))]);
-      cairo_set_line_width(cr, line);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-      cairo_stroke(cr);
-      box[0] = x0 - line;
-      box[1] = y0 - line;
-      box[2] = x1 + line + 1;
-      box[3] = y1 + line + 1;
+    case Command::Kind::kStroke:
+      draw_stroke(cr, c, t, width, height, box);
       return;
-    }
-    case Command::Kind::kText: {
-      const TextCommand& text = c.text;
-      const auto [cw, ch, left, top, n] = text_place(text, cell, t);
-      box[0] = left;
-      box[1] = top;
-      box[2] = left + n * cw + 1;
-      box[3] = top + ch + 1;
-      if (t.texts == plot::GraphicsKit::Texts::kLeftOut) return;
-      set_source(cr, text.background);
-      // Whole pixels without antialiasing, so neighbouring cells meet exactly.
-      if (t.antialias == Antialias::kOff || t.snap) {
-        cairo_rectangle(cr, std::round(left), std::round(top), std::round(left + n * cw) - std::round(left),
-                        std::round(top + ch) - std::round(top));
-      } else {
-        cairo_rectangle(cr, left, top, n * cw, ch);
-      }
-      cairo_fill(cr);
-      set_source(cr, t.text_ink.value_or(text.foreground));
-      // Glyphs as tall as the cell when the picture is not stretched, centred
-      // in it when it is.
-      const double glyph_h = cell.height * glyph_scale(t);
-      const double baseline = top + (ch - glyph_h) / 2 + glyph_h * m.ascent / (m.ascent + m.descent);
-      for (std::size_t i = 0; i < text.characters.size(); ++i) {
-        const std::string& s = text.characters[i];
-        if (s.empty()) continue;
-        cairo_move_to(cr, left + static_cast<double>(i) * cw, baseline);
-        cairo_show_text(cr, s.c_str());
-      }
+    case Command::Kind::kText:
+      draw_text_cells(cr, c, t, m, cell, box);
       return;
-    }
   }
 }
 
