@@ -25,9 +25,6 @@ constexpr int kBlockDown = kChafaCell / kBrailleDotsDown;
 
 constexpr char32_t kBrailleBlank = 0x2800;
 
-// The text rows of the layout below the grid box.
-constexpr double kPackedRows = 3;
-
 // The PC colour nearest to an RGB value 0xRRGGBB.
 int nearest_colour(std::uint32_t rgb) {
   int best = 0;
