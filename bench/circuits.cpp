@@ -209,8 +209,8 @@ TransientCircuit built(const TransientCase& t, Characteristic& ch) {
   const int nb = static_cast<int>(data.size());
   auto parsed = jcalc::package::circuits::parse_branch_lines(
       jcalc::package::circuits::prepare_branch_lines(data, nb), nb, t.nodes);
-  TransientCircuit circuit = std::get<TransientCircuit>(parsed);
-  ch = std::get<Characteristic>(jcalc::package::circuits::build_characteristic(circuit));
+  TransientCircuit circuit = parsed.value();
+  ch = jcalc::package::circuits::build_characteristic(circuit).value();
   return circuit;
 }
 

@@ -37,9 +37,9 @@ Outcome<ImageCoefficients> parse_image(std::span<const std::string> lines) {
     const std::string_view line =
         index < lines.size() ? std::string_view(lines[index]) : std::string_view();
     Outcome<std::vector<double>> values = parse_image_line(line, static_cast<int>(index) + 1);
-    if (auto* error = std::get_if<ProgramError>(&values)) return *error;
+    if (!values.ok()) return values.error();
     (index == 0 ? image.numerator : image.denominator) =
-        std::move(std::get<std::vector<double>>(values));
+        std::move(values.value());
   }
   return image;
 }

@@ -151,8 +151,8 @@ Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const float> samples) {
 
 Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const std::string> lines) {
   Outcome<std::vector<float>> samples = parse_samples(lines);
-  if (auto* error = std::get_if<ProgramError>(&samples)) return *error;
-  return analyse_harmonics(std::span<const float>(std::get<std::vector<float>>(samples)));
+  if (!samples.ok()) return samples.error();
+  return analyse_harmonics(std::span<const float>(samples.value()));
 }
 
 Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysis& analysis,

@@ -37,12 +37,6 @@ struct CountReply {
 // CountPrompt with the UTF-8 prompt text and field. A count of 0 or above
 // max_count (the lines of the program's buffer) is refused with
 // "  skaitam jābūt no 1 līdz 20 !" in the message box and asked again.
-// The error of a parser's or computation's outcome, nullptr on success.
-template <typename T>
-const ProgramError* error_in(const Outcome<T>& outcome) {
-  return std::get_if<ProgramError>(&outcome);
-}
-
 CountReply ask_count(PackageContext& context, std::string_view prompt_utf8, PromptField field, int max_count);
 
 }  // namespace jcalc::package

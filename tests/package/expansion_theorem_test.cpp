@@ -21,14 +21,14 @@ std::vector<std::string> rows_of(const Report& report) {
 Outcome<Expansion> expand(const std::string& f1, const std::string& f2) {
   const std::vector<std::string> lines = {"F1(p)=" + f1, "F2(p)=" + f2};
   const Outcome<ImageCoefficients> image = parse_image(lines);
-  if (const auto* e = std::get_if<ProgramError>(&image)) return *e;
-  return expansion_coefficients(std::get<ImageCoefficients>(image));
+  if (!image.ok()) return image.error();
+  return expansion_coefficients(image.value());
 }
 
 Expansion expanded(const std::string& f1, const std::string& f2) {
   Outcome<Expansion> outcome = expand(f1, f2);
-  EXPECT_TRUE(std::holds_alternative<Expansion>(outcome)) << f1 << " / " << f2;
-  return std::holds_alternative<Expansion>(outcome) ? std::get<Expansion>(outcome) : Expansion{};
+  EXPECT_TRUE(outcome.ok()) << f1 << " / " << f2;
+  return outcome.ok() ? outcome.value() : Expansion{};
 }
 
 TEST(ExpansionTheorem, OneOverOnePlusPIsTheDecayingExponential) {
@@ -56,8 +56,8 @@ TEST(ExpansionTheorem, OneOverOnePlusPIsTheDecayingExponential) {
             }));
 
   const Outcome<PlotCurve> plot = expansion_curve(e, tmax, 0.0f, 0.0f);
-  ASSERT_TRUE(std::holds_alternative<PlotCurve>(plot));
-  const PlotCurve& curve = std::get<PlotCurve>(plot);
+  ASSERT_TRUE(plot.ok());
+  const PlotCurve& curve = plot.value();
   EXPECT_EQ(curve.argument, 't');
   EXPECT_EQ(text::utf8(curve.label), " f(t) ");
   ASSERT_EQ(curve.abscissa.size(), 101u);
@@ -156,16 +156,16 @@ TEST(ExpansionTheorem, TmaxLineAndDelayedTimeAxis) {
             (std::vector<std::string>{"  tmax= 12.50 sec", "  tmax= 0.0000E+00 sec"}));
   // From t0 = 1 to 3 with the delay 1: the curve e^-(t - 1).
   const auto plot = expansion_curve(expanded("1", "1 1"), 3.0f, 1.0f, 1.0f);
-  ASSERT_TRUE(std::holds_alternative<PlotCurve>(plot));
-  const PlotCurve& curve = std::get<PlotCurve>(plot);
+  ASSERT_TRUE(plot.ok());
+  const PlotCurve& curve = plot.value();
   EXPECT_EQ(curve.abscissa.front().re, 1.0f);
   EXPECT_NEAR(curve.abscissa.back().re, 3.0f, 1e-5);
   EXPECT_NEAR(curve.ordinate.front().re, 1.0f, 1e-6);
   EXPECT_NEAR(curve.ordinate.back().re, std::exp(-2.0), 1e-5);
   // tmax 0: every point at t = 0.
   const auto still = expansion_curve(expanded("1", "1 1"), 0.0f, 0.0f, 0.0f);
-  ASSERT_TRUE(std::holds_alternative<PlotCurve>(still));
-  for (const ComplexValue x : std::get<PlotCurve>(still).abscissa) EXPECT_EQ(x.re, 0.0f);
+  ASSERT_TRUE(still.ok());
+  for (const ComplexValue x : still.value().abscissa) EXPECT_EQ(x.re, 0.0f);
 }
 
 TEST(ExpansionTheorem, ColumnInTheMessageIsCountedFromTheFirstEditableColumn) {
@@ -182,13 +182,13 @@ TEST(ExpansionTheorem, ColumnInTheMessageIsCountedFromTheFirstEditableColumn) {
   };
   for (const Case& c : cases) {
     const Outcome<Expansion> outcome = expand(c.f1, c.f2);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << c.f1 << " / " << c.f2;
-    const ProgramError& e = std::get<ProgramError>(outcome);
+    ASSERT_FALSE(outcome.ok()) << c.f1 << " / " << c.f2;
+    const ProgramError& e = outcome.error();
     EXPECT_EQ(e.line, c.line);
     EXPECT_EQ(e.column, c.column);
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column - 6));
   }
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(expand("1", "1 1  x")).message),
+  EXPECT_EQ(text::utf8(expand("1", "1 1  x").error().message),
             " kļūda 2.rindā  6.kolonā");
 }
 
@@ -207,15 +207,15 @@ TEST(ExpansionTheorem, FailuresGiveTheirMessages) {
   };
   for (const Case& c : cases) {
     const Outcome<Expansion> outcome = expand(c.f1, c.f2);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << c.f2;
-    EXPECT_EQ(text::utf8(std::get<ProgramError>(outcome).message), c.message) << c.f2;
+    ASSERT_FALSE(outcome.ok()) << c.f2;
+    EXPECT_EQ(text::utf8(outcome.error().message), c.message) << c.f2;
   }
   // Close but distinct roots are still expanded: 1/((p + 1)(p + 1.01)).
   EXPECT_EQ(expanded("1", "1.01 2.01 1").roots.size(), 2u);
   // A growing exponential beyond single precision over the time axis.
   const auto plot = expansion_curve(expanded("1", "-100 1"), 5.0f, 0.0f, 0.0f);
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(plot));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(plot).message), "  nekorekta operācija   exp ");
+  ASSERT_FALSE(plot.ok());
+  EXPECT_EQ(text::utf8(plot.error().message), "  nekorekta operācija   exp ");
 }
 
 }  // namespace

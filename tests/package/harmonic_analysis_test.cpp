@@ -19,9 +19,9 @@ std::vector<std::string> four_lines(std::string first, std::string second = "") 
 
 HarmonicAnalysis analysed(const std::vector<std::string>& lines) {
   Outcome<HarmonicAnalysis> outcome = analyse_harmonics(std::span<const std::string>(lines));
-  EXPECT_TRUE(std::holds_alternative<HarmonicAnalysis>(outcome))
-      << text::utf8(std::get<ProgramError>(outcome).message);
-  return std::holds_alternative<HarmonicAnalysis>(outcome) ? std::get<HarmonicAnalysis>(outcome)
+  EXPECT_TRUE(outcome.ok())
+      << text::utf8(outcome.error().message);
+  return outcome.ok() ? outcome.value()
                                                            : HarmonicAnalysis{};
 }
 
@@ -243,8 +243,8 @@ TEST(HarmonicAnalysis, ParseErrorsPointAtLineAndColumn) {
   };
   for (const Case& c : cases) {
     const auto outcome = analyse_harmonics(std::span<const std::string>(c.lines));
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << c.lines[0];
-    const ProgramError& e = std::get<ProgramError>(outcome);
+    ASSERT_FALSE(outcome.ok()) << c.lines[0];
+    const ProgramError& e = outcome.error();
     EXPECT_EQ(e.line, c.line) << c.lines[0];
     EXPECT_EQ(e.column, c.column) << c.lines[0];
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column));
@@ -258,14 +258,14 @@ TEST(HarmonicAnalysis, ParseErrorsPointAtLineAndColumn) {
 TEST(HarmonicAnalysis, NothingToAnalyseOrTooLargeIsAFailureMessage) {
   const std::vector<std::string> blank = {"", "   ", "", ""};
   const auto none = analyse_harmonics(std::span<const std::string>(blank));
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(none));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(none).message), "  nevar sadalīt harmonikās !");
-  EXPECT_FALSE(std::get<ProgramError>(none).has_position());
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(text::utf8(none.error().message), "  nevar sadalīt harmonikās !");
+  EXPECT_FALSE(none.error().has_position());
 
   const auto big = four_lines("3e38 3e38 3e38 3e38");
   const auto overflow = analyse_harmonics(std::span<const std::string>(big));
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(overflow));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(overflow).message), "  nekorekta operācija    +  ");
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_EQ(text::utf8(overflow.error().message), "  nekorekta operācija    +  ");
 }
 
 }  // namespace

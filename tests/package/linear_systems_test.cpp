@@ -20,15 +20,15 @@ std::vector<std::string> rows_of(const Report& report) {
 
 Outcome<std::vector<ComplexValue>> solve(const std::vector<std::string>& lines) {
   const Outcome<TypedSystem> system = parse_system(lines);
-  if (const auto* e = std::get_if<ProgramError>(&system)) return *e;
-  return solve_typed_system(std::get<TypedSystem>(system));
+  if (!system.ok()) return system.error();
+  return solve_typed_system(system.value());
 }
 
 std::vector<ComplexValue> solved(const std::vector<std::string>& lines) {
   Outcome<std::vector<ComplexValue>> outcome = solve(lines);
-  EXPECT_TRUE(std::holds_alternative<std::vector<ComplexValue>>(outcome)) << lines[0];
-  return std::holds_alternative<std::vector<ComplexValue>>(outcome)
-             ? std::get<std::vector<ComplexValue>>(outcome)
+  EXPECT_TRUE(outcome.ok()) << lines[0];
+  return outcome.ok()
+             ? outcome.value()
              : std::vector<ComplexValue>{};
 }
 
@@ -40,8 +40,8 @@ const std::vector<std::string> kHelpExample = {"2 3-j3 0 100-j50", "-j5 -20 3 0"
 
 TEST(LinearSystems, HelpTextExampleSolves) {
   const Outcome<TypedSystem> parsed = parse_system(kHelpExample);
-  ASSERT_TRUE(std::holds_alternative<TypedSystem>(parsed));
-  const TypedSystem& s = std::get<TypedSystem>(parsed);
+  ASSERT_TRUE(parsed.ok());
+  const TypedSystem& s = parsed.value();
   EXPECT_EQ(s.n, 3);
   // Column after column; a blank may stand inside "30<-150" no more than inside "-j5".
   EXPECT_EQ(s.a[numeric::matrix_index(1, 2, 3)], (ComplexValue{3.0f, -3.0f}));
@@ -124,10 +124,10 @@ TEST(LinearSystems, SingularSystemsGiveTheirMessage) {
   };
   for (const auto& lines : cases) {
     const auto outcome = solve(lines);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << lines[0];
-    EXPECT_EQ(text::utf8(std::get<ProgramError>(outcome).message),
+    ASSERT_FALSE(outcome.ok()) << lines[0];
+    EXPECT_EQ(text::utf8(outcome.error().message),
               "  vienādojumu sistēmai nav atrisinājuma !");
-    EXPECT_FALSE(std::get<ProgramError>(outcome).has_position());
+    EXPECT_FALSE(outcome.error().has_position());
   }
   // Widely scaled but regular: still solved.
   const auto scaled = solved({"1e6 0 2e6", "0 1e-3 3e-3"});
@@ -163,8 +163,8 @@ TEST(LinearSystems, ParseErrorsPointAtLineAndColumn) {
   };
   for (const Case& c : cases) {
     const auto outcome = parse_system(c.lines);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << c.lines.back();
-    const ProgramError& e = std::get<ProgramError>(outcome);
+    ASSERT_FALSE(outcome.ok()) << c.lines.back();
+    const ProgramError& e = outcome.error();
     EXPECT_EQ(e.line, c.line) << c.lines.back();
     EXPECT_EQ(e.column, c.column) << c.lines.back();
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column));
@@ -181,10 +181,9 @@ TEST(LinearSystems, ParseErrorsPointAtLineAndColumn) {
 
 TEST(LinearSystems, CountOutsideTheBufferIsRefused) {
   const auto none = parse_system(std::vector<std::string>{});
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(none));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(none).message), "  skaitam jābūt no 1 līdz 20 !");
-  EXPECT_TRUE(
-      std::holds_alternative<ProgramError>(parse_system(std::vector<std::string>(21, "1 1"))));
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(text::utf8(none.error().message), "  skaitam jābūt no 1 līdz 20 !");
+  EXPECT_FALSE(parse_system(std::vector<std::string>(21, "1 1")).ok());
 }
 
 }  // namespace

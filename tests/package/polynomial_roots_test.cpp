@@ -20,9 +20,9 @@ std::vector<std::string> rows_of(const Report& report) {
 
 std::vector<double> parsed(std::string_view line) {
   auto outcome = parse_coefficients(line);
-  EXPECT_TRUE(std::holds_alternative<std::vector<double>>(outcome)) << line;
-  return std::holds_alternative<std::vector<double>>(outcome)
-             ? std::get<std::vector<double>>(outcome)
+  EXPECT_TRUE(outcome.ok()) << line;
+  return outcome.ok()
+             ? outcome.value()
              : std::vector<double>{};
 }
 
@@ -30,15 +30,15 @@ TEST(PolynomialRoots, QuadraticFromTheFreeTermUpwards) {
   const std::vector<double> c = parsed("2 -3 1");
   EXPECT_EQ(c, (std::vector<double>{2.0, -3.0, 1.0}));
   const auto outcome = polynomial_roots(c);
-  ASSERT_TRUE(std::holds_alternative<std::vector<ComplexValue>>(outcome));
-  auto roots = std::get<std::vector<ComplexValue>>(outcome);
+  ASSERT_TRUE(outcome.ok());
+  auto roots = outcome.value();
   ASSERT_EQ(roots.size(), 2u);
   std::sort(roots.begin(), roots.end(), [](auto x, auto y) { return x.re < y.re; });
   EXPECT_NEAR(roots[0].re, 1.0f, 1e-6);
   EXPECT_NEAR(roots[1].re, 2.0f, 1e-6);
   EXPECT_EQ(roots[0].im, 0.0f);
 
-  const Report report = roots_report("2 -3 1", std::get<std::vector<ComplexValue>>(outcome), 4);
+  const Report report = roots_report("2 -3 1", outcome.value(), 4);
   const auto rows = rows_of(report);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "   2-ās pakāpes polinoma koefficienti un tā saknes");
@@ -54,15 +54,15 @@ TEST(PolynomialRoots, BlanksBetweenCoefficientsDoNotMatter) {
 
 TEST(PolynomialRoots, ComplexRootsEndTheirRowsWithThePolarPart) {
   const auto outcome = polynomial_roots(parsed("1 0 1"));
-  ASSERT_TRUE(std::holds_alternative<std::vector<ComplexValue>>(outcome));
-  const auto& roots = std::get<std::vector<ComplexValue>>(outcome);
+  ASSERT_TRUE(outcome.ok());
+  const auto& roots = outcome.value();
   const auto rows = rows_of(roots_report("1 0 1", roots, 4));
   // +-j1 are "imaginary only" in mode 7, short; 1 + j1 is not.
   EXPECT_EQ(rows.back(), " p1=+j1.000 p2=-j1.000");
   const auto pair = polynomial_roots(parsed("2 -2 1"));  // roots 1 +- j1
-  ASSERT_TRUE(std::holds_alternative<std::vector<ComplexValue>>(pair));
+  ASSERT_TRUE(pair.ok());
   const auto pair_rows =
-      rows_of(roots_report("2 -2 1", std::get<std::vector<ComplexValue>>(pair), 4));
+      rows_of(roots_report("2 -2 1", pair.value(), 4));
   ASSERT_EQ(pair_rows.size(), 4u);
   EXPECT_EQ(pair_rows[2], " p1=1.000 +j1.000 = 1.414 < 45.00");
   EXPECT_EQ(pair_rows[3], " p2=1.000 -j1.000 = 1.414 < -45.00");
@@ -70,8 +70,8 @@ TEST(PolynomialRoots, ComplexRootsEndTheirRowsWithThePolarPart) {
 
 TEST(PolynomialRoots, ZeroHighestCoefficientsAreDroppedFirst) {
   const auto outcome = polynomial_roots(parsed("1 2 0 0"));  // 1 + 2p
-  ASSERT_TRUE(std::holds_alternative<std::vector<ComplexValue>>(outcome));
-  const auto& roots = std::get<std::vector<ComplexValue>>(outcome);
+  ASSERT_TRUE(outcome.ok());
+  const auto& roots = outcome.value();
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_EQ(roots[0].re, -0.5f);
   EXPECT_EQ(rows_of(roots_report("1 2 0 0", roots, 4))[0],
@@ -81,9 +81,9 @@ TEST(PolynomialRoots, ZeroHighestCoefficientsAreDroppedFirst) {
 TEST(PolynomialRoots, DegreesTheRootFinderRefusesGiveItsMessage) {
   for (const char* line : {"5", "0 0 0", "0", "1 0"}) {
     const auto outcome = polynomial_roots(parsed(line));
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << line;
-    EXPECT_EQ(text::utf8(std::get<ProgramError>(outcome).message), "  nevar dabūt saknes !");
-    EXPECT_FALSE(std::get<ProgramError>(outcome).has_position());
+    ASSERT_FALSE(outcome.ok()) << line;
+    EXPECT_EQ(text::utf8(outcome.error().message), "  nevar dabūt saknes !");
+    EXPECT_FALSE(outcome.error().has_position());
   }
 }
 
@@ -103,8 +103,8 @@ TEST(PolynomialRoots, ParseErrorsPointAtTheColumn) {
   };
   for (const Case& c : cases) {
     const auto outcome = parse_coefficients(c.line);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << c.line;
-    const ProgramError& e = std::get<ProgramError>(outcome);
+    ASSERT_FALSE(outcome.ok()) << c.line;
+    const ProgramError& e = outcome.error();
     EXPECT_EQ(e.line, 1) << c.line;
     EXPECT_EQ(e.column, c.column) << c.line;
     EXPECT_EQ(e.message, bad_number_text(1, c.column));
@@ -121,8 +121,8 @@ TEST(PolynomialRoots, RootsPutBackGiveSmallResiduals) {
   };
   for (const auto& c : cases) {
     const auto outcome = polynomial_roots(c);
-    ASSERT_TRUE(std::holds_alternative<std::vector<ComplexValue>>(outcome));
-    const auto& roots = std::get<std::vector<ComplexValue>>(outcome);
+    ASSERT_TRUE(outcome.ok());
+    const auto& roots = outcome.value();
     ASSERT_EQ(roots.size(), c.size() - 1);
     for (const ComplexValue r : roots) {
       const std::complex<double> z(r.re, r.im);

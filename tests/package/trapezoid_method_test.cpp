@@ -11,16 +11,16 @@ namespace {
 
 std::vector<Trapezoid> parsed(const std::vector<std::string>& lines) {
   auto outcome = parse_trapezoids(lines);
-  EXPECT_TRUE(std::holds_alternative<std::vector<Trapezoid>>(outcome));
-  return std::holds_alternative<std::vector<Trapezoid>>(outcome)
-             ? std::get<std::vector<Trapezoid>>(outcome)
+  EXPECT_TRUE(outcome.ok());
+  return outcome.ok()
+             ? outcome.value()
              : std::vector<Trapezoid>{};
 }
 
 TimeFunction points_of(const std::vector<Trapezoid>& trapezoids, float tmax) {
   auto outcome = trapezoid_points(trapezoids, tmax);
-  EXPECT_TRUE(std::holds_alternative<TimeFunction>(outcome));
-  return std::holds_alternative<TimeFunction>(outcome) ? std::get<TimeFunction>(outcome)
+  EXPECT_TRUE(outcome.ok());
+  return outcome.ok() ? outcome.value()
                                                        : TimeFunction{};
 }
 
@@ -124,8 +124,8 @@ TEST(TrapezoidMethod, ParseErrorsPointAtLineAndColumn) {
   };
   for (const Case& c : cases) {
     const auto outcome = parse_trapezoids(c.lines);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(outcome)) << c.lines.back();
-    const ProgramError& e = std::get<ProgramError>(outcome);
+    ASSERT_FALSE(outcome.ok()) << c.lines.back();
+    const ProgramError& e = outcome.error();
     EXPECT_EQ(e.line, c.line) << c.lines.back();
     EXPECT_EQ(e.column, c.column) << c.lines.back();
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column));
@@ -136,16 +136,15 @@ TEST(TrapezoidMethod, ParseErrorsPointAtLineAndColumn) {
 
 TEST(TrapezoidMethod, CountOutsideTheBufferAndOverflowAreRefused) {
   const auto none = parse_trapezoids(std::vector<std::string>{});
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(none));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(none).message), "  skaitam jābūt no 1 līdz 20 !");
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(text::utf8(none.error().message), "  skaitam jābūt no 1 līdz 20 !");
   const auto many = parse_trapezoids(std::vector<std::string>(21, "1 1 1"));
-  EXPECT_TRUE(std::holds_alternative<ProgramError>(many));
-  EXPECT_TRUE(std::holds_alternative<std::vector<Trapezoid>>(
-      parse_trapezoids(std::vector<std::string>(20, "1 1 1"))));
+  EXPECT_FALSE(many.ok());
+  EXPECT_TRUE(parse_trapezoids(std::vector<std::string>(20, "1 1 1")).ok());
 
   const auto overflow = trapezoid_points(parsed({"3e38 3e38 1"}), 1.0f);
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(overflow));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(overflow).message), "  nekorekta operācija    *  ");
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_EQ(text::utf8(overflow.error().message), "  nekorekta operācija    *  ");
 }
 
 }  // namespace

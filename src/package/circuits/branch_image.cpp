@@ -36,9 +36,9 @@ Outcome<Polynomial> build_numerator(const TransientCircuit& circuit, const Chara
 Outcome<BranchImage> branch_image(const TransientCircuit& circuit, const Characteristic& ch,
                                   const LoopRightHandSides& rhs, int kc, CancellationOrder order) {
   Outcome<Polynomial> numerator = build_numerator(circuit, ch, rhs, kc);
-  if (auto* e = std::get_if<ProgramError>(&numerator)) return *e;
+  if (!numerator.ok()) return numerator.error();
   BranchImage image;
-  image.f1 = std::get<Polynomial>(numerator);
+  image.f1 = numerator.value();
   Polynomial delta = ch.delta;
   Polynomial d = rhs.common;
   if (order == CancellationOrder::kTransient) {

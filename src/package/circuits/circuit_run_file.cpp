@@ -207,7 +207,7 @@ std::variant<SteadyInput, RunFileFailure> read_steady_input(const RunFile& input
     const Setting* s = settings.find(kSteadyNames[i]);
     count_lines[i] = count_form_line(kSteadyFormLabels[i], s != nullptr ? text::cp(s->value) : "");
   }
-  return SteadyInput{counts, count_lines, circuit_lines, std::get<SteadyCircuit>(circuit), input};
+  return SteadyInput{counts, count_lines, circuit_lines, circuit.value(), input};
 }
 
 }  // namespace
@@ -226,10 +226,10 @@ RunFileResult run_steady_file(const RunFile& file, int digits) {
   if (!state.ok()) return failure(data_file_line(input, state.error()), message_of(state.error()));
 
   SteadyListing listing =
-      steady_state_listing(count_lines, circuit_lines, std::get<SteadyState>(state),
+      steady_state_listing(count_lines, circuit_lines, state.value(),
                            counts.branches, counts.sources, digits);
-  if (std::get<SteadyState>(state).two_terminal == TwoTerminal::kComputed) {
-    Outcome<PlotCurve> curve = load_current_curve(std::get<SteadyState>(state));
+  if (state.value().two_terminal == TwoTerminal::kComputed) {
+    Outcome<PlotCurve> curve = load_current_curve(state.value());
     if (curve.ok()) listing.report.add_plot(std::move(curve.value()));
   }
   return std::move(listing.report);

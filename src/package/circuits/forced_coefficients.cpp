@@ -19,8 +19,8 @@ Outcome<ForcedResult> forced_coefficients(const Polynomial& f1, const Polynomial
   trim_zeros(result.d);
   if (result.d.count() <= 1) return result;
   Outcome<Expansion> expansion = expansion_at_roots(result.f1, result.d, &result.delta);
-  if (auto* e = std::get_if<ProgramError>(&expansion)) return *e;
-  result.expansion = std::move(std::get<Expansion>(expansion));
+  if (!expansion.ok()) return expansion.error();
+  result.expansion = std::move(expansion.value());
   return result;
 }
 

@@ -82,8 +82,8 @@ Outcome<TimeFunction> inverse_transform(const Polynomial& f1, const Polynomial& 
     result.f2 = divided_by_p(result.f2);
   }
   Outcome<Expansion> expansion = expansion_at_roots(result.f1, result.f2, nullptr);
-  if (auto* e = std::get_if<ProgramError>(&expansion)) return *e;
-  result.expansion = std::move(std::get<Expansion>(expansion));
+  if (!expansion.ok()) return expansion.error();
+  result.expansion = std::move(expansion.value());
   return result;
 }
 

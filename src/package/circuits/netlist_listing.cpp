@@ -134,7 +134,7 @@ Outcome<Report> netlist_listing(const Netlist& netlist, const NetlistSolution& s
         out.value(" Iīs=", state.short_circuit);
         out.end_section();
         Outcome<PlotCurve> curve = load_current_curve(state);
-        if (auto* c = std::get_if<PlotCurve>(&curve)) out.report().add_plot(std::move(*c));
+        if (curve.ok()) out.report().add_plot(std::move(curve.value()));
       }
     }
   }

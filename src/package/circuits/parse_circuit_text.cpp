@@ -93,14 +93,14 @@ Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines,
   for (int k = 1; k <= counts.branches; ++k) {
     const std::string_view line = line_at(k);
     Outcome<Ends> ends = read_ends(line, k, highest);
-    if (auto* e = std::get_if<ProgramError>(&ends)) return *e;
+    if (!ends.ok()) return ends.error();
     SteadyBranch& branch = circuit.branches[static_cast<std::size_t>(k - 1)];
-    branch.from = std::get<Ends>(ends).from;
-    branch.to = std::get<Ends>(ends).to;
-    Outcome<ReadZ> z = read_impedance(line, k, std::get<Ends>(ends).next);
-    if (auto* e = std::get_if<ProgramError>(&z)) return *e;
-    branch.z = std::get<ReadZ>(z).value;
-    const int emf_column = skip_blanks(line, std::get<ReadZ>(z).next);
+    branch.from = ends.value().from;
+    branch.to = ends.value().to;
+    Outcome<ReadZ> z = read_impedance(line, k, ends.value().next);
+    if (!z.ok()) return z.error();
+    branch.z = z.value().value;
+    const int emf_column = skip_blanks(line, z.value().next);
     if (emf_column <= static_cast<int>(line.size())) {
       const std::string_view expression = line.substr(static_cast<std::size_t>(emf_column - 1));
       int position = emf_column;
@@ -121,15 +121,15 @@ Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines,
     const int k = counts.branches + m;
     const std::string_view line = line_at(k);
     Outcome<Ends> ends = read_ends(line, k, highest);
-    if (auto* e = std::get_if<ProgramError>(&ends)) return *e;
+    if (!ends.ok()) return ends.error();
     CurrentSource& source = circuit.sources[static_cast<std::size_t>(m - 1)];
-    source.from = std::get<Ends>(ends).from;
-    source.to = std::get<Ends>(ends).to;
-    const Token token = next_token(line, std::get<Ends>(ends).next);
+    source.from = ends.value().from;
+    source.to = ends.value().to;
+    const Token token = next_token(line, ends.value().next);
     if (token.found()) {
       Outcome<ComplexValue> j = read_last_value(line, k, token);
-      if (auto* e = std::get_if<ProgramError>(&j)) return *e;
-      source.j = std::get<ComplexValue>(j);
+      if (!j.ok()) return j.error();
+      source.j = j.value();
     }
   }
   return circuit;

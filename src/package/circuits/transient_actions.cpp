@@ -105,8 +105,8 @@ Outcome<PlotCurve> sample(const CurveTerms& terms, std::string_view label_utf8, 
 // Adds a sampled curve or hands back its failure.
 template <typename Curves>
 std::optional<ProgramError> append(Curves& curves, Outcome<PlotCurve> curve) {
-  if (auto* e = std::get_if<ProgramError>(&curve)) return *e;
-  curves.push_back(std::move(std::get<PlotCurve>(curve)));
+  if (!curve.ok()) return curve.error();
+  curves.push_back(std::move(curve.value()));
   return std::nullopt;
 }
 
@@ -135,16 +135,16 @@ Outcome<TransientResult> branch_current(const TransientCircuit& circuit, const C
   const std::span<const SourceImage> images(sources.sources.data(),
                                             static_cast<std::size_t>(sources.count));
   Outcome<LoopRightHandSides> rhs = build_right_hand_sides(circuit, ch, images);
-  if (auto* e = std::get_if<ProgramError>(&rhs)) return *e;
+  if (!rhs.ok()) return rhs.error();
   Outcome<BranchImage> image =
-      branch_image(circuit, ch, std::get<LoopRightHandSides>(rhs), kc, order);
-  if (auto* e = std::get_if<ProgramError>(&image)) return *e;
+      branch_image(circuit, ch, rhs.value(), kc, order);
+  if (!image.ok()) return image.error();
   TransientResult result;
   result.kc = kc;
-  result.image = std::get<BranchImage>(image);
+  result.image = image.value();
   Outcome<TimeFunction> time = inverse_transform(result.image.f1, result.image.f2);
-  if (auto* e = std::get_if<ProgramError>(&time)) return *e;
-  result.time = std::move(std::get<TimeFunction>(time));
+  if (!time.ok()) return time.error();
+  result.time = std::move(time.value());
   double i0 = 0.0;
   double di0 = 0.0;
   const Expansion& e = result.time.expansion;
@@ -194,14 +194,14 @@ Outcome<std::vector<PlotCurve>> source_curves(const SourcesInput& sources, TimeA
   const std::span<const SourceImage> images(sources.sources.data(),
                                             static_cast<std::size_t>(sources.count));
   Outcome<CombinedSources> combined = combine_sources(images);
-  if (auto* e = std::get_if<ProgramError>(&combined)) return *e;
+  if (!combined.ok()) return combined.error();
   std::vector<PlotCurve> curves;
-  const CombinedSources& c = std::get<CombinedSources>(combined);
+  const CombinedSources& c = combined.value();
   for (int i = 0; i < c.count; ++i) {
     const SourceImage& source = c.branches[static_cast<std::size_t>(i)];
     Outcome<TimeFunction> time = inverse_transform(source.numerator, source.denominator);
-    if (auto* e = std::get_if<ProgramError>(&time)) return *e;
-    const CurveTerms terms = exponentials(std::get<TimeFunction>(time).expansion);
+    if (!time.ok()) return time.error();
+    const CurveTerms terms = exponentials(time.value().expansion);
     if (auto failed = append(curves, sample(terms, " e" + index_text(source.branch) + "(t)", axis,
                                             TimeSteps::kComputed))) {
       return *failed;
@@ -223,8 +223,8 @@ Outcome<std::vector<CarriedValue>> carry_over(const TransientCircuit& circuit,
     if (condition.branch != computed_branch) {
       Outcome<TransientResult> current =
           branch_current(circuit, ch, sources, condition.branch, CancellationOrder::kCarryOver);
-      if (auto* e = std::get_if<ProgramError>(&current)) return *e;
-      result = std::move(std::get<TransientResult>(current));
+      if (!current.ok()) return current.error();
+      result = std::move(current.value());
       computed_branch = condition.branch;
     }
     const TransientBranch& branch = circuit.branch(condition.branch);
@@ -257,11 +257,11 @@ Outcome<ForcedResult> forced_mode(const TransientCircuit& circuit, const Charact
   const std::span<const SourceImage> images(sources.sources.data(),
                                             static_cast<std::size_t>(sources.count));
   Outcome<LoopRightHandSides> rhs = build_right_hand_sides(circuit, ch, images);
-  if (auto* e = std::get_if<ProgramError>(&rhs)) return *e;
-  const LoopRightHandSides& r = std::get<LoopRightHandSides>(rhs);
+  if (!rhs.ok()) return rhs.error();
+  const LoopRightHandSides& r = rhs.value();
   Outcome<Polynomial> f1 = build_numerator(circuit, ch, r, kc);
-  if (auto* e = std::get_if<ProgramError>(&f1)) return *e;
-  return forced_coefficients(std::get<Polynomial>(f1), r.common, ch.delta);
+  if (!f1.ok()) return f1.error();
+  return forced_coefficients(f1.value(), r.common, ch.delta);
 }
 
 Outcome<std::vector<PlotCurve>> forced_curves(const TransientCircuit& circuit, int kc,

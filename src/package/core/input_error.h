@@ -25,21 +25,26 @@ struct ProgramError {
 // What a parser or computation gives back: its result or the error exit's
 // message. Both convert to it implicitly, so `return value;` and
 // `return error;` both work, and an error passes up with
-// `if (!r.ok()) return r.error();`.
+// `if (!r.ok()) return r.error();`. The variant underneath is private: ok(),
+// value() and error() are the only way to look inside.
 template <typename T>
-class Outcome : public std::variant<T, ProgramError> {
+class Outcome : private std::variant<T, ProgramError> {
   using Base = std::variant<T, ProgramError>;
 
  public:
   using Base::Base;
 
-  bool ok() const { return this->index() == 0; }
+  bool ok() const { return base().index() == 0; }
   // The result; only when ok().
-  T& value() & { return *std::get_if<0>(this); }
-  const T& value() const& { return *std::get_if<0>(this); }
-  T&& value() && { return std::move(*std::get_if<0>(this)); }
+  T& value() & { return *std::get_if<0>(&base()); }
+  const T& value() const& { return *std::get_if<0>(&base()); }
+  T&& value() && { return std::move(*std::get_if<0>(&base())); }
   // The error exit's message; only when !ok().
-  const ProgramError& error() const { return *std::get_if<1>(this); }
+  const ProgramError& error() const { return *std::get_if<1>(&base()); }
+
+ private:
+  Base& base() { return *this; }
+  const Base& base() const { return *this; }
 };
 
 // " kļūda" + line right-aligned in 2 + ".rindā " + column right-aligned in 2 +

@@ -77,9 +77,9 @@ Outcome<std::vector<expr::ComplexValue>> polynomial_roots(std::span<const double
 
 Outcome<Expansion> expansion_coefficients(const ImageCoefficients& image) {
   Outcome<std::vector<ComplexValue>> found = polynomial_roots(image.denominator);
-  if (auto* error = std::get_if<ProgramError>(&found)) return *error;
+  if (!found.ok()) return found.error();
   Expansion result;
-  result.roots = std::move(std::get<std::vector<ComplexValue>>(found));
+  result.roots = std::move(found.value());
 
   const std::span<const double> a = image.numerator;
   const std::span<const double> b = numeric::trim_highest_zeros(image.denominator);

@@ -258,8 +258,8 @@ TEST_P(BranchLinesAndNetlist, GiveTheSameNumbers) {
   ASSERT_TRUE(std::holds_alternative<SteadyCircuit>(circuit)) << std::get<RunFileFailure>(circuit).message;
   const SteadyCircuit& c = std::get<SteadyCircuit>(circuit);
   Outcome<SteadyState> branch_state = solve_steady_state(c);
-  ASSERT_TRUE(std::holds_alternative<SteadyState>(branch_state));
-  const SteadyState& b = std::get<SteadyState>(branch_state);
+  ASSERT_TRUE(branch_state.ok());
+  const SteadyState& b = branch_state.value();
 
   const std::string written = netlist_from_branch_lines(c);
   const Netlist netlist = read(written);

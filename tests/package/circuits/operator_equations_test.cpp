@@ -36,14 +36,15 @@ struct Built {
 
 Built build(const std::vector<std::string>& data, int nodes) {
   Outcome<TransientCircuit> parsed = parse(data, nodes);
-  EXPECT_TRUE(std::holds_alternative<TransientCircuit>(parsed));
-  Built b{std::get<TransientCircuit>(parsed), {}};
+  EXPECT_TRUE(parsed.ok());
+  Built b{parsed.value(), {}};
   Outcome<Characteristic> ch = build_characteristic(b.circuit);
-  if (auto* e = std::get_if<ProgramError>(&ch)) {
-    ADD_FAILURE() << text::utf8(e->message);
+  if (!ch.ok()) {
+    const ProgramError& e = ch.error();
+    ADD_FAILURE() << text::utf8(e.message);
     return b;
   }
-  b.ch = std::get<Characteristic>(ch);
+  b.ch = ch.value();
   return b;
 }
 
@@ -101,20 +102,20 @@ TEST(OperatorEquations, BranchLineErrors) {
   };
   for (const Case& c : cases) {
     Outcome<TransientCircuit> parsed = parse(c.data, c.nodes);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(parsed)) << c.data.back();
-    const ProgramError& e = std::get<ProgramError>(parsed);
+    ASSERT_FALSE(parsed.ok()) << c.data.back();
+    const ProgramError& e = parsed.error();
     EXPECT_EQ(e.line, c.line) << c.data.back();
     EXPECT_EQ(e.column, c.column) << c.data.back();
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column - 9)) << c.data.back();
   }
   // A sign ends a number and starts the next: R = 10, L = -5.
   const Outcome<TransientCircuit> signed_values = parse({"0 1 10-5"}, 2);
-  ASSERT_TRUE(std::holds_alternative<TransientCircuit>(signed_values));
-  EXPECT_EQ(std::get<TransientCircuit>(signed_values).branch(1).r, 10.0f);
-  EXPECT_EQ(std::get<TransientCircuit>(signed_values).branch(1).l, -5.0f);
-  EXPECT_TRUE(std::holds_alternative<ProgramError>(parse({"0 1 1"}, 10)));  // nine nodes at most
+  ASSERT_TRUE(signed_values.ok());
+  EXPECT_EQ(signed_values.value().branch(1).r, 10.0f);
+  EXPECT_EQ(signed_values.value().branch(1).l, -5.0f);
+  EXPECT_FALSE(parse({"0 1 1"}, 10).ok());  // nine nodes at most
   const std::vector<std::string> ten(10, "0 1 1");
-  EXPECT_TRUE(std::holds_alternative<ProgramError>(parse(ten, 2)));  // nine branches at most
+  EXPECT_FALSE(parse(ten, 2).ok());  // nine branches at most
 }
 
 TEST(OperatorEquations, CircuitsTheLoopConstructionRefuses) {
@@ -129,10 +130,10 @@ TEST(OperatorEquations, CircuitsTheLoopConstructionRefuses) {
   };
   for (const Case& c : cases) {
     Outcome<TransientCircuit> parsed = parse(c.data, c.nodes);
-    ASSERT_TRUE(std::holds_alternative<TransientCircuit>(parsed));
-    Outcome<Characteristic> ch = build_characteristic(std::get<TransientCircuit>(parsed));
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(ch)) << c.message;
-    EXPECT_EQ(text::utf8(std::get<ProgramError>(ch).message), c.message);
+    ASSERT_TRUE(parsed.ok());
+    Outcome<Characteristic> ch = build_characteristic(parsed.value());
+    ASSERT_FALSE(ch.ok()) << c.message;
+    EXPECT_EQ(text::utf8(ch.error().message), c.message);
   }
 }
 
@@ -151,27 +152,27 @@ TEST(OperatorEquations, TheTwoNodeRcExample) {
 
   const SourceImage source = dc_image(1, 1.0f);
   Outcome<LoopRightHandSides> rhs = build_right_hand_sides(b.circuit, b.ch, std::span(&source, 1));
-  ASSERT_TRUE(std::holds_alternative<LoopRightHandSides>(rhs));
-  const LoopRightHandSides& r = std::get<LoopRightHandSides>(rhs);
+  ASSERT_TRUE(rhs.ok());
+  const LoopRightHandSides& r = rhs.value();
   EXPECT_EQ(coefficients_of(r.numerator[0]), (std::vector<double>{0, 1}));  // p · 1
   EXPECT_EQ(coefficients_of(r.denominator[0]), (std::vector<double>{0, 1}));
   EXPECT_TRUE(r.flag[0]);
   EXPECT_EQ(coefficients_of(r.common), (std::vector<double>{0, 1}));  // one flagged loop: D = p
 
   Outcome<Polynomial> f1 = build_numerator(b.circuit, b.ch, r, 1);
-  ASSERT_TRUE(std::holds_alternative<Polynomial>(f1));
-  EXPECT_EQ(coefficients_of(std::get<Polynomial>(f1)), (std::vector<double>{0, 1}));
+  ASSERT_TRUE(f1.ok());
+  EXPECT_EQ(coefficients_of(f1.value()), (std::vector<double>{0, 1}));
 
   Outcome<BranchImage> image = branch_image(b.circuit, b.ch, r, 1, CancellationOrder::kTransient);
-  ASSERT_TRUE(std::holds_alternative<BranchImage>(image));
+  ASSERT_TRUE(image.ok());
   // 1/(1 + p) once p is cancelled.
-  EXPECT_EQ(coefficients_of(std::get<BranchImage>(image).f1), (std::vector<double>{1}));
-  EXPECT_EQ(coefficients_of(std::get<BranchImage>(image).f2), (std::vector<double>{1, 1}));
+  EXPECT_EQ(coefficients_of(image.value().f1), (std::vector<double>{1}));
+  EXPECT_EQ(coefficients_of(image.value().f2), (std::vector<double>{1, 1}));
 
   Outcome<TimeFunction> time =
-      inverse_transform(std::get<BranchImage>(image).f1, std::get<BranchImage>(image).f2);
-  ASSERT_TRUE(std::holds_alternative<TimeFunction>(time));
-  const Expansion& e = std::get<TimeFunction>(time).expansion;
+      inverse_transform(image.value().f1, image.value().f2);
+  ASSERT_TRUE(time.ok());
+  const Expansion& e = time.value().expansion;
   ASSERT_EQ(e.roots.size(), 1u);
   EXPECT_EQ(e.roots[0].re, -1.0f);
   EXPECT_EQ(e.roots[0].im, 0.0f);
@@ -180,10 +181,10 @@ TEST(OperatorEquations, TheTwoNodeRcExample) {
 
   // The forced mode: D = p cancels against F1 = p and nothing is left.
   Outcome<ForcedResult> forced =
-      forced_coefficients(std::get<Polynomial>(f1), r.common, b.ch.delta);
-  ASSERT_TRUE(std::holds_alternative<ForcedResult>(forced));
-  EXPECT_EQ(std::get<ForcedResult>(forced).d.degree(), 0);
-  EXPECT_TRUE(std::get<ForcedResult>(forced).expansion.roots.empty());
+      forced_coefficients(f1.value(), r.common, b.ch.delta);
+  ASSERT_TRUE(forced.ok());
+  EXPECT_EQ(forced.value().d.degree(), 0);
+  EXPECT_TRUE(forced.value().expansion.roots.empty());
 }
 
 TEST(OperatorEquations, LoopsWithTheSameDenominatorShareIt) {
@@ -193,19 +194,19 @@ TEST(OperatorEquations, LoopsWithTheSameDenominatorShareIt) {
   ASSERT_EQ(b.ch.loops, 2);
   const SourceImage sources[] = {dc_image(2, 4.0f), dc_image(3, 6.0f)};
   Outcome<LoopRightHandSides> rhs = build_right_hand_sides(b.circuit, b.ch, sources);
-  ASSERT_TRUE(std::holds_alternative<LoopRightHandSides>(rhs));
-  const LoopRightHandSides& r = std::get<LoopRightHandSides>(rhs);
+  ASSERT_TRUE(rhs.ok());
+  const LoopRightHandSides& r = rhs.value();
   EXPECT_EQ(coefficients_of(r.common), (std::vector<double>{0, 1}));
   EXPECT_EQ(coefficients_of(r.denominator[0]), (std::vector<double>{1}));
   EXPECT_EQ(coefficients_of(r.denominator[1]), (std::vector<double>{1}));
   // The circuit is resistive: branch 1 carries a constant current from t = 0,
   // the image's only pole is p = 0.
   Outcome<BranchImage> image = branch_image(b.circuit, b.ch, r, 1, CancellationOrder::kTransient);
-  ASSERT_TRUE(std::holds_alternative<BranchImage>(image));
+  ASSERT_TRUE(image.ok());
   Outcome<TimeFunction> time =
-      inverse_transform(std::get<BranchImage>(image).f1, std::get<BranchImage>(image).f2);
-  ASSERT_TRUE(std::holds_alternative<TimeFunction>(time));
-  const Expansion& e = std::get<TimeFunction>(time).expansion;
+      inverse_transform(image.value().f1, image.value().f2);
+  ASSERT_TRUE(time.ok());
+  const Expansion& e = time.value().expansion;
   ASSERT_EQ(e.roots.size(), 1u);
   EXPECT_EQ(e.roots[0].re, 0.0f);
   // By the node law at node 1, with the EMFs acting towards node 0:
@@ -223,24 +224,24 @@ TEST(OperatorEquations, SourcePolesAppearOnceInTheCommonDenominator) {
   const SourceImage sources[] = {sinusoid_image(1, 10.0f, 0.5f, 0.0f, 0.0f),
                                  SourceImage{3, Polynomial{1.0}, Polynomial{3.0, 1.0}}};
   Outcome<LoopRightHandSides> rhs = build_right_hand_sides(b.circuit, b.ch, sources);
-  ASSERT_TRUE(std::holds_alternative<LoopRightHandSides>(rhs));
-  const LoopRightHandSides& r = std::get<LoopRightHandSides>(rhs);
+  ASSERT_TRUE(rhs.ok());
+  const LoopRightHandSides& r = rhs.value();
   EXPECT_EQ(r.common.degree(), 3);
   const double omega = 2.0 * std::acos(-1.0) / static_cast<double>(0.5f);
   for (int kc = 1; kc <= 3; ++kc) {
     Outcome<BranchImage> image =
         branch_image(b.circuit, b.ch, r, kc, CancellationOrder::kTransient);
-    ASSERT_TRUE(std::holds_alternative<BranchImage>(image));
+    ASSERT_TRUE(image.ok());
     Outcome<TimeFunction> time =
-        inverse_transform(std::get<BranchImage>(image).f1, std::get<BranchImage>(image).f2);
-    EXPECT_TRUE(std::holds_alternative<TimeFunction>(time)) << "branch " << kc;
+        inverse_transform(image.value().f1, image.value().f2);
+    EXPECT_TRUE(time.ok()) << "branch " << kc;
     Outcome<Polynomial> f1 = build_numerator(b.circuit, b.ch, r, kc);
-    ASSERT_TRUE(std::holds_alternative<Polynomial>(f1));
+    ASSERT_TRUE(f1.ok());
     Outcome<ForcedResult> forced =
-        forced_coefficients(std::get<Polynomial>(f1), r.common, b.ch.delta);
-    ASSERT_TRUE(std::holds_alternative<ForcedResult>(forced)) << "branch " << kc;
+        forced_coefficients(f1.value(), r.common, b.ch.delta);
+    ASSERT_TRUE(forced.ok()) << "branch " << kc;
     // The forced component has the source poles ±jω and -3, once each.
-    const Expansion& e = std::get<ForcedResult>(forced).expansion;
+    const Expansion& e = forced.value().expansion;
     ASSERT_EQ(e.roots.size(), 3u) << "branch " << kc;
     for (const expr::ComplexValue root : e.roots) {
       const double size = std::abs(Complex(root.re, root.im));
@@ -284,8 +285,8 @@ TEST(OperatorEquations, InverseTransformCases) {
   };
   for (const Case& c : cases) {
     Outcome<TimeFunction> time = inverse_transform(c.f1, c.f2);
-    ASSERT_TRUE(std::holds_alternative<TimeFunction>(time));
-    const Expansion& e = std::get<TimeFunction>(time).expansion;
+    ASSERT_TRUE(time.ok());
+    const Expansion& e = time.value().expansion;
     ASSERT_EQ(e.roots.size(), c.roots.size());
     for (std::size_t k = 0; k < c.roots.size(); ++k) {
       // The root finder may deliver a pair in either order.
@@ -300,8 +301,8 @@ TEST(OperatorEquations, InverseTransformCases) {
   }
   // (1 + p)² has a repeated root.
   Outcome<TimeFunction> repeated = inverse_transform(Polynomial{1.0}, Polynomial{1.0, 2.0, 1.0});
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(repeated));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(repeated).message),
+  ASSERT_FALSE(repeated.ok());
+  EXPECT_EQ(text::utf8(repeated.error().message),
             "  saucējam ir vairākkārtēja sakne !");
 }
 
@@ -429,16 +430,16 @@ TEST(OperatorEquations, ImagesAgreeWithNodeAnalysisOnGeneratedCircuits) {
         br.initial.set(1, static_cast<double>(br.l) * (2.0 * unit(rng) - 1.0));
     }
     Outcome<LoopRightHandSides> rhs = build_right_hand_sides(b.circuit, b.ch, sources);
-    ASSERT_TRUE(std::holds_alternative<LoopRightHandSides>(rhs));
+    ASSERT_TRUE(rhs.ok());
     for (const Complex p : {Complex(0.37, 1.3), Complex(-0.21, 2.9), Complex(1.7, -0.4)}) {
       const std::vector<Complex> expected = node_analysis(b.circuit, sources, p);
       for (int kc = 1; kc <= nb; ++kc) {
         for (const CancellationOrder order :
              {CancellationOrder::kTransient, CancellationOrder::kCarryOver}) {
           Outcome<BranchImage> image =
-              branch_image(b.circuit, b.ch, std::get<LoopRightHandSides>(rhs), kc, order);
-          ASSERT_TRUE(std::holds_alternative<BranchImage>(image)) << trial;
-          const BranchImage& im = std::get<BranchImage>(image);
+              branch_image(b.circuit, b.ch, rhs.value(), kc, order);
+          ASSERT_TRUE(image.ok()) << trial;
+          const BranchImage& im = image.value();
           const Complex got = evaluate(im.f1, p) / evaluate(im.f2, p);
           const Complex want = expected[static_cast<std::size_t>(kc - 1)];
           EXPECT_LE(std::abs(got - want), 1e-7 * (1.0 + std::abs(want)))
@@ -446,10 +447,10 @@ TEST(OperatorEquations, ImagesAgreeWithNodeAnalysisOnGeneratedCircuits) {
           // The expansion: the partial fractions Σ A_k / (p - p_k) give the
           // image back (a strictly proper one; the coefficients are floats).
           Outcome<TimeFunction> time = inverse_transform(im.f1, im.f2);
-          ASSERT_TRUE(std::holds_alternative<TimeFunction>(time))
+          ASSERT_TRUE(time.ok())
               << "trial " << trial << " branch " << kc << ": "
-              << text::utf8(std::get<ProgramError>(time).message);
-          const TimeFunction& tf = std::get<TimeFunction>(time);
+              << text::utf8(time.error().message);
+          const TimeFunction& tf = time.value();
           if (tf.f1.count() < tf.f2.count()) {
             Complex sum = 0.0;
             double scale = 0.0;

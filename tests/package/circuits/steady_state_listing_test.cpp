@@ -34,15 +34,15 @@ Listed list(const std::vector<std::string>& data, int branches, int nodes, int s
   const std::vector<std::string> lines = prepare_circuit_lines(data, k);
   expr::ExpressionWorkspace ws;
   Outcome<SteadyCircuit> circuit = parse_circuit_text(lines, k, ws);
-  EXPECT_TRUE(std::holds_alternative<SteadyCircuit>(circuit));
-  Outcome<SteadyState> state = solve_steady_state(std::get<SteadyCircuit>(circuit));
-  EXPECT_TRUE(std::holds_alternative<SteadyState>(state));
+  EXPECT_TRUE(circuit.ok());
+  Outcome<SteadyState> state = solve_steady_state(circuit.value());
+  EXPECT_TRUE(state.ok());
   const std::vector<std::string> count_lines = {
       count_form_line(kSteadyFormLabels[0], integer_field(branches, 2)),
       count_form_line(kSteadyFormLabels[1], integer_field(nodes, 2)),
       count_form_line(kSteadyFormLabels[2], integer_field(sources, 2))};
   Listed listed{
-      steady_state_listing(count_lines, lines, std::get<SteadyState>(state), branches, sources, 4),
+      steady_state_listing(count_lines, lines, state.value(), branches, sources, 4),
       {}};
   for (const std::string& row : listed.listing.report.printed_rows())
     listed.rows.push_back(text::utf8(row));

@@ -37,20 +37,22 @@ Outcome<SteadyCircuit> parse(const std::vector<std::string>& data, const SteadyC
 
 SteadyCircuit parsed(const std::vector<std::string>& data, const SteadyCounts& k) {
   Outcome<SteadyCircuit> circuit = parse(data, k);
-  if (auto* e = std::get_if<ProgramError>(&circuit)) {
-    ADD_FAILURE() << "parse failed: " << text::utf8(e->message);
+  if (!circuit.ok()) {
+    const ProgramError& e = circuit.error();
+    ADD_FAILURE() << "parse failed: " << text::utf8(e.message);
     return SteadyCircuit{};
   }
-  return std::get<SteadyCircuit>(circuit);
+  return circuit.value();
 }
 
 SteadyState solved(const std::vector<std::string>& data, const SteadyCounts& k) {
   Outcome<SteadyState> state = solve_steady_state(parsed(data, k));
-  if (auto* e = std::get_if<ProgramError>(&state)) {
-    ADD_FAILURE() << "solve failed: " << text::utf8(e->message);
+  if (!state.ok()) {
+    const ProgramError& e = state.error();
+    ADD_FAILURE() << "solve failed: " << text::utf8(e.message);
     return SteadyState{};
   }
-  return std::get<SteadyState>(state);
+  return state.value();
 }
 
 void expect_near(ComplexValue z, Complex expected, double tolerance = 1e-5) {
@@ -102,8 +104,8 @@ TEST(SteadyState, EmfIsAnExpressionOverTheVariables) {
   const SteadyCounts k = counts(1, 2);
   const std::vector<std::string> data = {"1 0 10 3*a+j"};
   Outcome<SteadyCircuit> circuit = parse_circuit_text(prepare_circuit_lines(data, k), k, ws);
-  ASSERT_TRUE(std::holds_alternative<SteadyCircuit>(circuit));
-  expect_near(std::get<SteadyCircuit>(circuit).branches[0].e, {6.0, 1.0});
+  ASSERT_TRUE(circuit.ok());
+  expect_near(circuit.value().branches[0].e, {6.0, 1.0});
   // The user's expression is where it was.
   EXPECT_EQ(ws.text_length, 3);
   EXPECT_EQ(std::string(ws.text.data(), 3), "x+1");
@@ -163,13 +165,13 @@ TEST(SteadyState, SelfLoopLeavesThePotentialsAlone) {
 TEST(SteadyState, SingularAndSolvableNodeEquations) {
   // Nothing connected to node 1.
   Outcome<SteadyState> lone = solve_steady_state(parsed({"0 0 10 5"}, counts(1, 2)));
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(lone));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(lone).message),
+  ASSERT_FALSE(lone.ok());
+  EXPECT_EQ(text::utf8(lone.error().message),
             "  vienādojumu sistēmai nav atrisinājuma !");
   // Two nodes joined to each other but not to the base node.
   Outcome<SteadyState> floating =
       solve_steady_state(parsed({"1 2 10 5", "2 1 5", "0 0 1"}, counts(3, 3)));
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(floating));
+  ASSERT_FALSE(floating.ok());
   // A ladder of 20 MΩ branches has admittances of 5e-8, below an absolute
   // pivot limit of 2^-23, and is solvable all the same.
   for (const char* r : {"8e6", "20e6", "1e12"}) {
@@ -238,8 +240,8 @@ TEST(SteadyState, TwoTerminalNetwork) {
     // Ut / (Zin + Z(kL)) reproduces the load current.
     expect_near(s.current[2], 9.0 / 4.5);
     Outcome<PlotCurve> curve = load_current_curve(s);
-    ASSERT_TRUE(std::holds_alternative<PlotCurve>(curve));
-    const PlotCurve& p = std::get<PlotCurve>(curve);
+    ASSERT_TRUE(curve.ok());
+    const PlotCurve& p = curve.value();
     ASSERT_EQ(p.abscissa.size(), 101u);
     EXPECT_EQ(p.argument, 'Z');
     EXPECT_EQ(text::utf8(p.label), "  I(Zsl) ");
@@ -252,7 +254,7 @@ TEST(SteadyState, TwoTerminalNetwork) {
   // An open-circuit voltage of exactly 0: no two-terminal results.
   const SteadyState zero = solved({"1 0 6", "1 0 3"}, counts(2, 2, 0, 2, {3.0f, 0.0f}));
   EXPECT_EQ(zero.two_terminal, TwoTerminal::kZeroVoltage);
-  EXPECT_TRUE(std::holds_alternative<ProgramError>(load_current_curve(zero)));
+  EXPECT_FALSE(load_current_curve(zero).ok());
   // The load branch's own EMF counts in Ut.
   const SteadyState own = solved({"1 0 6", "1 0 3 4"}, counts(2, 2, 0, 2, {3.0f, 0.0f}));
   ASSERT_EQ(own.two_terminal, TwoTerminal::kComputed);
@@ -299,8 +301,8 @@ TEST(SteadyState, ParseErrorsPointAtTheirColumn) {
   };
   for (const Case& tc : cases) {
     Outcome<SteadyCircuit> circuit = parse(tc.data, tc.k);
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(circuit)) << tc.data.back();
-    const ProgramError& e = std::get<ProgramError>(circuit);
+    ASSERT_FALSE(circuit.ok()) << tc.data.back();
+    const ProgramError& e = circuit.error();
     EXPECT_EQ(e.line, tc.line) << tc.data.back();
     EXPECT_EQ(e.column, tc.column) << tc.data.back();
     EXPECT_EQ(e.message, bad_number_text(tc.line, tc.column - 9)) << tc.data.back();
@@ -320,7 +322,7 @@ TEST(SteadyState, CountsBeyondTheTablesAreRefused) {
     const std::optional<ProgramError> refused = check_steady_counts(tc.k);
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->line, tc.item);
-    EXPECT_TRUE(std::holds_alternative<ProgramError>(parse({"1 0 1"}, tc.k)));
+    EXPECT_FALSE(parse({"1 0 1"}, tc.k).ok());
   }
   EXPECT_FALSE(check_steady_counts(counts(10, 21, 10, 10)).has_value());
 }
@@ -372,8 +374,8 @@ TEST(SteadyState, KirchhoffAndPowerBalanceOnGeneratedCircuits) {
     const RandomCircuit rc = random_circuit(rng, trial % 2 == 1);
     const SteadyCircuit circuit = parsed(rc.data, rc.k);
     Outcome<SteadyState> outcome = solve_steady_state(circuit);
-    ASSERT_TRUE(std::holds_alternative<SteadyState>(outcome)) << trial;
-    const SteadyState& s = std::get<SteadyState>(outcome);
+    ASSERT_TRUE(outcome.ok()) << trial;
+    const SteadyState& s = outcome.value();
     const int n = rc.k.independent_nodes();
     // Single precision against the circuit's own scale: the largest current
     // an EMF drives through its impedance, or a source gives, and the power

@@ -42,12 +42,13 @@ struct Rig {
   // The sources read and the initial conditions applied.
   SourcesInput sources() {
     Outcome<SourcesInput> input = read();
-    if (auto* e = std::get_if<ProgramError>(&input)) {
-      ADD_FAILURE() << "sources: line " << e->line << " column " << e->column << ": " << e->message;
+    if (!input.ok()) {
+      const ProgramError& e = input.error();
+      ADD_FAILURE() << "sources: line " << e.line << " column " << e.column << ": " << e.message;
       return SourcesInput{};
     }
-    apply_initial_conditions(circuit, std::get<SourcesInput>(input));
-    return std::get<SourcesInput>(input);
+    apply_initial_conditions(circuit, input.value());
+    return input.value();
   }
 };
 
@@ -56,14 +57,14 @@ Rig rig(const std::vector<std::string>& data, int nodes) {
   const int nb = static_cast<int>(data.size());
   s.branch_lines = prepare_branch_lines(data, nb);
   Outcome<TransientCircuit> parsed = parse_branch_lines(s.branch_lines, nb, nodes);
-  EXPECT_TRUE(std::holds_alternative<TransientCircuit>(parsed));
-  s.circuit = std::get<TransientCircuit>(parsed);
+  EXPECT_TRUE(parsed.ok());
+  s.circuit = parsed.value();
   Outcome<Characteristic> ch = build_characteristic(s.circuit);
-  EXPECT_TRUE(std::holds_alternative<Characteristic>(ch));
-  s.ch = std::get<Characteristic>(ch);
+  EXPECT_TRUE(ch.ok());
+  s.ch = ch.value();
   Outcome<SourcesForm> form = make_sources_form(s.circuit);
-  EXPECT_TRUE(std::holds_alternative<SourcesForm>(form));
-  s.form = std::get<SourcesForm>(form);
+  EXPECT_TRUE(form.ok());
+  s.form = form.value();
   return s;
 }
 
@@ -95,8 +96,8 @@ TEST(SourcesForm, LinesAndInitialConditions) {
   s.type(11, "0.25");
   Rig changed = rig({"0 1 1 0 1e-3", "1 0 2", "1 0 3 0.1"}, 2);
   Outcome<SourcesForm> kept = make_sources_form(changed.circuit, &s.form);
-  ASSERT_TRUE(std::holds_alternative<SourcesForm>(kept));
-  const SourcesForm& k = std::get<SourcesForm>(kept);
+  ASSERT_TRUE(kept.ok());
+  const SourcesForm& k = kept.value();
   EXPECT_EQ(k.line_count, 10);
   EXPECT_EQ(trimmed(k.line(kTmaxLine)), "t_max         7");
   EXPECT_EQ(trimmed(k.line(10)), "iL3(-0)=      0.25");
@@ -107,12 +108,12 @@ TEST(SourcesForm, MoreInitialConditionsThanTheFormHoldsAreRefused) {
   for (int k = 1; k <= 7; ++k) data.push_back("0 1 1 1 1");  // 14 lines of initial conditions
   const int nb = static_cast<int>(data.size());
   Outcome<TransientCircuit> parsed = parse_branch_lines(prepare_branch_lines(data, nb), nb, 2);
-  ASSERT_TRUE(std::holds_alternative<TransientCircuit>(parsed));
-  TransientCircuit c = std::get<TransientCircuit>(parsed);
-  ASSERT_TRUE(std::holds_alternative<Characteristic>(build_characteristic(c)));
+  ASSERT_TRUE(parsed.ok());
+  TransientCircuit c = parsed.value();
+  ASSERT_TRUE(build_characteristic(c).ok());
   Outcome<SourcesForm> form = make_sources_form(c);
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(form));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(form).message),
+  ASSERT_FALSE(form.ok());
+  EXPECT_EQ(text::utf8(form.error().message),
             "  sākuma nosacījumu rindas neietilpst formā !");
 }
 
@@ -231,9 +232,9 @@ TEST(ParseSources, ErrorsNameTheLineAndColumn) {
     Rig s = rig({"0 1 1 0 1", "1 0 2 0.5", "1 0 3"}, 2);
     for (const auto& [line, value] : c.values) s.type(line, value);
     Outcome<SourcesInput> in = s.read();
-    ASSERT_TRUE(std::holds_alternative<ProgramError>(in)) << c.values.back().second;
-    EXPECT_EQ(std::get<ProgramError>(in).line, c.line) << c.values.back().second;
-    EXPECT_EQ(std::get<ProgramError>(in).column, c.column) << c.values.back().second;
+    ASSERT_FALSE(in.ok()) << c.values.back().second;
+    EXPECT_EQ(in.error().line, c.line) << c.values.back().second;
+    EXPECT_EQ(in.error().column, c.column) << c.values.back().second;
   }
   // Seventeen sources are more than the table holds.
   Rig s = rig({"0 1 1", "1 0 2"}, 2);
@@ -242,7 +243,7 @@ TEST(ParseSources, ErrorsNameTheLineAndColumn) {
   s.type(kDcLine, "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
   EXPECT_EQ(s.sources().count, 16);
   s.form.write(kSourceBranchesLine, 15, "1111111111111111");  // not sixteen tokens
-  EXPECT_TRUE(std::holds_alternative<ProgramError>(s.read()));
+  EXPECT_FALSE(s.read().ok());
 }
 
 TEST(TransientProgram, TheTwoNodeRcExample) {
@@ -252,8 +253,8 @@ TEST(TransientProgram, TheTwoNodeRcExample) {
   s.type(kDcLine, "1");
   const SourcesInput in = s.sources();
   Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, in, in.kc);
-  ASSERT_TRUE(std::holds_alternative<TransientResult>(computed));
-  const TransientResult& r = std::get<TransientResult>(computed);
+  ASSERT_TRUE(computed.ok());
+  const TransientResult& r = computed.value();
   EXPECT_EQ(r.i0, 1.0f);
   EXPECT_EQ(r.di0, -1.0f);
   const float tmax = end_time(in.t_max, r.time.expansion);
@@ -284,8 +285,8 @@ TEST(TransientProgram, TheTwoNodeRcExample) {
   // The curves: i1 = e^-t, uR1 = e^-t, uC1 = 1 - e^-t (no inductor: no uL).
   Outcome<std::vector<PlotCurve>> curves =
       transient_curves(s.circuit, r, TimeAxis{in.t0, tmax, in.tau});
-  ASSERT_TRUE(std::holds_alternative<std::vector<PlotCurve>>(curves));
-  const std::vector<PlotCurve>& c = std::get<std::vector<PlotCurve>>(curves);
+  ASSERT_TRUE(curves.ok());
+  const std::vector<PlotCurve>& c = curves.value();
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(text::utf8(c[0].label), " i1(t)");
   EXPECT_EQ(text::utf8(c[1].label), " uR1(t)");
@@ -304,12 +305,12 @@ TEST(TransientProgram, TheTwoNodeRcExample) {
 
   // The forced mode: a DC source drives no forced current through the capacitor.
   Outcome<ForcedResult> forced = forced_mode(s.circuit, s.ch, in, in.kc);
-  ASSERT_TRUE(std::holds_alternative<ForcedResult>(forced));
-  EXPECT_TRUE(std::get<ForcedResult>(forced).expansion.roots.empty());
+  ASSERT_TRUE(forced.ok());
+  EXPECT_TRUE(forced.value().expansion.roots.empty());
   Outcome<std::vector<PlotCurve>> none =
-      forced_curves(s.circuit, in.kc, std::get<ForcedResult>(forced), TimeAxis{0, 5, 0});
-  ASSERT_TRUE(std::holds_alternative<std::vector<PlotCurve>>(none));
-  EXPECT_TRUE(std::get<std::vector<PlotCurve>>(none).empty());
+      forced_curves(s.circuit, in.kc, forced.value(), TimeAxis{0, 5, 0});
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none.value().empty());
 }
 
 TEST(TransientProgram, CoefficientsBeyondSinglePrecisionAreShownScaled) {
@@ -322,8 +323,8 @@ TEST(TransientProgram, CoefficientsBeyondSinglePrecisionAreShownScaled) {
   s.type(kDcLine, "1");
   const SourcesInput in = s.sources();
   Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, in, 1);
-  ASSERT_TRUE(std::holds_alternative<TransientResult>(computed));
-  const TransientResult& r = std::get<TransientResult>(computed);
+  ASSERT_TRUE(computed.ok());
+  const TransientResult& r = computed.value();
   EXPECT_GT(largest_magnitude(r.image.f2), 3.5e38);
   const std::vector<std::string> count_lines = {count_form_line(kTransientBranchesLabel, "9"),
                                                 count_form_line(kTransientNodesLabel, "2")};
@@ -353,14 +354,14 @@ TEST(TransientProgram, ImagesThatAreNotStrictlyProper) {
   s.type(kTmaxLine, "1");
   const SourcesInput in = s.sources();
   Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, in, 1);
-  ASSERT_TRUE(std::holds_alternative<TransientResult>(computed));
-  const TransientResult& r = std::get<TransientResult>(computed);
+  ASSERT_TRUE(computed.ok());
+  const TransientResult& r = computed.value();
   EXPECT_TRUE(r.time.expansion.roots.empty());
   EXPECT_EQ(r.i0, 0.0f);
   Outcome<std::vector<PlotCurve>> curves =
       transient_curves(s.circuit, r, TimeAxis{0.0f, 1.0f, 0.0f});
-  ASSERT_TRUE(std::holds_alternative<std::vector<PlotCurve>>(curves));
-  const std::vector<PlotCurve>& c = std::get<std::vector<PlotCurve>>(curves);
+  ASSERT_TRUE(curves.ok());
+  const std::vector<PlotCurve>& c = curves.value();
   ASSERT_EQ(c.size(), 2u);  // i1 and uC1
   EXPECT_EQ(c[1].ordinate[50].re, 2.0f);
 }
@@ -376,12 +377,12 @@ TEST(TransientProgram, ASourceAtTheNaturalFrequencyOfALosslessCircuit) {
   s.type(kTmaxLine, "10");
   const SourcesInput in = s.sources();
   Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, in, 1);
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(computed));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(computed).message),
+  ASSERT_FALSE(computed.ok());
+  EXPECT_EQ(text::utf8(computed.error().message),
             "  saucējam ir vairākkārtēja sakne !");
   Outcome<ForcedResult> forced = forced_mode(s.circuit, s.ch, in, 1);
-  ASSERT_TRUE(std::holds_alternative<ProgramError>(forced));
-  EXPECT_EQ(text::utf8(std::get<ProgramError>(forced).message),
+  ASSERT_FALSE(forced.ok());
+  EXPECT_EQ(text::utf8(forced.error().message),
             "  saucējam ir vairākkārtēja sakne !");
 }
 
@@ -395,8 +396,8 @@ TEST(TransientProgram, AnAcSourceWithoutShiftIsASine) {
   // sin(0) is exactly 0: the numerator is Em ω alone.
   EXPECT_EQ(in.sources[0].numerator.count(), 1);
   Outcome<std::vector<PlotCurve>> curves = source_curves(in, TimeAxis{in.t0, in.t_max, in.tau});
-  ASSERT_TRUE(std::holds_alternative<std::vector<PlotCurve>>(curves));
-  const std::vector<PlotCurve>& c = std::get<std::vector<PlotCurve>>(curves);
+  ASSERT_TRUE(curves.ok());
+  const std::vector<PlotCurve>& c = curves.value();
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(text::utf8(c[0].label), " e2(t)");
   ASSERT_EQ(c[0].abscissa.size(), 101u);
@@ -410,9 +411,9 @@ TEST(TransientProgram, AnAcSourceWithoutShiftIsASine) {
   s.type(kSinusoidLine, "");
   s.type(kDcLine, "2 3");
   Outcome<std::vector<PlotCurve>> sum = source_curves(s.sources(), TimeAxis{0, 1, 0});
-  ASSERT_TRUE(std::holds_alternative<std::vector<PlotCurve>>(sum));
-  ASSERT_EQ(std::get<std::vector<PlotCurve>>(sum).size(), 1u);
-  EXPECT_NEAR(std::get<std::vector<PlotCurve>>(sum)[0].ordinate[50].re, 5.0, 1e-6);
+  ASSERT_TRUE(sum.ok());
+  ASSERT_EQ(sum.value().size(), 1u);
+  EXPECT_NEAR(sum.value()[0].ordinate[50].re, 5.0, 1e-6);
 }
 
 TEST(TransientProgram, CarryingTheStateOverAndTheF2Key) {
@@ -423,8 +424,8 @@ TEST(TransientProgram, CarryingTheStateOverAndTheF2Key) {
   s.type(kTmaxLine, "5");
   const SourcesInput in = s.sources();
   Outcome<std::vector<CarriedValue>> carried = carry_over(s.circuit, s.ch, in, s.form);
-  ASSERT_TRUE(std::holds_alternative<std::vector<CarriedValue>>(carried));
-  const std::vector<CarriedValue>& v = std::get<std::vector<CarriedValue>>(carried);
+  ASSERT_TRUE(carried.ok());
+  const std::vector<CarriedValue>& v = carried.value();
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].form_line, 9);
   EXPECT_NEAR(v[0].value, 1.0 - std::exp(-5.0), 1e-6);  // uC1(5)
@@ -440,8 +441,8 @@ TEST(TransientProgram, CarryingTheStateOverAndTheF2Key) {
   EXPECT_EQ(next.tau, 5.0f);
   EXPECT_EQ(next.t0, 5.0f);
   Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, next, 1);
-  ASSERT_TRUE(std::holds_alternative<TransientResult>(computed));
-  EXPECT_NEAR(std::get<TransientResult>(computed).i0, std::exp(-5.0), 1e-4);
+  ASSERT_TRUE(computed.ok());
+  EXPECT_NEAR(computed.value().i0, std::exp(-5.0), 1e-4);
   // F2 with an empty end value copies blanks.
   Rig fresh = rig({"0 1 1 0 1", "1 0"}, 2);
   fresh.type(9, "3");
@@ -457,12 +458,12 @@ TEST(TransientProgram, InductorCurrentCarriedOver) {
   s.type(kTmaxLine, "0.5");
   const SourcesInput in = s.sources();
   Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, in, 1);
-  ASSERT_TRUE(std::holds_alternative<TransientResult>(computed));
-  EXPECT_NEAR(std::get<TransientResult>(computed).i0, 1.0, 1e-6);
-  EXPECT_NEAR(std::get<TransientResult>(computed).di0, -2.0, 1e-6);
+  ASSERT_TRUE(computed.ok());
+  EXPECT_NEAR(computed.value().i0, 1.0, 1e-6);
+  EXPECT_NEAR(computed.value().di0, -2.0, 1e-6);
   Outcome<std::vector<CarriedValue>> carried = carry_over(s.circuit, s.ch, in, s.form);
-  ASSERT_TRUE(std::holds_alternative<std::vector<CarriedValue>>(carried));
-  EXPECT_NEAR(std::get<std::vector<CarriedValue>>(carried)[0].value, std::exp(-1.0), 1e-6);
+  ASSERT_TRUE(carried.ok());
+  EXPECT_NEAR(carried.value()[0].value, std::exp(-1.0), 1e-6);
 }
 
 // Random RLC circuits whose every branch has a resistance, so that the
@@ -517,14 +518,14 @@ TEST(TransientProgram, ReachesTheSteadyStateOfTheNodePotentialProgram) {
     k.nodes = nodes;
     expr::ExpressionWorkspace ws;
     Outcome<SteadyCircuit> sc = parse_circuit_text(prepare_circuit_lines(steady_lines, k), k, ws);
-    ASSERT_TRUE(std::holds_alternative<SteadyCircuit>(sc)) << trial;
-    Outcome<SteadyState> steady = solve_steady_state(std::get<SteadyCircuit>(sc));
-    ASSERT_TRUE(std::holds_alternative<SteadyState>(steady)) << trial;
+    ASSERT_TRUE(sc.ok()) << trial;
+    Outcome<SteadyState> steady = solve_steady_state(sc.value());
+    ASSERT_TRUE(steady.ok()) << trial;
 
     for (int kc = 1; kc <= nb; ++kc) {
       Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, in, kc);
-      ASSERT_TRUE(std::holds_alternative<TransientResult>(computed)) << trial << " " << kc;
-      const Expansion& e = std::get<TransientResult>(computed).time.expansion;
+      ASSERT_TRUE(computed.ok()) << trial << " " << kc;
+      const Expansion& e = computed.value().time.expansion;
       // Late enough for every natural term to have died to 1e-9.
       double slowest = 1e9;
       for (const expr::ComplexValue p : e.roots) {
@@ -538,7 +539,7 @@ TEST(TransientProgram, ReachesTheSteadyStateOfTheNodePotentialProgram) {
         value += Complex(e.coefficients[j].re, e.coefficients[j].im) * std::exp(p * t);
       }
       const expr::ComplexValue phasor =
-          std::get<SteadyState>(steady).current[static_cast<std::size_t>(kc - 1)];
+          steady.value().current[static_cast<std::size_t>(kc - 1)];
       const Complex i(phasor.re, phasor.im);
       const double expected = ac ? (i * std::exp(Complex(0.0, omega * t))).imag() : i.real();
       EXPECT_NEAR(value.real(), expected, 2e-4 * (std::abs(i) + em / 10.0))

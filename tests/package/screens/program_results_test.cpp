@@ -103,10 +103,10 @@ TEST(LinearSystemsScreen, TheHelpExampleIsSolvedAndListedAsTheBatchFormListsIt) 
 
   const std::vector<std::string> typed = line_texts(rig.state.text(ProgramItem::kLinearSystems).first(3));
   const Outcome<TypedSystem> system = parse_system(typed);
-  ASSERT_TRUE(std::holds_alternative<TypedSystem>(system));
-  const auto solution = solve_typed_system(std::get<TypedSystem>(system));
-  ASSERT_TRUE((std::holds_alternative<std::vector<expr::ComplexValue>>(solution)));
-  const Report report = linear_report(typed, std::get<std::vector<expr::ComplexValue>>(solution), 4);
+  ASSERT_TRUE(system.ok());
+  const auto solution = solve_typed_system(system.value());
+  ASSERT_TRUE(solution.ok());
+  const Report report = linear_report(typed, solution.value(), 4);
   EXPECT_EQ(rig.result_rows(), shown_rows(report));
   ASSERT_GE(rig.result_rows().size(), 5u);
   EXPECT_EQ(rig.result_rows()[0], "   3 vienādojumu sistēmas matrica un tās atrisinājums");

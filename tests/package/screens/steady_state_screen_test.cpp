@@ -293,14 +293,14 @@ TEST(SteadyStateScreen, ALongListingPausesWheneverAValueWouldStartOnTheLastRow) 
   counts.nodes = 2;
   expr::ExpressionWorkspace ws;
   const auto circuit = circuits::parse_circuit_text(typed, counts, ws);
-  ASSERT_TRUE(std::holds_alternative<circuits::SteadyCircuit>(circuit));
-  const auto state = circuits::solve_steady_state(std::get<circuits::SteadyCircuit>(circuit));
-  ASSERT_TRUE(std::holds_alternative<circuits::SteadyState>(state));
+  ASSERT_TRUE(circuit.ok());
+  const auto state = circuits::solve_steady_state(circuit.value());
+  ASSERT_TRUE(state.ok());
   const std::array<std::string, 3> count_lines = {rig.state.circuit_forms.steady.lines[0],
                                                   rig.state.circuit_forms.steady.lines[1],
                                                   rig.state.circuit_forms.steady.lines[2]};
   const circuits::SteadyListing listing =
-      circuits::steady_state_listing(count_lines, typed, std::get<circuits::SteadyState>(state), 20, 0, 4);
+      circuits::steady_state_listing(count_lines, typed, state.value(), 20, 0, 4);
   const std::vector<std::size_t> pauses = listing.pause_points();
   ASSERT_GE(pauses.size(), 2u);
 
