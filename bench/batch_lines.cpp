@@ -25,8 +25,8 @@ constexpr int kLines = 1000000;
 struct LineFile {
   std::filesystem::path path;
   LineFile() {
-    path = std::filesystem::temp_directory_path() /
-           ("jcalc-bench-lines-" + std::to_string(::getpid()) + ".txt");
+    path =
+        std::filesystem::temp_directory_path() / ("jcalc-bench-lines-" + std::to_string(::getpid()) + ".txt");
     std::ofstream out(path);
     std::mt19937 random(1u);
     std::uniform_int_distribution<int> number(1, 99), op(0, 3);
@@ -51,8 +51,9 @@ void BM_BatchLinesFromAFile(benchmark::State& state) {
   // The numbers are 1 to 99: no line divides by zero, so every line must succeed.
   if (status != 0) state.SkipWithError("a batch line failed");
   state.SetItemsProcessed(state.iterations() * kLines);
-  state.counters["ns_per_line"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kLines), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_line"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kLines),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BatchLinesFromAFile)->Unit(benchmark::kMillisecond);
 

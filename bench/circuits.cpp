@@ -89,11 +89,11 @@ std::string number(double v) {
 }
 
 std::string jcalc_transient_input(const TransientCase& t) {
-  std::string s = "branches = " + std::to_string(t.branches.size()) +
-                  "\nnodes = " + std::to_string(t.nodes) + "\n";
+  std::string s =
+      "branches = " + std::to_string(t.branches.size()) + "\nnodes = " + std::to_string(t.nodes) + "\n";
   for (const Branch& b : t.branches) {
-    s += std::to_string(b.from) + " " + std::to_string(b.to) + " " + number(b.r) + " " +
-         number(b.l) + " " + number(b.c) + "\n";
+    s += std::to_string(b.from) + " " + std::to_string(b.to) + " " + number(b.r) + " " + number(b.l) + " " +
+         number(b.c) + "\n";
   }
   s += "branch = " + std::to_string(t.computed) + "\nsource branches =";
   std::string dc = "Eo =";
@@ -129,11 +129,11 @@ std::string spice_transient_netlist(const TransientCase& t, int steps) {
       if (src.branch != static_cast<int>(k + 1)) continue;
       const std::string out = next("e" + std::to_string(&src - t.sources.data()));
       if (src.kind == SourceKind::kDc) {
-        s += "VE" + id + "_" + std::to_string(&src - t.sources.data()) + " " + out + " " + node +
-             " DC " + number(src.value) + "\n";
+        s += "VE" + id + "_" + std::to_string(&src - t.sources.data()) + " " + out + " " + node + " DC " +
+             number(src.value) + "\n";
       } else {
-        s += "VE" + id + "_" + std::to_string(&src - t.sources.data()) + " " + out + " " + node +
-             " SIN(0 " + number(src.value) + " " + number(1.0 / src.period) + ")\n";
+        s += "VE" + id + "_" + std::to_string(&src - t.sources.data()) + " " + out + " " + node + " SIN(0 " +
+             number(src.value) + " " + number(1.0 / src.period) + ")\n";
       }
       node = out;
     }
@@ -152,8 +152,8 @@ std::string spice_transient_netlist(const TransientCase& t, int steps) {
       node = to;
     }
   }
-  s += ".tran " + number(t.t_max / steps) + " " + number(t.t_max) +
-       " uic\n.control\nrun\nprint i(VM" + std::to_string(t.computed) + ")\nquit\n.endc\n.end\n";
+  s += ".tran " + number(t.t_max / steps) + " " + number(t.t_max) + " uic\n.control\nrun\nprint i(VM" +
+       std::to_string(t.computed) + ")\nquit\n.endc\n.end\n";
   return s;
 }
 
@@ -191,10 +191,9 @@ std::vector<TransientCase> transient_cases() {
                    5,
                    0.05});
   // Nine branches in parallel (eight loops): six RLC, three R.
-  TransientCase parallel{
-      "parallel", 2, {}, {{1, SourceKind::kDc, 1, 0}, {2, SourceKind::kSine, 2, 0.01}}, 1, 0.05};
-  for (int k = 1; k <= 6; ++k)
-    parallel.branches.push_back({0, 1, double(k), 0.1 * k, std::pow(10.0, -k)});
+  TransientCase parallel{"parallel", 2,   {}, {{1, SourceKind::kDc, 1, 0}, {2, SourceKind::kSine, 2, 0.01}},
+                         1,          0.05};
+  for (int k = 1; k <= 6; ++k) parallel.branches.push_back({0, 1, double(k), 0.1 * k, std::pow(10.0, -k)});
   for (int k = 7; k <= 9; ++k) parallel.branches.push_back({1, 0, double(k), 0, 0});
   cases.push_back(parallel);
   return cases;
@@ -273,13 +272,11 @@ BENCHMARK_CAPTURE(BM_DeltaDense, flat, true)->Unit(benchmark::kMillisecond);
 
 void BM_TransientInProcess(benchmark::State& state, std::size_t which, const char* action) {
   const TransientCase t = transient_cases()[which];
-  const std::vector<RunFileLine> lines =
-      lines_of(jcalc_transient_input(t) + "action = " + action + "\n");
+  const std::vector<RunFileLine> lines = lines_of(jcalc_transient_input(t) + "action = " + action + "\n");
   for (auto _ : state) {
     auto result = jcalc::package::circuits::run_transient_file(lines, 4);
     if (!std::holds_alternative<jcalc::package::Report>(result)) {
-      state.SkipWithError(
-          std::get<jcalc::package::circuits::RunFileFailure>(result).message.c_str());
+      state.SkipWithError(std::get<jcalc::package::circuits::RunFileFailure>(result).message.c_str());
       break;
     }
     benchmark::DoNotOptimize(result);
@@ -378,8 +375,7 @@ void BM_SteadyInProcess(benchmark::State& state, bool ac) {
   for (auto _ : state) {
     auto result = jcalc::package::circuits::run_steady_file(lines, 4);
     if (!std::holds_alternative<jcalc::package::Report>(result)) {
-      state.SkipWithError(
-          std::get<jcalc::package::circuits::RunFileFailure>(result).message.c_str());
+      state.SkipWithError(std::get<jcalc::package::circuits::RunFileFailure>(result).message.c_str());
       break;
     }
     benchmark::DoNotOptimize(result);
@@ -482,8 +478,7 @@ double run_seconds(const std::vector<std::string>& argv, const std::filesystem::
   if (spawned != 0) return -1.0;
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid) return -1.0;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
 }
 
@@ -540,8 +535,10 @@ std::map<int, std::complex<double>> ngspice_currents(const std::string& out) {
 std::string steady_agreement(const std::string& jcalc, const std::string& ngspice, int branches) {
   const auto a = jcalc_currents(jcalc);
   const auto b = ngspice_currents(ngspice);
-  if (static_cast<int>(a.size()) != branches) return "jcalc printed " + std::to_string(a.size()) + " branch currents";
-  if (static_cast<int>(b.size()) != branches) return "ngspice printed " + std::to_string(b.size()) + " currents";
+  if (static_cast<int>(a.size()) != branches)
+    return "jcalc printed " + std::to_string(a.size()) + " branch currents";
+  if (static_cast<int>(b.size()) != branches)
+    return "ngspice printed " + std::to_string(b.size()) + " currents";
   double largest = 0.0;
   for (const auto& [k, i] : b) largest = std::max(largest, std::abs(i));
   for (const auto& [k, i] : b) {
@@ -647,12 +644,16 @@ void whole_process(benchmark::State& state, const std::string& program, const st
     *bytes = {a.size(), b.size()};
     if (!a.empty() && !b.empty() && problem->empty()) {
       *problem = agree(a, b);
-      if (!problem->empty()) std::fprintf(stderr, "%s: the outputs disagree: %s\n", title.c_str(), problem->c_str());
+      if (!problem->empty())
+        std::fprintf(stderr, "%s: the outputs disagree: %s\n", title.c_str(), problem->c_str());
     }
     return problem->empty();
   };
   jcalc_bench::PairedRounds rounds({
-      {"jcalc", [=] { return run_seconds({jcalc, "run", program, input.string()}, jcalc_out); }},
+      {"jcalc",
+       [=] {
+         return run_seconds({jcalc, "run", program, input.string()}, jcalc_out);
+       }},
       {"ngspice",
        [=] {
          const double seconds = run_seconds({ngspice, "-b", circuit.string()}, ngspice_out);
@@ -678,7 +679,8 @@ void BM_WholeProcessSteady(benchmark::State& state, bool ac) {
   whole_process(
       state, "steady", jcalc_steady_input(ac), spice_steady_netlist(ac),
       [branches](const std::string& a, const std::string& b) { return steady_agreement(a, b, branches); },
-      ac ? "steady state at 50 Hz, 20 branches (ngspice .ac)" : "steady state, DC, 20 branches (ngspice .op)");
+      ac ? "steady state at 50 Hz, 20 branches (ngspice .ac)"
+         : "steady state, DC, 20 branches (ngspice .op)");
 }
 BENCHMARK_CAPTURE(BM_WholeProcessSteady, dc, false)
     ->UseManualTime()

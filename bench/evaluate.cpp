@@ -83,14 +83,15 @@ struct Expression {
 const Expression kExpressions[] = {
     {"a", "x**2-2", "x^2-2", hand_polynomial},
     {"b", "sin(x)*exp(-x/10)", "sin(x)*exp(-x/10)", hand_damped},
-    {"c", "a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T", "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s",
-     hand_workbench},
+    {"c", "a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T",
+     "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s", hand_workbench},
 };
 
 ComplexValue narrow(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
 ComplexValue& var(ExpressionWorkspace& ws, char letter) {
-  return ws.variables[static_cast<std::size_t>(jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
+  return ws.variables[static_cast<std::size_t>(
+      jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
 }
 
 // jcalc's evaluator on a checked expression; the workspace is large, so it
@@ -100,7 +101,8 @@ class JcalcContestant {
   explicit JcalcContestant(const char* text) : m_ws(std::make_unique<ExpressionWorkspace>()) {
     jcalc::expr::set_text(*m_ws, text);
     const std::int16_t target = jcalc::expr::assignment_target_in(text);
-    if (!jcalc::expr::check_expression(*m_ws, target, jcalc::expr::initial_used_variables(target)).accepted()) {
+    if (!jcalc::expr::check_expression(*m_ws, target, jcalc::expr::initial_used_variables(target))
+             .accepted()) {
       std::fprintf(stderr, "not accepted: %s\n", text);
       std::abort();
     }
@@ -181,10 +183,11 @@ void assert_agreement() {
     HandContestant hand(e.hand);
     const double dj = largest_difference(jcalc, hand);
     const double dm = largest_difference(muparserx, hand);
-    std::printf("(%s) largest difference from std::complex<double>: jcalc %.2e, muparserx %.2e\n", e.name, dj, dm);
+    std::printf("(%s) largest difference from std::complex<double>: jcalc %.2e, muparserx %.2e\n", e.name, dj,
+                dm);
     if (!(dj <= kSinglePrecision && dm <= kSinglePrecision)) {
-      std::fprintf(stderr, "(%s): the contestants do not agree within single precision (%.2e allowed)\n", e.name,
-                   kSinglePrecision);
+      std::fprintf(stderr, "(%s): the contestants do not agree within single precision (%.2e allowed)\n",
+                   e.name, kSinglePrecision);
       std::exit(1);
     }
   }
@@ -211,11 +214,21 @@ void paired(benchmark::State& state, const Expression& e) {
       {"muparserx", sampler(std::make_shared<MuparserxContestant>(e.muparserx))},
   });
   // jcalc/hand (at most 1.5 on c) and muparserx/jcalc (at least 2.5 or 3).
-  jcalc_bench::run_rounds(state, rounds, std::string("evaluate (") + e.name + ") " + e.jcalc, {{0, 1}, {2, 0}});
+  jcalc_bench::run_rounds(state, rounds, std::string("evaluate (") + e.name + ") " + e.jcalc,
+                          {{0, 1}, {2, 0}});
 }
-BENCHMARK_CAPTURE(paired, a, kExpressions[0])->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(paired, b, kExpressions[1])->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(paired, c, kExpressions[2])->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(paired, a, kExpressions[0])
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(paired, b, kExpressions[1])
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(paired, c, kExpressions[2])
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);
 
 void check_workbench(benchmark::State& state) {
   auto ws = std::make_unique<ExpressionWorkspace>();
@@ -240,7 +253,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   jcalc_bench::print_paired_summary();
-  std::printf("goals: (c) jcalc/hand <= 1.5 and muparserx/jcalc >= 2.5; (a), (b) muparserx/jcalc >= 3; "
-              "check (c) < 2000 ns\n");
+  std::printf(
+      "goals: (c) jcalc/hand <= 1.5 and muparserx/jcalc >= 2.5; (a), (b) muparserx/jcalc >= 3; "
+      "check (c) < 2000 ns\n");
   return 0;
 }

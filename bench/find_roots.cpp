@@ -13,7 +13,6 @@
 #include <gsl/gsl_poly.h>
 
 #include <Eigen/Core>
-#include <unsupported/Eigen/Polynomials>
 #include <algorithm>
 #include <complex>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unsupported/Eigen/Polynomials>
 #include <vector>
 
 #include "package/numeric/find_roots.h"
@@ -143,8 +143,8 @@ void make_reference(PolynomialSet& set) {
     if (apart <= kConfirmed) {
       ++set.confirmed;
     } else {
-      std::fprintf(stderr, "degree %d, polynomial %zu: GSL's and jcalc's refined roots differ by %.2e\n", set.degree,
-                   p, apart);
+      std::fprintf(stderr, "degree %d, polynomial %zu: GSL's and jcalc's refined roots differ by %.2e\n",
+                   set.degree, p, apart);
     }
     set.reference.push_back(reference);
   }
@@ -194,7 +194,8 @@ struct JcalcSolve {
 struct GslSolve {
   const PolynomialSet* set;
   std::shared_ptr<gsl_poly_complex_workspace> w{
-      gsl_poly_complex_workspace_alloc(static_cast<std::size_t>(set->degree) + 1), gsl_poly_complex_workspace_free};
+      gsl_poly_complex_workspace_alloc(static_cast<std::size_t>(set->degree) + 1),
+      gsl_poly_complex_workspace_free};
   std::shared_ptr<std::vector<double>> z = std::make_shared<std::vector<double>>(2 * set->degree);
   std::size_t i = 0;
   void operator()() {
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
   for (int d : kDegrees) {
     sets.push_back(std::make_unique<PolynomialSet>(make_set(d)));
     make_reference(*sets.back());
-    benchmark::RegisterBenchmark(("find_roots/paired/" + std::to_string(d)).c_str(), paired, sets.back().get())
+    benchmark::RegisterBenchmark(("find_roots/paired/" + std::to_string(d)).c_str(), paired,
+                                 sets.back().get())
         ->Iterations(kRounds)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
@@ -252,20 +254,22 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   jcalc_bench::print_paired_summary();
 
-  std::printf("\nLargest relative root error over %d random polynomials per degree (reference confirmed: on how\n"
-              "many polynomials jcalc's refined roots agree with the reference within %.0e), and the median time\n"
-              "per solve of the paired rounds\n",
-              kPolynomialsPerSet, kConfirmed);
-  std::printf("%6s %9s  %10s %10s %10s   %10s %10s %10s   %s\n", "degree", "confirmed", "jcalc", "GSL", "Eigen",
-              "jcalc", "GSL", "Eigen", "time jcalc/GSL");
+  std::printf(
+      "\nLargest relative root error over %d random polynomials per degree (reference confirmed: on how\n"
+      "many polynomials jcalc's refined roots agree with the reference within %.0e), and the median time\n"
+      "per solve of the paired rounds\n",
+      kPolynomialsPerSet, kConfirmed);
+  std::printf("%6s %9s  %10s %10s %10s   %10s %10s %10s   %s\n", "degree", "confirmed", "jcalc", "GSL",
+              "Eigen", "jcalc", "GSL", "Eigen", "time jcalc/GSL");
   for (const auto& set : sets) {
     const Accuracy a = measure(*set);
     const auto found = finished().find(set->degree);
     if (found == finished().end()) continue;
     const jcalc_bench::PairedRounds& r = found->second;
-    std::printf("%6d %6d/%-2d  %10.2e %10.2e %10.2e   %8.2fus %8.2fus %8.2fus   %s\n", set->degree, set->confirmed,
-                kPolynomialsPerSet, a.jcalc, a.gsl, a.eigen, r.seconds(0).median * 1e6, r.seconds(1).median * 1e6,
-                r.seconds(2).median * 1e6, jcalc_bench::ratio_text(r.ratio(0, 1)).c_str());
+    std::printf("%6d %6d/%-2d  %10.2e %10.2e %10.2e   %8.2fus %8.2fus %8.2fus   %s\n", set->degree,
+                set->confirmed, kPolynomialsPerSet, a.jcalc, a.gsl, a.eigen, r.seconds(0).median * 1e6,
+                r.seconds(1).median * 1e6, r.seconds(2).median * 1e6,
+                jcalc_bench::ratio_text(r.ratio(0, 1)).c_str());
   }
   return 0;
 }

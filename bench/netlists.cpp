@@ -41,7 +41,8 @@ std::string ladder(const std::string& analysis) {
   int node = 0;
   for (int k = 1; k < kLadderElements; ++k) {
     if (k % 2 == 1) {
-      out += "R" + std::to_string(k) + " n" + std::to_string(node) + " n" + std::to_string(node + 1) + " 1k\n";
+      out +=
+          "R" + std::to_string(k) + " n" + std::to_string(node) + " n" + std::to_string(node + 1) + " 1k\n";
       ++node;
     } else {
       out += "C" + std::to_string(k) + " n" + std::to_string(node) + " 0 10n\n";

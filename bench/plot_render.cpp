@@ -40,15 +40,15 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
-#include <cstdlib>
-#include <optional>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -197,7 +197,8 @@ class PtyDisplay {
     std::string error;
     m_terminal = jcalc::screen::NcursesTerminal::open(m_out, m_in, "xterm-256color", error);
     if (!m_terminal) std::abort();
-    m_display = std::make_unique<TerminalPlotDisplay>(*m_terminal, DisplaySetup{means, PixelSize{1000, 1000}});
+    m_display =
+        std::make_unique<TerminalPlotDisplay>(*m_terminal, DisplaySetup{means, PixelSize{1000, 1000}});
   }
   ~PtyDisplay() {
     m_display.reset();
@@ -252,9 +253,15 @@ void BM_Key(benchmark::State& st, DisplayMeans means) {
   st.counters["scale"] = kit.scale();
   pty.display().leave();
 }
-BENCHMARK_CAPTURE(BM_Key, sixel, DisplayMeans::kSixel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BM_Key, kitty, DisplayMeans::kKitty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BM_Key, symbols, DisplayMeans::kSymbols)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Key, sixel, DisplayMeans::kSixel)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Key, kitty, DisplayMeans::kKitty)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Key, symbols, DisplayMeans::kSymbols)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // The plot screen entered as F9 enters it: the kit the display keeps for the
 // session, the picture drawn and shown through the real display, and left
@@ -273,13 +280,21 @@ void BM_Entry(benchmark::State& st, DisplayMeans means, int width, int height) {
   st.counters["symbols"] = pty.display().text_rows() > 0 ? 1 : 0;
 }
 BENCHMARK_CAPTURE(BM_Entry, sixel_800x500, DisplayMeans::kSixel, 804, 504)
-    ->Name("Entry/sixel/800x500")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("Entry/sixel/800x500")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Entry, sixel_1600x1000, DisplayMeans::kSixel, 1604, 1004)
-    ->Name("Entry/sixel/1600x1000")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("Entry/sixel/1600x1000")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Entry, symbols_800x500, DisplayMeans::kSymbols, 804, 504)
-    ->Name("Entry/symbols/800x500")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("Entry/symbols/800x500")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Entry, symbols_1600x1000, DisplayMeans::kSymbols, 1604, 1004)
-    ->Name("Entry/symbols/1600x1000")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("Entry/symbols/1600x1000")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The first entry of a process: a fresh process of this program (nothing of
 // the font machinery loaded) makes the display, stays at the "text screen"
@@ -298,7 +313,8 @@ int first_entry_child(const char* means_name, int width, int height) {
   pty.display().enter();
   plot.draw(kit);
   pty.display().present(kit);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   pty.display().leave();
   std::printf("%.6f\n", ms);
   return 0;
@@ -307,8 +323,8 @@ int first_entry_child(const char* means_name, int width, int height) {
 std::string g_self;  // this program's path, for the child processes
 
 void BM_FirstEntry(benchmark::State& st, const char* means, int width, int height) {
-  const std::string command =
-      g_self + " " + kFirstEntryFlag + " " + means + " " + std::to_string(width) + " " + std::to_string(height);
+  const std::string command = g_self + " " + kFirstEntryFlag + " " + means + " " + std::to_string(width) +
+                              " " + std::to_string(height);
   for (auto _ : st) {
     std::FILE* p = ::popen(command.c_str(), "r");
     double ms = -1;
@@ -320,11 +336,20 @@ void BM_FirstEntry(benchmark::State& st, const char* means, int width, int heigh
   }
 }
 BENCHMARK_CAPTURE(BM_FirstEntry, sixel_800x500, "sixel", 804, 504)
-    ->Name("FirstEntry/sixel/800x500")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    ->Name("FirstEntry/sixel/800x500")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_FirstEntry, sixel_1600x1000, "sixel", 1604, 1004)
-    ->Name("FirstEntry/sixel/1600x1000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    ->Name("FirstEntry/sixel/1600x1000")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_FirstEntry, symbols_1600x1000, "symbols", 1604, 1004)
-    ->Name("FirstEntry/symbols/1600x1000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    ->Name("FirstEntry/symbols/1600x1000")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // One Right key in xterm's geometry with a 12 x 24 font: 964 x 604 reported
 // (its border included), the picture at 1.32 times the mode, only the changed
@@ -400,7 +425,8 @@ class GnuplotSession {
     m_out = out[0];
     if (m_pid < 0) return;
     std::string setup = "$points << EOD\n";
-    for (int k = 0; k < kPoints; ++k) setup += std::to_string(sample_x(k)) + " " + std::to_string(sample_y(k)) + "\n";
+    for (int k = 0; k < kPoints; ++k)
+      setup += std::to_string(sample_x(k)) + " " + std::to_string(sample_y(k)) + "\n";
     setup += "EOD\nset terminal " + terminal + "\nset print '-'\nset grid\nset title 'real sin(x)'\n" +
              "set xlabel 'real x'\n";
     m_ok = send(setup);
@@ -457,9 +483,7 @@ bool is_sixel(const std::string& bytes) {
          bytes.find("\x1bP") < bytes.rfind("\x1b\\");
 }
 
-bool is_text_picture(const std::string& bytes) {
-  return std::count(bytes.begin(), bytes.end(), '\n') >= 24;
-}
+bool is_text_picture(const std::string& bytes) { return std::count(bytes.begin(), bytes.end(), '\n') >= 24; }
 
 bool has_braille(const SymbolScreen& screen) {
   return screen.cells.size() == 80u * 25u &&
@@ -472,8 +496,7 @@ bool has_braille(const SymbolScreen& screen) {
 template <class Picture>
 double per_picture(Picture&& picture) {
   bool good = true;
-  const double seconds =
-      jcalc_bench::seconds_per_call(kPicturesPerSample, [&] { good = picture() && good; });
+  const double seconds = jcalc_bench::seconds_per_call(kPicturesPerSample, [&] { good = picture() && good; });
   return good ? seconds : -1.0;
 }
 
@@ -509,9 +532,15 @@ void BM_PerPicture(benchmark::State& st, DisplayMeans means) {
                           {{1, 0}});
 }
 BENCHMARK_CAPTURE(BM_PerPicture, sixel, DisplayMeans::kSixel)
-    ->Name("PerPicture/sixel")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGnuplotRounds);
+    ->Name("PerPicture/sixel")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kGnuplotRounds);
 BENCHMARK_CAPTURE(BM_PerPicture, symbols, DisplayMeans::kSymbols)
-    ->Name("PerPicture/symbols")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGnuplotRounds);
+    ->Name("PerPicture/symbols")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kGnuplotRounds);
 
 std::string jcalc_path() {
   if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
@@ -550,7 +579,8 @@ std::pair<unsigned, unsigned> png_size(const std::filesystem::path& file) {
   if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
   if (std::memcmp(h, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return {0, 0};
   const auto word = [&](int at) {
-    return (unsigned{h[at]} << 24) | (unsigned{h[at + 1]} << 16) | (unsigned{h[at + 2]} << 8) | unsigned{h[at + 3]};
+    return (unsigned{h[at]} << 24) | (unsigned{h[at + 1]} << 16) | (unsigned{h[at + 2]} << 8) |
+           unsigned{h[at + 3]};
   };
   return {word(16), word(20)};
 }
@@ -604,13 +634,21 @@ void BM_WholeProcessPng(benchmark::State& st) {
   };
   jcalc_bench::PairedRounds rounds({
       {"jcalc_plot_png",
-       [=] { return checked(process_seconds({jcalc, "plot", "sin(x)", "--arg", "x", "-o", ours.string()}), ours); }},
-      {"gnuplot_pngcairo", [=] { return checked(process_seconds({"gnuplot", "-e", script}), theirs); }},
+       [=] {
+         return checked(process_seconds({jcalc, "plot", "sin(x)", "--arg", "x", "-o", ours.string()}), ours);
+       }},
+      {"gnuplot_pngcairo",
+       [=] {
+         return checked(process_seconds({"gnuplot", "-e", script}), theirs);
+       }},
   });
   jcalc_bench::run_rounds(st, rounds, "whole process: PNG of sin(x), 101 points, 1152 x 872", {{1, 0}});
 }
 BENCHMARK(BM_WholeProcessPng)
-    ->Name("WholeProcess/png")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGnuplotRounds);
+    ->Name("WholeProcess/png")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kGnuplotRounds);
 
 }  // namespace
 

@@ -76,7 +76,8 @@ const Expression kWorkbench{"c", "a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s
 ComplexValue narrow(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
 ComplexValue& var(ExpressionWorkspace& ws, char letter) {
-  return ws.variables[static_cast<std::size_t>(jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
+  return ws.variables[static_cast<std::size_t>(
+      jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
 }
 
 // A workspace ready for F9's sampling: checked, variables set, the default
@@ -205,11 +206,13 @@ void assert_agreement() {
     for (int i = 0; i < kPoints; ++i) {
       dx = std::max(dx, std::abs(jcalc.argument(i) - (kMin + (kMax - kMin) * i / (kPoints - 1))) / kMax);
     }
-    std::printf("(%s) largest difference from std::complex<double>: jcalc %.2e, muparserx %.2e; arguments %.2e\n",
-                e->name, dj, dm, dx);
+    std::printf(
+        "(%s) largest difference from std::complex<double>: jcalc %.2e, muparserx %.2e; arguments %.2e\n",
+        e->name, dj, dm, dx);
     if (!(dj <= kSinglePrecision && dm <= kSinglePrecision && dx <= kPathPrecision)) {
-      std::fprintf(stderr, "(%s): the samples do not agree within single precision (%.2e allowed, %.2e on the path)\n",
-                   e->name, kSinglePrecision, kPathPrecision);
+      std::fprintf(
+          stderr, "(%s): the samples do not agree within single precision (%.2e allowed, %.2e on the path)\n",
+          e->name, kSinglePrecision, kPathPrecision);
       std::exit(1);
     }
   }
@@ -232,7 +235,10 @@ void paired(benchmark::State& state, const Expression* e) {
                           {{0, 1}, {2, 0}});
 }
 BENCHMARK_CAPTURE(paired, b, &kDamped)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(paired, c, &kWorkbench)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paired, c, &kWorkbench)
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Sampling, the view conversion and the drawing sequence with the raster
 // rendered: what entering a plot costs before a display encodes the picture.

@@ -95,14 +95,15 @@ Accuracy measure(const SystemSet& set) {
     numeric::SystemVector b = set.b[s];
     Eigen::VectorXcd x(set.n);
     if (numeric::solve_system(a, b, set.n).status == numeric::SolveStatus::kSuccess) {
-      for (int i = 0; i < set.n; ++i) x[i] = {b[static_cast<std::size_t>(i)].re, b[static_cast<std::size_t>(i)].im};
+      for (int i = 0; i < set.n; ++i)
+        x[i] = {b[static_cast<std::size_t>(i)].re, b[static_cast<std::size_t>(i)].im};
       acc.jcalc = std::max(acc.jcalc, backward_error(set.double_a[s], set.double_b[s], x));
     } else {
       acc.jcalc = 1;
     }
     const Eigen::VectorXcf y = Eigen::PartialPivLU<Eigen::MatrixXcf>(set.float_a[s]).solve(set.float_b[s]);
-    acc.eigen_float =
-        std::max(acc.eigen_float, backward_error(set.double_a[s], set.double_b[s], y.cast<std::complex<double>>()));
+    acc.eigen_float = std::max(
+        acc.eigen_float, backward_error(set.double_a[s], set.double_b[s], y.cast<std::complex<double>>()));
     const Eigen::VectorXcd z = Eigen::PartialPivLU<Eigen::MatrixXcd>(set.double_a[s]).solve(set.double_b[s]);
     acc.eigen_double = std::max(acc.eigen_double, backward_error(set.double_a[s], set.double_b[s], z));
   }
@@ -140,7 +141,10 @@ struct EigenSolve {
   std::shared_ptr<Vector> x;
   std::size_t s = 0;
   EigenSolve(const std::vector<Matrix>& a_, const std::vector<Vector>& b_, int n)
-      : a(&a_), b(&b_), lu(std::make_shared<Eigen::PartialPivLU<Matrix>>(n)), x(std::make_shared<Vector>(n)) {}
+      : a(&a_),
+        b(&b_),
+        lu(std::make_shared<Eigen::PartialPivLU<Matrix>>(n)),
+        x(std::make_shared<Vector>(n)) {}
   void operator()() {
     lu->compute((*a)[s]);
     *x = lu->solve((*b)[s]);
@@ -157,12 +161,15 @@ std::map<int, jcalc_bench::PairedRounds>& finished() {
 void paired(benchmark::State& state, const SystemSet* set) {
   jcalc_bench::PairedRounds rounds({
       {"jcalc", sampler(JcalcSolve{set})},
-      {"eigen_cf", sampler(EigenSolve<Eigen::MatrixXcf, Eigen::VectorXcf>(set->float_a, set->float_b, set->n))},
-      {"eigen_cd", sampler(EigenSolve<Eigen::MatrixXcd, Eigen::VectorXcd>(set->double_a, set->double_b, set->n))},
+      {"eigen_cf",
+       sampler(EigenSolve<Eigen::MatrixXcf, Eigen::VectorXcf>(set->float_a, set->float_b, set->n))},
+      {"eigen_cd",
+       sampler(EigenSolve<Eigen::MatrixXcd, Eigen::VectorXcd>(set->double_a, set->double_b, set->n))},
   });
   jcalc_bench::run_rounds(state, rounds,
-                          "solve " + std::to_string(set->n) + " equations (eigen_cf: complex<float>, eigen_cd: "
-                          "complex<double>)",
+                          "solve " + std::to_string(set->n) +
+                              " equations (eigen_cf: complex<float>, eigen_cd: "
+                              "complex<double>)",
                           {{0, 1}, {0, 2}});
   finished().insert_or_assign(set->n, rounds);
 }
@@ -175,7 +182,8 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<SystemSet>> sets;
   for (int n : kSizes) {
     sets.push_back(std::make_unique<SystemSet>(make_set(n)));
-    benchmark::RegisterBenchmark(("solve_system/paired/" + std::to_string(n)).c_str(), paired, sets.back().get())
+    benchmark::RegisterBenchmark(("solve_system/paired/" + std::to_string(n)).c_str(), paired,
+                                 sets.back().get())
         ->Iterations(kRounds)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
@@ -184,9 +192,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   jcalc_bench::print_paired_summary();
 
-  std::printf("\nMedian time per solve of the paired rounds, and largest backward error over %d random complex "
-              "systems per size\n",
-              kSystemsPerSet);
+  std::printf(
+      "\nMedian time per solve of the paired rounds, and largest backward error over %d random complex "
+      "systems per size\n",
+      kSystemsPerSet);
   std::printf("%4s  %10s %10s %10s   %22s %22s   %9s %9s %9s\n", "n", "jcalc", "Eigen cf", "Eigen cd",
               "jcalc/Eigen cf", "jcalc/Eigen cd", "jcalc", "Eigen cf", "Eigen cd");
   for (const auto& set : sets) {
@@ -194,8 +203,9 @@ int main(int argc, char** argv) {
     const auto found = finished().find(set->n);
     if (found == finished().end()) continue;
     const jcalc_bench::PairedRounds& r = found->second;
-    std::printf("%4d  %8.3fus %8.3fus %8.3fus   %22s %22s   %9.2e %9.2e %9.2e\n", set->n, r.seconds(0).median * 1e6,
-                r.seconds(1).median * 1e6, r.seconds(2).median * 1e6, jcalc_bench::ratio_text(r.ratio(0, 1)).c_str(),
+    std::printf("%4d  %8.3fus %8.3fus %8.3fus   %22s %22s   %9.2e %9.2e %9.2e\n", set->n,
+                r.seconds(0).median * 1e6, r.seconds(1).median * 1e6, r.seconds(2).median * 1e6,
+                jcalc_bench::ratio_text(r.ratio(0, 1)).c_str(),
                 jcalc_bench::ratio_text(r.ratio(0, 2)).c_str(), acc.jcalc, acc.eigen_float, acc.eigen_double);
   }
   std::printf("(Eigen cf: PartialPivLU in complex<float>; Eigen cd: in complex<double>)\n");

@@ -168,8 +168,8 @@ double time_process(const std::vector<std::string>& argv, const std::string& inp
     ::close(in[1]);
     return -1.0;
   }
-  const bool written = input.empty() || ::write(in[1], input.data(), input.size()) ==
-                                            static_cast<ssize_t>(input.size());
+  const bool written =
+      input.empty() || ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
   ::close(in[1]);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -191,14 +191,26 @@ void BM_CommandLineFormsAgainstHelloWorld(benchmark::State& state) {
   }
   jcalc_bench::PairedRounds rounds({
       {"hello", [hello] { return time_process({hello}, ""); }},
-      {"jcalc_e", [program] { return time_process({program, "-e", "2+3"}, ""); }},
-      {"jcalc_batch", [program] { return time_process({program, "--batch"}, "2+3\n"); }},
-      {"jcalc_run_roots", [program] { return time_process({program, "run", "roots"}, "2 -3 1\n"); }},
+      {"jcalc_e",
+       [program] {
+         return time_process({program, "-e", "2+3"}, "");
+       }},
+      {"jcalc_batch",
+       [program] {
+         return time_process({program, "--batch"}, "2+3\n");
+       }},
+      {"jcalc_run_roots",
+       [program] {
+         return time_process({program, "run", "roots"}, "2 -3 1\n");
+       }},
   });
   jcalc_bench::run_rounds(state, rounds, "start-up of the command-line forms, whole processes",
                           {{1, 0}, {2, 0}, {3, 0}});
 }
-BENCHMARK(BM_CommandLineFormsAgainstHelloWorld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
+BENCHMARK(BM_CommandLineFormsAgainstHelloWorld)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(61);
 
 }  // namespace
 

@@ -123,7 +123,7 @@ Grid workbench_screen() {
   frame(g, 1, 5, 80, 25, make_attr(14, 1), text);
   put(g, 2, 5, U" =, ALT=, ALT0 - solve  F1 Help  F2 Edit  F3 file  F4 program  F5 save ", make_attr(14, 1));
   put(g, 5, 25, U" F6 load  F7 data  F8 calculator  F9, ALTF9 plot  F10 util  ALTQ clrs ", make_attr(14, 1));
-  const char32_t* lines[] = {U" 2*pi", U" =  6.283", U" sin(30°)+j5", U" =  0.5000+j5.000",
+  const char32_t* lines[] = {U" 2*pi",  U" =  6.283", U" sin(30°)+j5",           U" =  0.5000+j5.000",
                              U" x=1.5", U" =  1.500", U" ģeometrija: √2 = 1.414"};
   int row = 6;
   for (const char32_t* line : lines) put(g, 2, row++, line, text);
@@ -168,7 +168,8 @@ class PlainCurses {
     start_color();
     use_default_colors();
     for (int bg = 0; bg < 16; ++bg) {
-      for (int fg = 0; fg < 16; ++fg) init_extended_pair(1 + bg * 16 + fg, curses_colour(fg), curses_colour(bg));
+      for (int fg = 0; fg < 16; ++fg)
+        init_extended_pair(1 + bg * 16 + fg, curses_colour(fg), curses_colour(bg));
     }
     refresh();
   }
@@ -218,7 +219,7 @@ class PlainCurses {
 
  private:
   static int curses_colour(int pc) {
-    static constexpr int kBase[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+    static constexpr int kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
     return kBase[pc & 7] + (pc & 8);
   }
@@ -263,9 +264,10 @@ std::size_t digits(int n) { return std::to_string(n).size(); }
 std::size_t shortest_move(int from_column, int column, int row) {
   if (from_column == column) return 0;
   const int d = from_column > column ? from_column - column : column - from_column;
-  const std::size_t relative = 3 + (d == 1 ? 0 : digits(d));                          // ESC [ n D
-  const std::size_t from_start = 1 + (column == 1 ? 0 : 3 + (column == 2 ? 0 : digits(column - 1)));  // CR ESC [ n C
-  const std::size_t absolute = 4 + digits(row) + digits(column);                      // ESC [ r ; c H
+  const std::size_t relative = 3 + (d == 1 ? 0 : digits(d));  // ESC [ n D
+  const std::size_t from_start =
+      1 + (column == 1 ? 0 : 3 + (column == 2 ? 0 : digits(column - 1)));  // CR ESC [ n C
+  const std::size_t absolute = 4 + digits(row) + digits(column);           // ESC [ r ; c H
   return std::min({relative, from_start, absolute});
 }
 
@@ -403,7 +405,8 @@ void KeyToFlush(benchmark::State& state) {
     const auto begin = std::chrono::steady_clock::now();
     decoder.feed(bytes[(count / 76) % 2]);
     const auto word = decoder.next(false);
-    g.at(column, 2) = Cell{jcalc::text::to_unicode(static_cast<unsigned char>(*word & 0xFF)), make_attr(7, 1)};
+    g.at(column, 2) =
+        Cell{jcalc::text::to_unicode(static_cast<unsigned char>(*word & 0xFF)), make_attr(7, 1)};
     s.ours->present(g, CursorState{column + 1, 2, true, CursorShape::kNormal});
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());

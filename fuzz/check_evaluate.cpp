@@ -32,12 +32,27 @@ void require(bool condition) {
 // Values the variables take in turn: ordinary, zero, tiny, huge and
 // subnormal numbers, so that domains, overflow and zero bases are reached.
 constexpr std::array<ComplexValue, 16> kValues = {{
-    {0, 0}, {1, 0}, {-1, 0}, {0.5f, 0}, {0, 1}, {-2.5f, 7}, {3e38f, 0}, {-3e38f, 1},
-    {1e-38f, 0}, {1e-45f, -1e-45f}, {89, 0}, {-89, 3}, {1e10f, -1e10f}, {2, 0}, {0, -400}, {0.999999f, 0},
+    {0, 0},
+    {1, 0},
+    {-1, 0},
+    {0.5f, 0},
+    {0, 1},
+    {-2.5f, 7},
+    {3e38f, 0},
+    {-3e38f, 1},
+    {1e-38f, 0},
+    {1e-45f, -1e-45f},
+    {89, 0},
+    {-89, 3},
+    {1e10f, -1e10f},
+    {2, 0},
+    {0, -400},
+    {0.999999f, 0},
 }};
 
 void fill_variables(ExpressionWorkspace& ws, std::size_t rotation) {
-  for (std::size_t k = 0; k < ws.variables.size(); ++k) ws.variables[k] = kValues[(k + rotation) % kValues.size()];
+  for (std::size_t k = 0; k < ws.variables.size(); ++k)
+    ws.variables[k] = kValues[(k + rotation) % kValues.size()];
 }
 
 bool finite(ComplexValue v) { return std::isfinite(v.re) && std::isfinite(v.im); }

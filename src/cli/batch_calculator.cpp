@@ -150,8 +150,7 @@ BatchCalculator::BatchCalculator(BatchOptions options)
 
 BatchCalculator::~BatchCalculator() = default;
 
-bool BatchCalculator::run_line(int number, std::string_view utf8_line, std::string& out,
-                               std::string& err) {
+bool BatchCalculator::run_line(int number, std::string_view utf8_line, std::string& out, std::string& err) {
   if (!utf8_line.empty() && utf8_line.back() == '\r') utf8_line.remove_suffix(1);
   if (utf8_line.find_first_not_of(" \t") == std::string_view::npos) return true;
   text::cp_into(utf8_line, m_line);
@@ -167,8 +166,7 @@ bool BatchCalculator::run_line(int number, std::string_view utf8_line, std::stri
   expr::ExpressionWorkspace& ws = *m_ws;
   expr::set_text(ws, m_line);
   const std::int16_t target = expr::assignment_target_in(m_line);
-  const expr::CheckOutcome check =
-      expr::check_expression(ws, target, expr::initial_used_variables(target));
+  const expr::CheckOutcome check = expr::check_expression(ws, target, expr::initial_used_variables(target));
   if (!check.accepted()) {
     err += "line ";
     append_number(err, number);
@@ -195,8 +193,8 @@ bool BatchCalculator::run_line(int number, std::string_view utf8_line, std::stri
   return true;
 }
 
-int run_batch_lines(const std::vector<std::string>& lines, const BatchOptions& options,
-                    std::ostream& out, std::ostream& err) {
+int run_batch_lines(const std::vector<std::string>& lines, const BatchOptions& options, std::ostream& out,
+                    std::ostream& err) {
   BatchCalculator calculator(options);
   int status = kExitSuccess;
   int number = 0;
@@ -211,8 +209,8 @@ int run_batch_lines(const std::vector<std::string>& lines, const BatchOptions& o
   return status;
 }
 
-int run_batch_arguments(const std::vector<std::string>& lines, const BatchOptions& options,
-                        int out_fd, int err_fd) {
+int run_batch_arguments(const std::vector<std::string>& lines, const BatchOptions& options, int out_fd,
+                        int err_fd) {
   BatchRun run(options, out_fd, err_fd);
   int number = 0;
   for (const std::string& line : lines) {
@@ -236,7 +234,8 @@ int run_batch_input(int in_fd, std::string_view in_name, const BatchOptions& opt
     const char* base = buffer.data();
     const void* nl = std::memchr(base + begin, '\n', end - begin);
     if (nl != nullptr || (at_end && begin < end)) {
-      const std::size_t stop = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : end;
+      const std::size_t stop =
+          nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : end;
       if (!skipping) run.run(++number, std::string_view(base + begin, stop - begin));
       skipping = false;
       begin = nl != nullptr ? stop + 1 : end;

@@ -49,17 +49,16 @@ class BatchCalculator {
 };
 
 // Runs the lines (UTF-8); returns 0 when every line succeeded, else 1.
-int run_batch_lines(const std::vector<std::string>& lines, const BatchOptions& options,
-                    std::ostream& out, std::ostream& err);
+int run_batch_lines(const std::vector<std::string>& lines, const BatchOptions& options, std::ostream& out,
+                    std::ostream& err);
 
 // The streaming forms on file descriptors: the -e lines, each result written
 // before the next line runs; and the lines of in_fd (named in_name in
 // messages) as they arrive. Return 0 when every line succeeded, else 1. A read
 // or write failure is reported on err_fd as "jcalc: NAME: reason" and ends the
 // run with 1; a closed output pipe ends it with 1 and no message.
-int run_batch_arguments(const std::vector<std::string>& lines, const BatchOptions& options,
-                        int out_fd, int err_fd);
-int run_batch_input(int in_fd, std::string_view in_name, const BatchOptions& options, int out_fd,
-                    int err_fd);
+int run_batch_arguments(const std::vector<std::string>& lines, const BatchOptions& options, int out_fd,
+                        int err_fd);
+int run_batch_input(int in_fd, std::string_view in_name, const BatchOptions& options, int out_fd, int err_fd);
 
 }  // namespace jcalc::cli

@@ -139,8 +139,8 @@ std::optional<plot::NiceScale> scale_of(const std::vector<std::vector<double>>& 
 
 }  // namespace
 
-int write_bode_plot(const package::circuits::SweepTable& table, const std::string& file,
-                    int graphics_code, std::ostream& err) {
+int write_bode_plot(const package::circuits::SweepTable& table, const std::string& file, int graphics_code,
+                    std::ostream& err) {
   const std::optional<PictureKind> kind = picture_kind(file);
   if (!kind) {
     return write_failure(err, failure("--plot names a .png, .pdf or .svg file, not '" + file + "'"));

@@ -15,7 +15,7 @@ namespace jcalc::cli {
 
 // 0 when written; 1 (with a message on err) when the sweep has fewer than
 // two frequencies above 0, or the file cannot be written.
-int write_bode_plot(const package::circuits::SweepTable& table, const std::string& file,
-                    int graphics_code, std::ostream& err);
+int write_bode_plot(const package::circuits::SweepTable& table, const std::string& file, int graphics_code,
+                    std::ostream& err);
 
 }  // namespace jcalc::cli

@@ -28,10 +28,10 @@
 #include "cli/version.h"
 #include "cli/workbench_session.h"
 #include "platform/printer_channel.h"
+#include "platform/system_exit.h"
 #include "plot/display/display_detection.h"
 #include "plot/display/terminal_display.h"
 #include "plot/display/terminal_probe.h"
-#include "platform/system_exit.h"
 #include "screen/key_recording.h"
 #include "screen/terminal_session.h"
 
@@ -187,8 +187,8 @@ int main_entry(int argc, char** argv) {
   const auto adapter = choose_adapter(line, std::getenv("JCALC_ADAPTER"));
   if (const UsageError* e = std::get_if<UsageError>(&adapter)) return usage_error(e->message);
   const shell::StartupOptions options{std::get<shell::AdapterKind>(adapter)};
-  const platform::PrinterDestination printer = platform::choose_printer_destination(
-      line.printer, std::getenv("JCALC_PRINTER"), std::getenv("PATH"));
+  const platform::PrinterDestination printer =
+      platform::choose_printer_destination(line.printer, std::getenv("JCALC_PRINTER"), std::getenv("PATH"));
   const auto graphics = plot::graphics_choice(line.graphics, std::getenv("JCALC_GRAPHICS"));
   if (const auto* e = std::get_if<plot::GraphicsChoiceError>(&graphics)) return usage_error(e->message);
   const std::optional<plot::DisplayMeans> means = std::get<std::optional<plot::DisplayMeans>>(graphics);

@@ -9,8 +9,21 @@ namespace jcalc::cli {
 namespace {
 
 enum class OptionId {
-  kHelp, kVersion, kAdapter, kDigits, kExpression, kBatch, kPrinter, kReplayFast, kGraphics,
-  kPlotOption, kProgramPlots, kNetlist, kLoad, kCsv, kToNetlist
+  kHelp,
+  kVersion,
+  kAdapter,
+  kDigits,
+  kExpression,
+  kBatch,
+  kPrinter,
+  kReplayFast,
+  kGraphics,
+  kPlotOption,
+  kProgramPlots,
+  kNetlist,
+  kLoad,
+  kCsv,
+  kToNetlist
 };
 
 struct OptionSpec {
@@ -73,8 +86,8 @@ std::string adapter_names() {
 }
 
 UsageError unknown_adapter(std::string_view where, std::string_view value) {
-  return usage_failure(std::string(where) + ": unknown adapter kind '" + std::string(value) +
-                    "' (one of " + adapter_names() + ")");
+  return usage_failure(std::string(where) + ": unknown adapter kind '" + std::string(value) + "' (one of " +
+                       adapter_names() + ")");
 }
 
 constexpr std::string_view kUsageLine =
@@ -157,8 +170,7 @@ std::string program_lines() {
 }  // namespace
 
 std::string_view usage_text() {
-  static const std::string text =
-      std::string(kUsageHead) + program_lines() + std::string(kUsageTail);
+  static const std::string text = std::string(kUsageHead) + program_lines() + std::string(kUsageTail);
   return text;
 }
 
@@ -285,7 +297,7 @@ ReadResult settle_form(CommandLine line, std::span<const std::string_view> words
     }
     if (!line.expressions.empty() && !words.empty()) {
       return usage_failure("-e takes its lines as option values; '" + std::string(words.front()) +
-                         "' is left over");
+                           "' is left over");
     }
     if (words.size() > 1) return usage_failure("--batch reads at most one FILE");
     line.form = Form::kBatch;
@@ -342,8 +354,7 @@ ReadResult read_command_line(std::span<const std::string_view> args) {
   return settle_form(std::move(line), words);
 }
 
-std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line,
-                                                            const char* env_value) {
+std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line, const char* env_value) {
   if (line.adapter) return *line.adapter;
   if (env_value == nullptr || *env_value == '\0') return shell::kDefaultAdapter;
   const std::optional<shell::AdapterKind> kind = shell::adapter_kind_from_name(env_value);

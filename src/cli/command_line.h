@@ -86,8 +86,7 @@ std::optional<bool> read_logical(std::string_view word);
 
 // The adapter to use: the option's when given, else JCALC_ADAPTER's (env_value,
 // null when the variable is not set), else the default.
-std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line,
-                                                            const char* env_value);
+std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line, const char* env_value);
 
 // The help text of --help, the run form's programs listed from their table
 // (ends with a line break).

@@ -6,8 +6,7 @@
 
 namespace jcalc::cli {
 
-int write_failure(std::ostream& err, const Failure& failure, std::string_view source,
-                  Synopsis synopsis) {
+int write_failure(std::ostream& err, const Failure& failure, std::string_view source, Synopsis synopsis) {
   if (failure.status == kExitUsage && synopsis == Synopsis::kShown) {
     err << usage_error_text(failure.message);
   } else if (source.empty()) {

@@ -26,9 +26,7 @@ struct Failure {
   friend bool operator==(const Failure&, const Failure&) = default;
 };
 
-inline Failure usage_failure(std::string message) {
-  return Failure{kExitUsage, kNoLine, std::move(message)};
-}
+inline Failure usage_failure(std::string message) { return Failure{kExitUsage, kNoLine, std::move(message)}; }
 inline Failure failure(std::string message, int line = kNoLine) {
   return Failure{kExitFailure, line, std::move(message)};
 }

@@ -10,8 +10,8 @@ bool blank(std::string_view text) { return text.find_first_not_of(" \t\r") == st
 
 }  // namespace
 
-std::optional<std::string> keystroke_file_name(std::span<const std::string> words,
-                                               std::istream& in, std::ostream& out) {
+std::optional<std::string> keystroke_file_name(std::span<const std::string> words, std::istream& in,
+                                               std::ostream& out) {
   if (!words.empty() && !blank(words.front())) return words.front();
   for (;;) {
     out << kFileNamePrompt << '\n' << std::flush;

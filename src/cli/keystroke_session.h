@@ -22,15 +22,14 @@
 namespace jcalc::cli {
 
 // The console's question when FILE is missing or blank.
-inline constexpr std::string_view kFileNamePrompt =
-    "File name missing or blank - please enter file name";
+inline constexpr std::string_view kFileNamePrompt = "File name missing or blank - please enter file name";
 
 // The recording's file name: words[0] when it is there and not blank, else
 // asked for on the console (the prompt on out, one line read from in) until a
 // name that is not blank is given. The name is taken whole. nullopt when the
 // console's input ends first.
-std::optional<std::string> keystroke_file_name(std::span<const std::string> words,
-                                               std::istream& in, std::ostream& out);
+std::optional<std::string> keystroke_file_name(std::span<const std::string> words, std::istream& in,
+                                               std::ostream& out);
 
 enum class KeystrokeMode { kRecord, kReplay };
 

@@ -158,10 +158,13 @@ std::optional<Failure> apply_plot_option(const PlotOption& o, PlotCommand& c) {
     c.screen = true;
   } else if (o.name == "--size") {
     const auto x = v.find_first_of("xX");
-    const std::optional<int> w = x == std::string::npos ? std::nullopt : integer_in(v.substr(0, x), 1, kMaxPictureSide);
-    const std::optional<int> h = x == std::string::npos ? std::nullopt : integer_in(v.substr(x + 1), 1, kMaxPictureSide);
+    const std::optional<int> w =
+        x == std::string::npos ? std::nullopt : integer_in(v.substr(0, x), 1, kMaxPictureSide);
+    const std::optional<int> h =
+        x == std::string::npos ? std::nullopt : integer_in(v.substr(x + 1), 1, kMaxPictureSide);
     if (!w || !h || v.front() == '+' || v.front() == '-' || v[x + 1] == '+' || v[x + 1] == '-') {
-      return usage("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxPictureSide) + " each), not '" + v + "'");
+      return usage("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxPictureSide) + " each), not '" +
+                   v + "'");
     }
     c.width = *w;
     c.height = *h;
@@ -195,7 +198,6 @@ std::optional<expr::ComplexValue> complex_text(std::string_view utf8) {
   return read.value;
 }
 
-
 char letter_of(int k) { return expr::kLetterTable[static_cast<std::size_t>(k - 1)]; }
 
 // The expression checked, the variables set, the argument, range and point
@@ -210,11 +212,14 @@ std::optional<Failure> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
   const std::int16_t target = expr::assignment_target_in(text);
   const expr::CheckOutcome check = expr::check_expression(ws, target, expr::initial_used_variables(target));
   if (!check.accepted()) {
-    return failure("column " + std::to_string(check.position) + ": " + text::utf8(text::trim(check.message.text())));
+    return failure("column " + std::to_string(check.position) + ": " +
+                   text::utf8(text::trim(check.message.text())));
   }
   for (const VariableValue& v : c.values) {
     const std::optional<expr::ComplexValue> value = complex_text(v.text);
-    if (!value) return failure("--set " + std::string(1, letter_of(v.variable)) + ": '" + v.text + "' is not a complex number");
+    if (!value)
+      return failure("--set " + std::string(1, letter_of(v.variable)) + ": '" + v.text +
+                     "' is not a complex number");
     ws.variables[static_cast<std::size_t>(v.variable - 1)] = *value;
   }
 
@@ -231,13 +236,15 @@ std::optional<Failure> prepare(const PlotCommand& c, expr::ExpressionWorkspace& 
   if (!minimum) return failure("--min: '" + c.minimum + "' is not a complex number");
   const std::optional<expr::ComplexValue> maximum = complex_text(c.maximum);
   if (!maximum) return failure("--max: '" + c.maximum + "' is not a complex number");
-  if (c.subdivisions < 1) return failure("--subdivisions must be at least 1, not " + std::to_string(c.subdivisions));
+  if (c.subdivisions < 1)
+    return failure("--subdivisions must be at least 1, not " + std::to_string(c.subdivisions));
   ws.sample_range = {*minimum, *maximum};
   ws.point_count = static_cast<std::int16_t>(std::min(c.subdivisions, kMaxSubdivisions) + 1);
 
   const plot::SampleOutcome outcome = plot::sample_function(ws);
   if (outcome.failed()) {
-    return failure(text::utf8(text::trim(expr::evaluation_failure_message(outcome.failure.operation, outcome.failure.operand))));
+    return failure(text::utf8(
+        text::trim(expr::evaluation_failure_message(outcome.failure.operation, outcome.failure.operand))));
   }
   // The complex-plane plot: the function values across as well as up.
   arguments = ws.sample_arguments;
@@ -286,8 +293,8 @@ std::optional<Failure> write_points(const std::string& path, std::span<const exp
                                     const plot::PlotState& state, char letter) {
   std::ostringstream out;
   const std::string l(1, letter);
-  out << "re(" << l << "),im(" << l << ")," << view_label(state.view_x) << l << ")," << view_label(state.view_y)
-      << "f(" << l << "))\n";
+  out << "re(" << l << "),im(" << l << ")," << view_label(state.view_x) << l << "),"
+      << view_label(state.view_y) << "f(" << l << "))\n";
   const auto n = static_cast<std::size_t>(std::clamp(state.point_count, 0, expr::kSampleCount));
   for (std::size_t k = 0; k < n; ++k) {
     out << csv_number(arguments[k].re) << ',' << csv_number(arguments[k].im) << ',' << csv_number(state.xp[k])
@@ -307,7 +314,8 @@ int report(const Failure& p, std::ostream& err) { return write_failure(err, p); 
 
 }  // namespace
 
-int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::ostream& out, std::ostream& err) {
+int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::ostream& out,
+                     std::ostream& err) {
   const auto read = read_plot_command(line);
   if (const Failure* p = std::get_if<Failure>(&read)) return report(*p, err);
   const PlotCommand& c = std::get<PlotCommand>(read);
@@ -348,16 +356,17 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
   }
 
   if (c.csv) {
-    if (const std::optional<Failure> p = write_points(*c.csv, arguments, *state, letter)) return report(*p, err);
+    if (const std::optional<Failure> p = write_points(*c.csv, arguments, *state, letter))
+      return report(*p, err);
   }
 
   if (c.table) {
     const auto n = static_cast<std::size_t>(state->point_count);
-    const plot::ValueTable table =
-        plot::value_table(text, letter, state->view_x, state->view_y, std::span<const float>(state->xp.data(), n),
-                          std::span<const float>(state->yp.data(), n));
-    std::vector<std::string> lines =
-        plot::printed_value_table(table, plot::variable_lines(*ws, line.digits.value_or(4)), plot::FormFeed::kNo);
+    const plot::ValueTable table = plot::value_table(text, letter, state->view_x, state->view_y,
+                                                     std::span<const float>(state->xp.data(), n),
+                                                     std::span<const float>(state->yp.data(), n));
+    std::vector<std::string> lines = plot::printed_value_table(
+        table, plot::variable_lines(*ws, line.digits.value_or(4)), plot::FormFeed::kNo);
     // The paper's closing empty lines are left out.
     while (!lines.empty() && text::trim(lines.back()).empty()) lines.pop_back();
     for (const std::string& l : lines) {

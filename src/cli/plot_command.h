@@ -27,6 +27,7 @@
 
 namespace jcalc::cli {
 
-int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::ostream& out, std::ostream& err);
+int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace jcalc::cli

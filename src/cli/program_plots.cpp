@@ -27,7 +27,8 @@ std::string::size_type extension_dot(const std::string& path) {
 // The curve as the function plot's data, as the package's plots put it.
 void put_curve(expr::ExpressionWorkspace& ws, const package::PlotCurve& curve) {
   expr::set_text(ws, curve.label.substr(0, expr::kTextCapacity));
-  ws.function_argument = static_cast<std::int16_t>(expr::variable_index(static_cast<unsigned char>(curve.argument)));
+  ws.function_argument =
+      static_cast<std::int16_t>(expr::variable_index(static_cast<unsigned char>(curve.argument)));
   const std::size_t n =
       std::min({curve.abscissa.size(), curve.ordinate.size(), static_cast<std::size_t>(expr::kSampleCount)});
   ws.point_count = static_cast<std::int16_t>(n);
@@ -37,7 +38,8 @@ void put_curve(expr::ExpressionWorkspace& ws, const package::PlotCurve& curve) {
 
 }  // namespace
 
-bool write_picture(const plot::GraphicsKit& kit, const std::string& path, PictureKind kind, std::string& error) {
+bool write_picture(const plot::GraphicsKit& kit, const std::string& path, PictureKind kind,
+                   std::string& error) {
   switch (kind) {
     case PictureKind::kPng:
       return kit.write_png(path, &error);
@@ -76,7 +78,8 @@ int write_program_plots(const package::Report& report, const std::string& file, 
     return write_failure(err, failure("--plot names a .png, .pdf or .svg file, not '" + file + "'"));
   }
   if (report.plots().empty()) {
-    return write_failure(err, failure("this run of the program draws no plot; nothing was written for --plot"));
+    return write_failure(err,
+                         failure("this run of the program draws no plot; nothing was written for --plot"));
   }
   int n = 0;
   for (const package::PlotCurve& curve : report.plots()) {
@@ -96,9 +99,10 @@ int write_program_plots(const package::Report& report, const std::string& file, 
     request.settings = plot::PlotSettings{plot::Background::kBlack, 1, 1};
     request.expression_text = expr::expression_text(*ws);
     request.argument_letter = curve.argument;
-    if (!plot::convert_views(*state, *ws) || plot::draw_sequence(kit, *state, request) != plot::DrawStatus::kDrawn) {
-      return write_failure(
-          err, failure("plot " + std::to_string(n) + " (" + text::utf8(curve.label) + "): nevar uzzīmēt grafiku !"));
+    if (!plot::convert_views(*state, *ws) ||
+        plot::draw_sequence(kit, *state, request) != plot::DrawStatus::kDrawn) {
+      return write_failure(err, failure("plot " + std::to_string(n) + " (" + text::utf8(curve.label) +
+                                        "): nevar uzzīmēt grafiku !"));
     }
     std::string error;
     if (!write_picture(kit, name, *kind, error)) {

@@ -3,8 +3,8 @@
 // program would draw, written as pictures with the function plot's drawing
 // sequence - each curve as its plot screen shows it (both axes the real part
 // without a name, the curve's label as the title, graph type 1), as figures:
-// without the crosshair, the bottom key menu and the readouts. The first picture is FILE itself, the next ones NAME-2.EXT,
-// NAME-3.EXT ... beside it.
+// without the crosshair, the bottom key menu and the readouts. The first picture is FILE itself, the next
+// ones NAME-2.EXT, NAME-3.EXT ... beside it.
 
 #include <iosfwd>
 #include <optional>

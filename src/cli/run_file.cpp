@@ -70,8 +70,7 @@ std::variant<package::RunFile, Failure> read_run_file(const ReadSome& read_some,
                                                       const package::RunFileRules& rules) {
   auto lines = read_run_lines(read_some);
   if (auto* f = std::get_if<Failure>(&lines)) return *f;
-  return package::split_run_file(
-      package::run_file_lines(std::get<std::vector<std::string>>(lines)), rules);
+  return package::split_run_file(package::run_file_lines(std::get<std::vector<std::string>>(lines)), rules);
 }
 
 }  // namespace jcalc::cli

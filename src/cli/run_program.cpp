@@ -15,13 +15,13 @@
 #include "cli/run_file.h"
 #include "expr/number_text.h"
 #include "package/circuits/circuit_run_file.h"
-#include "package/expansion_theorem.h"
-#include "package/harmonic_analysis.h"
 #include "package/core/input_error.h"
-#include "package/linear_systems.h"
-#include "package/polynomial_roots.h"
 #include "package/core/report.h"
 #include "package/core/run_input.h"
+#include "package/expansion_theorem.h"
+#include "package/harmonic_analysis.h"
+#include "package/linear_systems.h"
+#include "package/polynomial_roots.h"
 #include "package/trapezoid_method.h"
 #include "text/blanks.h"
 #include "text/code_page.h"
@@ -60,8 +60,7 @@ constexpr EditorLayout kLinear{"linear", package::kMaxEquations, 0, 1, TmaxUse::
 constexpr EditorLayout kRoots{"roots", 1, 1, 1, TmaxUse::kNone};
 constexpr EditorLayout kHarmonic{"harmonic", package::kHarmonicLines, package::kHarmonicLines, 1,
                                  TmaxUse::kNone};
-constexpr EditorLayout kExpansion{"expansion", 2, 2, package::kImageFirstColumn,
-                                  TmaxUse::kOptional};
+constexpr EditorLayout kExpansion{"expansion", 2, 2, package::kImageFirstColumn, TmaxUse::kOptional};
 constexpr EditorLayout kTrapezoid{"trapezoid", package::kMaxTrapezoids, 0, 1, TmaxUse::kRequired};
 
 static_assert(package::kImageFirstColumn - 1 == 6, "the labels F1(p)= and F2(p)= are 6 characters");
@@ -78,8 +77,8 @@ constexpr RunFileRules kNumericRules{RunFileRules::BlankLines::kDataAfterFirst,
 std::variant<float, Failure> read_tmax(const RunSetting& setting) {
   const std::string_view value = setting.value;
   const expr::RealRead read = expr::read_real(value, 1, expr::ReadVariant::kForm);
-  if (value.empty() || value.find(',') != std::string_view::npos ||
-      read.status != expr::ReadStatus::kOk || read.next != static_cast<int>(value.size()) + 1) {
+  if (value.empty() || value.find(',') != std::string_view::npos || read.status != expr::ReadStatus::kOk ||
+      read.next != static_cast<int>(value.size()) + 1) {
     return failure("tmax needs one number, not \"" + setting.value + "\"", setting.file_line);
   }
   return read.value;
@@ -93,15 +92,13 @@ struct ProgramText {
 };
 
 // The settings: tmax, where the program asks for it, and nothing else.
-std::optional<Failure> read_settings(const EditorLayout& program, const RunFile& file,
-                                     ProgramText& text) {
+std::optional<Failure> read_settings(const EditorLayout& program, const RunFile& file, ProgramText& text) {
   for (const RunSetting& setting : file.settings) {
     if (program.tmax == TmaxUse::kNone || setting.name != "tmax") {
-      const std::string takes =
-          program.tmax == TmaxUse::kNone ? "takes no settings" : "takes only tmax";
-      return failure("unknown setting \"" + setting.name + "\" (" + std::string(program.name) +
-                         " " + takes + ")",
-                     setting.file_line);
+      const std::string takes = program.tmax == TmaxUse::kNone ? "takes no settings" : "takes only tmax";
+      return failure(
+          "unknown setting \"" + setting.name + "\" (" + std::string(program.name) + " " + takes + ")",
+          setting.file_line);
     }
     if (text.tmax) return failure("tmax is given twice", setting.file_line);
     std::variant<float, Failure> tmax = read_tmax(setting);
@@ -118,16 +115,15 @@ std::optional<Failure> read_editor_lines(const EditorLayout& program, const RunF
   for (std::size_t i = 0; i < file.data.size(); ++i) {
     const RunFileLine& line = file.data[i];
     if (static_cast<int>(i) == program.editor_lines) {
-      return failure(std::string(program.name) + " takes at most " +
-                         std::to_string(program.editor_lines) +
+      return failure(std::string(program.name) + " takes at most " + std::to_string(program.editor_lines) +
                          (program.editor_lines == 1 ? " data line" : " data lines"),
                      line.file_line);
     }
     std::string typed(text::trim_right(text::cp(line.text)));
     if (static_cast<int>(typed.size()) > width) {
-      return failure("the line is longer than the " + std::to_string(width) +
-                         " columns of the program's editor",
-                     line.file_line);
+      return failure(
+          "the line is longer than the " + std::to_string(width) + " columns of the program's editor",
+          line.file_line);
     }
     text.lines.push_back(std::move(typed));
     text.file_lines.push_back(line.file_line);
@@ -263,9 +259,7 @@ constexpr std::array<ProgramRow, 7> kPrograms = {{
     {"steady", package::circuits::kCircuitRunRules,
      [](const RunFile& f, int d) { return circuit_result(package::circuits::run_steady_file(f, d)); }},
     {"transient", package::circuits::kCircuitRunRules,
-     [](const RunFile& f, int d) {
-       return circuit_result(package::circuits::run_transient_file(f, d));
-     }},
+     [](const RunFile& f, int d) { return circuit_result(package::circuits::run_transient_file(f, d)); }},
 }};
 
 const ProgramRow* find_program(std::string_view name) {
@@ -280,9 +274,8 @@ int unknown_program(std::ostream& err, std::string_view program) {
                                           "' for run (PROGRAM is " + program_list(" or ") + ")"));
 }
 
-int run_program_on(const ProgramRow& program, const ReadSome& read_some,
-                   std::string_view source_name, int digits, std::ostream& out, std::ostream& err,
-                   const ReportHook& after) {
+int run_program_on(const ProgramRow& program, const ReadSome& read_some, std::string_view source_name,
+                   int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
   std::variant<RunFile, Failure> file = read_run_file(read_some, program.rules);
   if (auto* f = std::get_if<Failure>(&file)) return write_failure(err, *f, source_name);
   RunResult result = program.prepare(std::get<RunFile>(file), digits);
@@ -309,8 +302,8 @@ void print_report(const Report& report, std::ostream& out) {
   out.flush();
 }
 
-int run_program(std::string_view program, std::istream& in, std::string_view source_name,
-                int digits, std::ostream& out, std::ostream& err, const ReportHook& after) {
+int run_program(std::string_view program, std::istream& in, std::string_view source_name, int digits,
+                std::ostream& out, std::ostream& err, const ReportHook& after) {
   const ProgramRow* row = find_program(program);
   if (row == nullptr) return unknown_program(err, program);
   return run_program_on(*row, from_stream(in), source_name, digits, out, err, after);
@@ -325,8 +318,7 @@ int run_program(std::string_view program, const std::optional<std::string>& file
   }
   const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    return write_failure(err, failure(std::string("cannot open the file: ") + std::strerror(errno)),
-                         *file);
+    return write_failure(err, failure(std::string("cannot open the file: ") + std::strerror(errno)), *file);
   }
   const int status = run_program_on(*row, from_descriptor(fd), *file, digits, out, err, after);
   ::close(fd);

@@ -44,7 +44,7 @@ int run_program(std::string_view program, const std::optional<std::string>& file
                 std::ostream& out, std::ostream& err, const ReportHook& after = {});
 
 // The same on an open stream; source_name is what the messages call it.
-int run_program(std::string_view program, std::istream& in, std::string_view source_name,
-                int digits, std::ostream& out, std::ostream& err, const ReportHook& after = {});
+int run_program(std::string_view program, std::istream& in, std::string_view source_name, int digits,
+                std::ostream& out, std::ostream& err, const ReportHook& after = {});
 
 }  // namespace jcalc::cli

@@ -59,7 +59,8 @@ int StandardOutput::close(int status) {
   // it whatever it says, so it is not retried on EINTR.
   if (::close(STDOUT_FILENO) != 0 && error == 0 && errno != EBADF) error = errno;
   if (error == 0) return status;
-  if (error != EPIPE) write_failure(std::cerr, failure(std::string("standard output: ") + std::strerror(error)));
+  if (error != EPIPE)
+    write_failure(std::cerr, failure(std::string("standard output: ") + std::strerror(error)));
   return kExitFailure;
 }
 

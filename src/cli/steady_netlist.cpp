@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <fstream>
-#include <span>
 #include <iostream>
+#include <span>
 #include <vector>
 
 #include "cli/bode_plot.h"
@@ -40,7 +40,8 @@ bool write_file(const std::string& path, const std::string& text, std::string_vi
   platform::FileError failure;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (platform::save_file_atomically(path, std::span(bytes, text.size()), &failure)) return true;
-  cli::write_failure(err, cli::failure(std::string(option) + ": cannot write " + path + ": " + failure.reason));
+  cli::write_failure(err,
+                     cli::failure(std::string(option) + ": cannot write " + path + ": " + failure.reason));
   return false;
 }
 
@@ -55,7 +56,8 @@ int run_branch_lines(const SteadyRun& run, const std::vector<circuits::RunFileLi
   const package::RunFile file = package::split_run_file(lines, circuits::kCircuitRunRules);
   if (run.options.to_netlist) {
     auto circuit = circuits::read_steady_circuit(file);
-    if (const auto* f = std::get_if<circuits::RunFileFailure>(&circuit)) return write_failure(err, source, *f);
+    if (const auto* f = std::get_if<circuits::RunFileFailure>(&circuit))
+      return write_failure(err, source, *f);
     const std::string text =
         circuits::netlist_from_branch_lines(std::get<package::circuits::SteadyCircuit>(circuit));
     if (!write_file(*run.options.to_netlist, text, "--to-netlist", err)) return kExitFailure;
@@ -63,7 +65,8 @@ int run_branch_lines(const SteadyRun& run, const std::vector<circuits::RunFileLi
   const circuits::RunFileResult result = circuits::run_steady_file(file, run.digits);
   if (const auto* f = std::get_if<circuits::RunFileFailure>(&result)) return write_failure(err, source, *f);
   print_report(std::get<package::Report>(result), out);
-  if (run.plot) return write_program_plots(std::get<package::Report>(result), *run.plot, run.graphics_code, err);
+  if (run.plot)
+    return write_program_plots(std::get<package::Report>(result), *run.plot, run.graphics_code, err);
   return 0;
 }
 
@@ -110,8 +113,7 @@ int run_steady(const SteadyRun& run, std::ostream& out, std::ostream& err) {
     lines = read_lines(std::cin);
   }
   const bool netlist = run.options.netlist || (run.file && circuits::is_netlist_name(*run.file));
-  return netlist ? run_netlist(run, lines, source, out, err)
-                 : run_branch_lines(run, lines, source, out, err);
+  return netlist ? run_netlist(run, lines, source, out, err) : run_branch_lines(run, lines, source, out, err);
 }
 
 }  // namespace jcalc::cli

@@ -156,9 +156,9 @@ CheckOutcome Scan::error(CheckCode code, int position, int from, int count) cons
   out.position = position;
   const int first = std::max(from, 1);
   const int last = std::min(from + count - 1, length());
-  const std::string_view piece =
-      last >= first ? m_text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1))
-                    : std::string_view();
+  const std::string_view piece = last >= first ? m_text.substr(static_cast<std::size_t>(first - 1),
+                                                               static_cast<std::size_t>(last - first + 1))
+                                               : std::string_view();
   out.message = make_check_message(code, piece);
   return out;
 }
@@ -210,7 +210,8 @@ Scan::State Scan::operand() {
 
     // The three characters at p, looked for anywhere in the function name table:
     // a match that is not the start of a name is an undefined function.
-    const char window[3] = {static_cast<char>(ch), static_cast<char>(at(m_p + 1)), static_cast<char>(at(m_p + 2))};
+    const char window[3] = {static_cast<char>(ch), static_cast<char>(at(m_p + 1)),
+                            static_cast<char>(at(m_p + 2))};
     const std::size_t s = kFunctionNameTable.find(std::string_view(window, 3));
     if (s != std::string_view::npos) {
       if (s % kFunctionNameLength != 0) {
@@ -258,11 +259,20 @@ Scan::State Scan::operator_() {
     if (ch == '=' || ch == 0) return State::kEnd;
     std::int16_t c = 0;
     switch (ch) {
-      case '+': c = code::kPlus; break;
-      case '-': c = code::kMinus; break;
-      case '*': c = code::kTimes; break;
-      case '/': c = code::kDivide; break;
-      case ')': break;
+      case '+':
+        c = code::kPlus;
+        break;
+      case '-':
+        c = code::kMinus;
+        break;
+      case '*':
+        c = code::kTimes;
+        break;
+      case '/':
+        c = code::kDivide;
+        break;
+      case ')':
+        break;
       default:
         return fail(CheckCode::kInvalidOperator, m_p, m_p, 1);
     }
@@ -291,7 +301,8 @@ Scan::State Scan::operator_() {
     }
     m_last_operator = m_p;
     // All two-operand operators are left-associative: 2**3**2 is (2**3)**2.
-    while (m_operator_count > 0 && priority(m_operators[static_cast<std::size_t>(m_operator_count - 1)]) >= priority(c)) {
+    while (m_operator_count > 0 &&
+           priority(m_operators[static_cast<std::size_t>(m_operator_count - 1)]) >= priority(c)) {
       if (!append(pop_operator())) return fail_append();
     }
     if (!push_operator(c)) return fail_append();

@@ -10,8 +10,7 @@ ComplexValue polar_to_rectangular(ComplexValue polar) {
   const double pi = std::acos(-1.0);
   const double theta = static_cast<double>(polar.im) / 180.0 * pi;
   const double modulus = polar.re;
-  return {static_cast<float>(modulus * std::cos(theta)),
-          static_cast<float>(modulus * std::sin(theta))};
+  return {static_cast<float>(modulus * std::cos(theta)), static_cast<float>(modulus * std::sin(theta))};
 }
 
 ComplexValue rectangular_to_polar(ComplexValue z) {
@@ -24,8 +23,7 @@ ComplexValue rectangular_to_polar(ComplexValue z) {
   const double y = z.im;
   // A modulus beyond single precision becomes infinity, which the callers that
   // must report an overflow test for.
-  return {static_cast<float>(std::hypot(x, y)),
-          static_cast<float>(std::atan2(y, x) * 180.0 / pi_single)};
+  return {static_cast<float>(std::hypot(x, y)), static_cast<float>(std::atan2(y, x) * 180.0 / pi_single)};
 }
 
 }  // namespace jcalc::expr

@@ -104,13 +104,21 @@ EvaluationStatus evaluate(ExpressionWorkspace& ws) {
     bool done = true;
     switch (w) {
       // The simple operators run here; ** and the functions in the library.
-      case code::kPlus: done = run.binary([](Wide l, Wide t, bool&) { return l + t; }); break;
-      case code::kMinus: done = run.binary([](Wide l, Wide t, bool&) { return l - t; }); break;
-      case code::kTimes: done = run.binary([](Wide l, Wide t, bool&) { return l * t; }); break;
+      case code::kPlus:
+        done = run.binary([](Wide l, Wide t, bool&) { return l + t; });
+        break;
+      case code::kMinus:
+        done = run.binary([](Wide l, Wide t, bool&) { return l - t; });
+        break;
+      case code::kTimes:
+        done = run.binary([](Wide l, Wide t, bool&) { return l * t; });
+        break;
       case code::kDivide:
         done = run.binary([](Wide l, Wide t, bool& failed) { return single::quotient(l, t, failed); });
         break;
-      case code::kPower: done = run.binary(power); break;
+      case code::kPower:
+        done = run.binary(power);
+        break;
       default: {
         // A variable is known by the low byte of its code, then a constant.
         const int low = low_byte(w);
@@ -186,7 +194,8 @@ std::string dump_program(const ExpressionWorkspace& ws) {
       ++c;
       const ComplexValue v = ws.constants[static_cast<std::size_t>(c - 1)];
       char buffer[64];
-      std::snprintf(buffer, sizeof buffer, "#%d(%.9g,%.9g)", c, static_cast<double>(v.re), static_cast<double>(v.im));
+      std::snprintf(buffer, sizeof buffer, "#%d(%.9g,%.9g)", c, static_cast<double>(v.re),
+                    static_cast<double>(v.im));
       out += buffer;
     } else if (w >= 0 && w < kOperationNameCount) {
       std::string_view name = operation_name(w);

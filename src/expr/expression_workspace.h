@@ -96,7 +96,7 @@ struct ExpressionWorkspace {
   std::array<char, kTextCapacity + 1> text{};
   VariableTable variables{};
   ConstantTable constants{};
-  PostfixProgram program{1};         // entry 1 = 1: the empty program
+  PostfixProgram program{1};           // entry 1 = 1: the empty program
   UsedVariableList used_variables{1};  // entry 1 = 1: no variables
   std::int16_t function_argument = 0;
   std::int16_t point_count = 0;
@@ -105,7 +105,7 @@ struct ExpressionWorkspace {
   std::array<ComplexValue, kSampleCount> sample_values{};
   // --- the rest of the workspace ---
   std::array<char, kVariableCount> letter_table = table_chars<kVariableCount>(kLetterTable);
-  std::array<char, kFunctionCount * kFunctionNameLength> function_name_table =
+  std::array<char, kFunctionCount* kFunctionNameLength> function_name_table =
       table_chars<kFunctionCount * kFunctionNameLength>(kFunctionNameTable);
   std::int16_t status_code = 0;  // checker: 0 or its error; evaluator: code being run
   ComplexValue scratch{};

@@ -62,7 +62,8 @@ IntegerRead read_integer(std::string_view text, const IntegerRules& rules) {
     if (!is_digit(c)) return {IntegerStatus::kBad, 0};
   }
   if (digits.empty()) return {IntegerStatus::kBad, 0};
-  if (digits.size() > rules.max_digits || text.size() > rules.max_characters) return {IntegerStatus::kTooLong, 0};
+  if (digits.size() > rules.max_digits || text.size() > rules.max_characters)
+    return {IntegerStatus::kTooLong, 0};
   const long long magnitude = digits_value(digits);
   const long long value = text.front() == '-' ? -magnitude : magnitude;
   if (value < rules.low || value > rules.high) return {IntegerStatus::kOutOfRange, 0};

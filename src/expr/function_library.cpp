@@ -18,9 +18,9 @@
 namespace jcalc::expr {
 namespace {
 
-using single::Wide;
 using single::quotient;
 using single::scaled;
+using single::Wide;
 
 constexpr Wide kMinusJ{0.0, -1.0};
 constexpr Wide kMinusHalfJ{0.0, -0.5};
@@ -271,12 +271,23 @@ bool apply_operator(std::int16_t code, ComplexValue& left, ComplexValue right) {
   bool failed = false;
   Wide v;
   switch (code) {
-    case code::kPlus: v = l + t; break;
-    case code::kMinus: v = l - t; break;
-    case code::kTimes: v = l * t; break;
-    case code::kDivide: v = quotient(l, t, failed); break;
-    case code::kPower: v = power_of(l, t, failed); break;
-    default: return false;
+    case code::kPlus:
+      v = l + t;
+      break;
+    case code::kMinus:
+      v = l - t;
+      break;
+    case code::kTimes:
+      v = l * t;
+      break;
+    case code::kDivide:
+      v = quotient(l, t, failed);
+      break;
+    case code::kPower:
+      v = power_of(l, t, failed);
+      break;
+    default:
+      return false;
   }
   return !failed && single::FailAtOnce::store(v, left);
 }

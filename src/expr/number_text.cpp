@@ -46,8 +46,7 @@ int scan_number_end(std::string_view text, int p, ReadVariant variant) {
     } else if (c == '-') {
       continues = is_digit(n) || n == '.';
     } else if (is_exponent_letter(c)) {
-      continues = (is_digit(n) || n == '-' || n == ' ') &&
-                  (variant == ReadVariant::kExpression || i > p);
+      continues = (is_digit(n) || n == '-' || n == ' ') && (variant == ReadVariant::kExpression || i > p);
     } else if (c == '.') {
       continues = is_digit(n);
     }
@@ -113,15 +112,13 @@ std::optional<float> convert_decimal(std::string_view s) {
   if (pos != s.size()) return std::nullopt;
 
   float value = 0.0f;
-  const auto [end, error] =
-      std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
   if (error == std::errc{} && end == s.data() + s.size()) return value;
   if (error != std::errc::result_out_of_range) return std::nullopt;
 
   // Out of range: the value is 0.ddd x 10^magnitude; overflow needs a positive
   // magnitude (about 39 or more), underflow a negative one (about -45 or less).
-  const long magnitude =
-      exponent + (integer_significant > 0 ? integer_significant : -fraction_zeros);
+  const long magnitude = exponent + (integer_significant > 0 ? integer_significant : -fraction_zeros);
   if (magnitude > 0) return std::nullopt;
   return negative ? -0.0f : 0.0f;
 }
@@ -187,8 +184,8 @@ RealRead read_real(std::string_view text, int p, ReadVariant variant) {
     return {ReadStatus::kFailure, 0.0f, p};
   }
 
-  const auto value = convert_decimal(
-      text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(last - p + 1)));
+  const auto value =
+      convert_decimal(text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(last - p + 1)));
   if (!value) return {ReadStatus::kFailure, 0.0f, last};
   return {ReadStatus::kOk, *value, last + 1};
 }
@@ -443,8 +440,10 @@ void append_exponent(PieceText<kFieldWidth>& out, int exponent) {
   out.append('E');
   out.append(exponent < 0 ? '-' : '+');
   const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude >= 10) out.append(static_cast<char>('0' + magnitude / 10));
-  else out.append('0');
+  if (magnitude >= 10)
+    out.append(static_cast<char>('0' + magnitude / 10));
+  else
+    out.append('0');
   out.append(static_cast<char>('0' + magnitude % 10));
 }
 
@@ -490,8 +489,7 @@ constexpr float kNegligibleRatio = 1e-4f;
 
 bool negligible(float part, float other) {
   return part == 0.0f || std::fabs(static_cast<double>(part)) <
-                             static_cast<double>(kNegligibleRatio) *
-                                 std::fabs(static_cast<double>(other));
+                             static_cast<double>(kNegligibleRatio) * std::fabs(static_cast<double>(other));
 }
 
 // Room for the longest line a destination can hold, with its pieces.
@@ -504,8 +502,8 @@ RealText format_real(float value, int digits) {
   return RealText{std::string(f.chars.data(), f.chars.size()), f.first, f.last};
 }
 
-int format_complex(int mode, int digits, std::string_view before, ComplexValue value,
-                   std::string_view after, std::string& destination) {
+int format_complex(int mode, int digits, std::string_view before, ComplexValue value, std::string_view after,
+                   std::string& destination) {
   PieceText<kLineCapacity> line;
   auto real_text = [&line, digits](float x) { line.append(format_real_field(x, digits).trimmed()); };
   const std::string_view sign = value.im >= 0.0f ? "+j" : "-j";
@@ -535,8 +533,7 @@ int format_complex(int mode, int digits, std::string_view before, ComplexValue v
   // Modes 5 to 7 write one part alone when the other is negligible, and
   // otherwise take the shape of mode 1, 2 or 3.
   enum class Shape { kNothing, kOnePart, kRectangular, kPolar, kBoth, kModulus };
-  constexpr Shape kModeShapes[] = {Shape::kRectangular, Shape::kPolar, Shape::kBoth,
-                                   Shape::kModulus};
+  constexpr Shape kModeShapes[] = {Shape::kRectangular, Shape::kPolar, Shape::kBoth, Shape::kModulus};
   Shape shape = Shape::kNothing;
   line.append(before);
   if (mode >= 1 && mode <= 4) {
@@ -553,14 +550,26 @@ int format_complex(int mode, int digits, std::string_view before, ComplexValue v
     }
   }
   switch (shape) {
-    case Shape::kNothing: line.clear(); break;  // any other mode writes nothing at all
-    case Shape::kOnePart: line.append(after); break;
-    case Shape::kRectangular: rectangular(); line.append(after); break;
-    case Shape::kPolar: polar(); line.append(after); break;
-    case Shape::kBoth: both(); line.append(after); break;
+    case Shape::kNothing:
+      line.clear();
+      break;  // any other mode writes nothing at all
+    case Shape::kOnePart:
+      line.append(after);
+      break;
+    case Shape::kRectangular:
+      rectangular();
+      line.append(after);
+      break;
+    case Shape::kPolar:
+      polar();
+      line.append(after);
+      break;
+    case Shape::kBoth:
+      both();
+      line.append(after);
+      break;
     case Shape::kModulus:
-      real_text(static_cast<float>(std::hypot(static_cast<double>(value.re),
-                                              static_cast<double>(value.im))));
+      real_text(static_cast<float>(std::hypot(static_cast<double>(value.re), static_cast<double>(value.im))));
       line.append(after);
       break;
   }

@@ -65,7 +65,10 @@ struct RealText {
   int first = 1;      // 1-based positions of the first and last non-blank characters
   int last = 1;
   // field[first..last], what callers write.
-  std::string_view trimmed() const { return std::string_view(field).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)); }
+  std::string_view trimmed() const {
+    return std::string_view(field).substr(static_cast<std::size_t>(first - 1),
+                                          static_cast<std::size_t>(last - first + 1));
+  }
 };
 
 // Fixed point "3.142" (plus four blanks) when the value rounded to |d| digits
@@ -90,7 +93,7 @@ RoundedDecimal round_decimal_exact(double x, int d);
 // column after the last non-blank character. Text beyond the width is cut.
 // A mode outside 1..7 writes nothing: the destination is all blanks and 1 is
 // returned.
-int format_complex(int mode, int digits, std::string_view before, ComplexValue value,
-                   std::string_view after, std::string& destination);
+int format_complex(int mode, int digits, std::string_view before, ComplexValue value, std::string_view after,
+                   std::string& destination);
 
 }  // namespace jcalc::expr

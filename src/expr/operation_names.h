@@ -21,7 +21,8 @@ static_assert(kOperationNameTable.substr(7 * kFunctionNameLength) == kFunctionNa
 // The name of code 0..39; four blanks for any other code.
 constexpr std::string_view operation_name(int code) {
   if (code < 0 || code >= kOperationNameCount) return "    ";
-  return kOperationNameTable.substr(static_cast<std::size_t>(code) * kFunctionNameLength, kFunctionNameLength);
+  return kOperationNameTable.substr(static_cast<std::size_t>(code) * kFunctionNameLength,
+                                    kFunctionNameLength);
 }
 static_assert(operation_name(4) == " /  " && operation_name(5) == " ** " && operation_name(25) == "ln( ");
 

@@ -6,8 +6,8 @@
 
 namespace jcalc::expr {
 
-std::string result_line_text(std::string_view before, ComplexValue value, std::string_view after,
-                             int digits, int mode) {
+std::string result_line_text(std::string_view before, ComplexValue value, std::string_view after, int digits,
+                             int mode) {
   std::string line(kResultLineWidth, ' ');
   const int end = format_complex(mode, digits, before, value, after, line);
   line.resize(static_cast<std::size_t>(end > 1 ? end - 1 : 0));

@@ -22,8 +22,8 @@ inline constexpr int kResultLineWidth = 80;
 // cut after its last non-blank character; a line feed follows when the text
 // reaches past (|digits| + 7) * 2 + length(before) + length(after) columns, or
 // when digits < 0. Texts are code page bytes.
-std::string result_line_text(std::string_view before, ComplexValue value, std::string_view after,
-                             int digits, int mode);
+std::string result_line_text(std::string_view before, ComplexValue value, std::string_view after, int digits,
+                             int mode);
 
 // A result line's text (as result_line_text builds it) laid out for a row of
 // width cells when it is written from column (1-based; a column past the row,

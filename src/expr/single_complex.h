@@ -124,11 +124,19 @@ class Checked {
   explicit Checked(KeepFirstFailure& policy) : m_policy(policy) {}
 
   ComplexValue add(ComplexValue a, ComplexValue b) { return store(widen(a) + widen(b), operation::kPlus); }
-  ComplexValue subtract(ComplexValue a, ComplexValue b) { return store(widen(a) - widen(b), operation::kMinus); }
-  ComplexValue multiply(ComplexValue a, ComplexValue b) { return store(widen(a) * widen(b), operation::kTimes); }
-  ComplexValue scale(ComplexValue a, double factor) { return store(scaled(widen(a), factor), operation::kTimes); }
+  ComplexValue subtract(ComplexValue a, ComplexValue b) {
+    return store(widen(a) - widen(b), operation::kMinus);
+  }
+  ComplexValue multiply(ComplexValue a, ComplexValue b) {
+    return store(widen(a) * widen(b), operation::kTimes);
+  }
+  ComplexValue scale(ComplexValue a, double factor) {
+    return store(scaled(widen(a), factor), operation::kTimes);
+  }
   // A zero divisor gives NaN parts, which fail.
-  ComplexValue divide(ComplexValue a, ComplexValue b) { return store(ratio(widen(a), widen(b)), operation::kDivide); }
+  ComplexValue divide(ComplexValue a, ComplexValue b) {
+    return store(ratio(widen(a), widen(b)), operation::kDivide);
+  }
   // e^x (cos y + j sin y)
   ComplexValue exponential(ComplexValue z) {
     const double magnitude = std::exp(static_cast<double>(z.re));

@@ -14,8 +14,7 @@ using text::skip_blanks;
 // Reads the coefficients of one labelled line from column 7.
 Outcome<std::vector<double>> parse_image_line(std::string_view line, int line_number) {
   std::vector<double> values;
-  for (int column = skip_blanks(line, kImageFirstColumn);
-       column <= static_cast<int>(line.size());) {
+  for (int column = skip_blanks(line, kImageFirstColumn); column <= static_cast<int>(line.size());) {
     const expr::RealRead read = expr::read_real(line, column, expr::ReadVariant::kForm);
     if (read.status != expr::ReadStatus::kOk || read.next <= column) {
       return bad_number(line_number, column, column - (kImageFirstColumn - 1));
@@ -34,18 +33,15 @@ Outcome<std::vector<double>> parse_image_line(std::string_view line, int line_nu
 Outcome<ImageCoefficients> parse_image(std::span<const std::string> lines) {
   ImageCoefficients image;
   for (std::size_t index = 0; index < 2; ++index) {
-    const std::string_view line =
-        index < lines.size() ? std::string_view(lines[index]) : std::string_view();
+    const std::string_view line = index < lines.size() ? std::string_view(lines[index]) : std::string_view();
     Outcome<std::vector<double>> values = parse_image_line(line, static_cast<int>(index) + 1);
     if (!values.ok()) return values.error();
-    (index == 0 ? image.numerator : image.denominator) =
-        std::move(values.value());
+    (index == 0 ? image.numerator : image.denominator) = std::move(values.value());
   }
   return image;
 }
 
-Report expansion_listing(std::span<const std::string> lines, const Expansion& expansion,
-                         int digits) {
+Report expansion_listing(std::span<const std::string> lines, const Expansion& expansion, int digits) {
   Report report;
   report.add_line(text::cp(" Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  "));
   for (const std::string& line : lines) report.add_line(line);

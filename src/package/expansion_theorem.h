@@ -27,7 +27,6 @@ Outcome<ImageCoefficients> parse_image(std::span<const std::string> lines);
 
 // Title, the two typed lines, header, and one row per root: " pk = " and the
 // root in mode 5, then from column 33 the coefficient in mode 7 after a blank.
-Report expansion_listing(std::span<const std::string> lines, const Expansion& expansion,
-                         int digits);
+Report expansion_listing(std::span<const std::string> lines, const Expansion& expansion, int digits);
 
 }  // namespace jcalc::package

@@ -35,12 +35,10 @@ PlotCurve rebuilt_curve(const HarmonicAnalysis& analysis, ArithmeticGuard& guard
     float y = single(a0);
     for (int k = 2; k <= analysis.n; ++k) {
       const ComplexValue rk = analysis.r[static_cast<std::size_t>(k - 1)];
-      const float angle =
-          single(static_cast<double>((k - 1) * (i - 1)) * static_cast<double>(two_pi) / m);
-      const double term = static_cast<double>(rk.re) *
-                              static_cast<double>(single(std::sin(static_cast<double>(angle)))) +
-                          static_cast<double>(rk.im) *
-                              static_cast<double>(single(std::cos(static_cast<double>(angle))));
+      const float angle = single(static_cast<double>((k - 1) * (i - 1)) * static_cast<double>(two_pi) / m);
+      const double term =
+          static_cast<double>(rk.re) * static_cast<double>(single(std::sin(static_cast<double>(angle)))) +
+          static_cast<double>(rk.im) * static_cast<double>(single(std::cos(static_cast<double>(angle))));
       y = guard.store(static_cast<double>(y) + term, expr::operation::kPlus);
     }
     curve.abscissa.push_back(ComplexValue{static_cast<float>(i - 1), 0.0f});
@@ -126,12 +124,13 @@ Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const float> samples) {
         u2 = u1;
         u1 = u0;
       }
-      a[static_cast<std::size_t>(h)] = guard.store(
-          static_cast<double>(coef) *
-              (f0 + static_cast<double>(c) * static_cast<double>(u1) - static_cast<double>(u2)),
-          expr::operation::kTimes);
-      b[static_cast<std::size_t>(h)] = guard.store(
-          static_cast<double>(coef) * static_cast<double>(s) * static_cast<double>(u1), expr::operation::kTimes);
+      a[static_cast<std::size_t>(h)] =
+          guard.store(static_cast<double>(coef) *
+                          (f0 + static_cast<double>(c) * static_cast<double>(u1) - static_cast<double>(u2)),
+                      expr::operation::kTimes);
+      b[static_cast<std::size_t>(h)] =
+          guard.store(static_cast<double>(coef) * static_cast<double>(s) * static_cast<double>(u1),
+                      expr::operation::kTimes);
       const float q = single(static_cast<double>(c1) * c - static_cast<double>(s1) * s);
       s = single(static_cast<double>(c1) * s + static_cast<double>(s1) * c);
       c = q;
@@ -155,23 +154,20 @@ Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const std::string> lines) 
   return analyse_harmonics(std::span<const float>(samples.value()));
 }
 
-Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysis& analysis,
-                       int digits) {
+Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysis& analysis, int digits) {
   Report report;
   report.add_line(text::cp("   " + integer_field(analysis.m, 0) +
                            "  daļās sadalītas līknes oordinatas un iegūtās harmonikas"));
   for (const std::string& line : lines) report.add_line(line);
   report.add_line(text::cp("   k       Bk            Ck              Ak           PSIk "));
 
-  const float first_amplitude =
-      analysis.r.size() >= 2 ? expr::rectangular_to_polar(analysis.r[1]).re : 0.0f;
+  const float first_amplitude = analysis.r.size() >= 2 ? expr::rectangular_to_polar(analysis.r[1]).re : 0.0f;
   int written = 0;
   int next_pause = kFirstPause;
   for (int k = 1; k <= analysis.n && k <= static_cast<int>(analysis.r.size()); ++k) {
     const ComplexValue rk = analysis.r[static_cast<std::size_t>(k - 1)];
     const ComplexValue polar = expr::rectangular_to_polar(rk);
-    if (k > 2 &&
-        kAmplitudeRatio * static_cast<double>(polar.re) < static_cast<double>(first_amplitude)) {
+    if (k > 2 && kAmplitudeRatio * static_cast<double>(polar.re) < static_cast<double>(first_amplitude)) {
       continue;
     }
     report.add_line(integer_field(k - 1, 4) + general_field(rk.re, 15, digits) +

@@ -47,7 +47,6 @@ Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const std::string> lines);
 // harmonics that are listed (the first two always, a later one only when its
 // amplitude is at least 1/50 of the first harmonic's), with a pause after the
 // 10th row and after every 27th row from then on; the rebuilt curve as the plot.
-Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysis& analysis,
-                       int digits);
+Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysis& analysis, int digits);
 
 }  // namespace jcalc::package

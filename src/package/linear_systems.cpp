@@ -34,8 +34,7 @@ Outcome<TypedSystem> parse_system(std::span<const std::string> lines) {
       const int start = skip_blanks(line, column);
       if (start > static_cast<int>(line.size())) return bad_number(line_number, column);
       const expr::ComplexRead read = expr::read_complex_number(line, start);
-      if (read.status != expr::ReadStatus::kOk || read.next <= start)
-        return bad_number(line_number, start);
+      if (read.status != expr::ReadStatus::kOk || read.next <= start) return bad_number(line_number, start);
       if (const int glued = glued_text_column(line, read.next)) return bad_number(line_number, glued);
       if (j <= n) {
         system.a[numeric::matrix_index(i, j, n)] = read.value;
@@ -62,15 +61,14 @@ Outcome<std::vector<expr::ComplexValue>> solve_typed_system(const TypedSystem& s
   return solution;
 }
 
-Report linear_report(std::span<const std::string> lines,
-                     std::span<const expr::ComplexValue> solution, int digits) {
+Report linear_report(std::span<const std::string> lines, std::span<const expr::ComplexValue> solution,
+                     int digits) {
   Report report;
   report.add_line(text::cp("   " + integer_field(static_cast<int>(lines.size()), 0) +
                            " vienādojumu sistēmas matrica un tās atrisinājums"));
   for (const std::string& line : lines) report.add_line(line);
   for (std::size_t i = 0; i < solution.size(); ++i) {
-    report.add_result(" x" + integer_field(static_cast<int>(i) + 1, 0) + "=", solution[i], "",
-                      digits, 7);
+    report.add_result(" x" + integer_field(static_cast<int>(i) + 1, 0) + "=", solution[i], "", digits, 7);
   }
   return report;
 }

@@ -10,13 +10,12 @@
 
 #include "expr/complex_value.h"
 #include "package/core/input_error.h"
-#include "package/numeric/solve_system.h"
 #include "package/core/report.h"
+#include "package/numeric/solve_system.h"
 
 namespace jcalc::package {
 
-inline constexpr int kMaxEquations =
-    numeric::kMaxEquations;  // the text buffer's and the matrix's rows
+inline constexpr int kMaxEquations = numeric::kMaxEquations;  // the text buffer's and the matrix's rows
 
 struct TypedSystem {
   int n = 0;
@@ -40,7 +39,7 @@ Outcome<TypedSystem> parse_system(std::span<const std::string> lines);
 Outcome<std::vector<expr::ComplexValue>> solve_typed_system(const TypedSystem& system);
 
 // Title, the typed lines, and the result lines " xi=" of the solution in mode 7.
-Report linear_report(std::span<const std::string> lines,
-                     std::span<const expr::ComplexValue> solution, int digits);
+Report linear_report(std::span<const std::string> lines, std::span<const expr::ComplexValue> solution,
+                     int digits);
 
 }  // namespace jcalc::package

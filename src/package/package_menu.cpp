@@ -61,7 +61,8 @@ std::array<std::string, kProgramCount> build_program_menu() {
 }
 
 int menu_item_of(std::int16_t menu_selection) {
-  int item = menu_selection >= kMenuHelp ? menu_selection - kMenuHelp : std::abs(static_cast<int>(menu_selection));
+  int item =
+      menu_selection >= kMenuHelp ? menu_selection - kMenuHelp : std::abs(static_cast<int>(menu_selection));
   return std::clamp(item, 1, kProgramCount);
 }
 

@@ -20,13 +20,20 @@ template <typename Self>
 auto PackageState::lines_of(Self& self, TextBuffer buffer)
     -> std::span<std::conditional_t<std::is_const_v<Self>, const TextLine, TextLine>> {
   switch (buffer) {
-    case TextBuffer::kLinear: return self.m_linear;
-    case TextBuffer::kHarmonic: return self.m_harmonic;
-    case TextBuffer::kRoots: return self.m_roots;
-    case TextBuffer::kExpansion: return self.m_expansion;
-    case TextBuffer::kTrapezoid: return self.m_trapezoid;
-    case TextBuffer::kSteady: return self.m_steady;
-    case TextBuffer::kTransient: return self.m_transient;
+    case TextBuffer::kLinear:
+      return self.m_linear;
+    case TextBuffer::kHarmonic:
+      return self.m_harmonic;
+    case TextBuffer::kRoots:
+      return self.m_roots;
+    case TextBuffer::kExpansion:
+      return self.m_expansion;
+    case TextBuffer::kTrapezoid:
+      return self.m_trapezoid;
+    case TextBuffer::kSteady:
+      return self.m_steady;
+    case TextBuffer::kTransient:
+      return self.m_transient;
   }
   return {};
 }

@@ -88,11 +88,12 @@ constexpr bool buffers_in_order() {
   }
   return true;
 }
-static_assert(buffers_in_order(), "one entry per buffer, in order; labels fill the columns before the editable ones");
+static_assert(buffers_in_order(),
+              "one entry per buffer, in order; labels fill the columns before the editable ones");
 
 // Which buffer each menu item edits (items 2 and 8 the same one).
 inline constexpr std::array<TextBuffer, kProgramCount> kBufferOfItem = {
-    TextBuffer::kLinear,    TextBuffer::kHarmonic, TextBuffer::kRoots,  TextBuffer::kExpansion,
+    TextBuffer::kLinear,    TextBuffer::kHarmonic, TextBuffer::kRoots,     TextBuffer::kExpansion,
     TextBuffer::kTrapezoid, TextBuffer::kSteady,   TextBuffer::kTransient, TextBuffer::kHarmonic,
 };
 

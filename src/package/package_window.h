@@ -17,15 +17,12 @@ class PackageWindow {
  public:
   // rows x columns text cells with the frame's top-left corner at column, row;
   // title and label are code page texts (empty: none).
-  PackageWindow(screen::WindowLayer& layer, int rows, int columns, int column, int row,
-                TextColours colours, std::string_view title = {}, std::string_view label = {})
+  PackageWindow(screen::WindowLayer& layer, int rows, int columns, int column, int row, TextColours colours,
+                std::string_view title = {}, std::string_view label = {})
       : m_layer(&layer), m_colours(colours) {
-    m_handle = screen::create_window(layer, {.rows = rows,
-                                             .columns = columns,
-                                             .column = column,
-                                             .row = row,
-                                             .title = title,
-                                             .label = label});
+    m_handle = screen::create_window(
+        layer,
+        {.rows = rows, .columns = columns, .column = column, .row = row, .title = title, .label = label});
     if (m_handle >= 0) writer().clear();
   }
   ~PackageWindow() { remove(); }

@@ -31,8 +31,7 @@ Report roots_report(std::string_view line, std::span<const expr::ComplexValue> r
                            "-ās pakāpes polinoma koefficienti un tā saknes"));
   report.add_line(line);
   for (std::size_t k = 0; k < roots.size(); ++k) {
-    report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + "=", roots[k], "", digits,
-                      7);
+    report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + "=", roots[k], "", digits, 7);
   }
   return report;
 }

@@ -1,7 +1,7 @@
 #include "package/program_frame.h"
 
-#include "package/error_exit.h"
 #include "package/core/input_error.h"
+#include "package/error_exit.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -16,7 +16,8 @@ ProgramEnd finish(PackageState& state, ProgramEnd end) {
   return end;
 }
 
-CountReply ask_count(PackageContext& context, std::string_view prompt_utf8, PromptField field, int max_count) {
+CountReply ask_count(PackageContext& context, std::string_view prompt_utf8, PromptField field,
+                     int max_count) {
   const std::string prompt = text::cp(prompt_utf8);
   for (;;) {
     const std::optional<int> count = count_prompt(context.layer, context.keyboard, prompt, field);

@@ -13,7 +13,8 @@ namespace jcalc::package {
 
 // Item 1, linear equation systems: 436 characters with its line breaks.
 inline constexpr std::array<std::string_view, 12> kLinearSystemsHelp = {
-    "     Lai atrisinātu algebrisku vienādojumu sistēmu ar reāliem vai kompleksiem  koefficientiem jāievada vienādojumu skaits un paplašināto koefficientu matri-cu.            ",
+    "     Lai atrisinātu algebrisku vienādojumu sistēmu ar reāliem vai kompleksiem  koefficientiem jāievada "
+    "vienādojumu skaits un paplašināto koefficientu matri-cu.            ",
     "   Piemēram, 3 vienādojumu sistēmai ",
     "",
     "        2x1 +(3-j3)x2 = 100-j50",
@@ -44,8 +45,11 @@ static_assert(help_text_length(kLinearSystemsHelp) == 436);
 inline constexpr std::array<std::string_view, 13> kSteadyStateHelp = {
     "   Sazarotas līdzstrāvas vai sinusoiālas maiņstrāvas ķēdes aprēķins.          ",
     "Ja zaru parametri nesatur kompleksus lielumus - līdzstrāvas ķēde.",
-    "  Elektriskas ķēdes aprēķinam izvēlamies bāzes mezglu, kura potenciāls vienādsar 0. Šim mezglam piešķiram numuru 0, bet pārējie mezgli tiek numurēti pēc kārtas augošā secībā. ",
-    "     Zaru strāvu numerācija sākas ar 1 un beidzas ar zaru skatu. Zaru virzienssakrīt ar strāvu virzienu: zars sākas mezglā no kura strāva iziet.   Piemēram, 1.zara parametri ar  R=10 Om,  Xc=20 Om un    e=141sin(wt+30) V",
+    "  Elektriskas ķēdes aprēķinam izvēlamies bāzes mezglu, kura potenciāls vienādsar 0. Šim mezglam "
+    "piešķiram numuru 0, bet pārējie mezgli tiek numurēti pēc kārtas augošā secībā. ",
+    "     Zaru strāvu numerācija sākas ar 1 un beidzas ar zaru skatu. Zaru virzienssakrīt ar strāvu "
+    "virzienu: zars sākas mezglā no kura strāva iziet.   Piemēram, 1.zara parametri ar  R=10 Om,  Xc=20 Om "
+    "un    e=141sin(wt+30) V",
     "                   R      C    e",
     "        1   i1   _____       ┌───┐      2    ",
     "        o────>──┤_____├──┤├──┼─<─┼──────o",
@@ -60,8 +64,11 @@ inline constexpr std::array<std::string_view, 13> kSteadyStateHelp = {
 // Item 7, the transient process: 1170 characters with its line breaks.
 inline constexpr std::array<std::string_view, 11> kTransientHelp = {
     "            Pārejas procesa aprēķins sazarotā ķēdē.            ",
-    "   Lai veiktu pārejas procesa aprēķinu izvēlamies ķēdes bāzes mezgls, kuram   piešķir numuru 0. Atlikušos mezglus numurē pēc kārtas. Zaru strāvas numerācijasākas ar 1 un beidzas ar zaru skaitu. Zaru virzieni sakrīt ar strāvu virzienu:zars sākas mezglā no kura strāva iziet.       ",
-    "   Pēc tam kad ievadīti mezglu un zaru skaits jāievada zaru parametri sekojošāsecībā:                           ",
+    "   Lai veiktu pārejas procesa aprēķinu izvēlamies ķēdes bāzes mezgls, kuram   piešķir numuru 0. "
+    "Atlikušos mezglus numurē pēc kārtas. Zaru strāvas numerācijasākas ar 1 un beidzas ar zaru skaitu. Zaru "
+    "virzieni sakrīt ar strāvu virzienu:zars sākas mezglā no kura strāva iziet.       ",
+    "   Pēc tam kad ievadīti mezglu un zaru skaits jāievada zaru parametri sekojošāsecībā:                   "
+    "        ",
     "zara sākuma mezgla numurs, zara gala mezgla numurs, pretestība R, induktivitā-te L,  kapacitāte C.  ",
     "  Piemēram, 1.zara parametri    R=10 Om, С=1e-6 F ",
     "                             R        C      ",
@@ -69,7 +76,10 @@ inline constexpr std::array<std::string_view, 11> kTransientHelp = {
     "                  o────>──┤_____├─────┤├─────o",
     "",
     "   tiek ievadīti sekojoši: 0 1 10 0 1e-6",
-    "   Pēc visu zaru parametru ievadīšanas jāievada aprēķina zara numurs, zara(u) numurs(i), kur ir ieslēgts(i) EDS avots(i). EDS avoti var būt uzdoti 3.veidos:līdzstrāvas Eo; maiņstrāvas -uzdodot amplitūdu Em, periodu T sec, sākuma nobī-di to sec; operātoru formā ievadot koefficientus pie pk  sākot ar brīvo locek-li.  Beidzot jāievada neatkarīgie sākuma nosacījumi iL(0) и uC(0).",
+    "   Pēc visu zaru parametru ievadīšanas jāievada aprēķina zara numurs, zara(u) numurs(i), kur ir "
+    "ieslēgts(i) EDS avots(i). EDS avoti var būt uzdoti 3.veidos:līdzstrāvas Eo; maiņstrāvas -uzdodot "
+    "amplitūdu Em, periodu T sec, sākuma nobī-di to sec; operātoru formā ievadot koefficientus pie pk  sākot "
+    "ar brīvo locek-li.  Beidzot jāievada neatkarīgie sākuma nosacījumi iL(0) и uC(0).",
 };
 
 static_assert(help_text_length(kSteadyStateHelp) == 944);

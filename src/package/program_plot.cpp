@@ -29,7 +29,8 @@ void put_curve(expr::ExpressionWorkspace& ws, const PlotCurve& curve) {
   ws.text.fill('\0');
   std::copy_n(curve.label.begin(), label, ws.text.begin());
   ws.text_length = static_cast<std::int16_t>(label);
-  ws.function_argument = static_cast<std::int16_t>(expr::variable_index(static_cast<unsigned char>(curve.argument)));
+  ws.function_argument =
+      static_cast<std::int16_t>(expr::variable_index(static_cast<unsigned char>(curve.argument)));
   // The curve is no expression: no target, and no variables of the user's
   // expression listed under its printed value table.
   ws.assignment_target = 0;

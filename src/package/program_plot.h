@@ -11,8 +11,8 @@
 // keys that keep, show and add curves, the value table's printed copy and
 // graph printing work as on F9's plot screen.
 
-#include "package/package_context.h"
 #include "package/core/report.h"
+#include "package/package_context.h"
 #include "plot/plot_screen.h"
 
 namespace jcalc::package {

@@ -34,7 +34,8 @@ std::optional<T> run_prompt(screen::WindowLayer& layer, screen::Keyboard& keyboa
   field.first = std::max(field.first, 1);
   field.last = std::max(field.last, field.first);
   std::string text(prompt_cp);
-  if (text.size() < static_cast<std::size_t>(field.last)) text.resize(static_cast<std::size_t>(field.last), ' ');
+  if (text.size() < static_cast<std::size_t>(field.last))
+    text.resize(static_cast<std::size_t>(field.last), ' ');
   const int width = static_cast<int>(text.size());
   PackageWindow window(layer, 1, width, kPromptColumn, kPromptRow, kDialogColours);
   const int h = window.handle();
@@ -70,10 +71,9 @@ std::optional<T> run_prompt(screen::WindowLayer& layer, screen::Keyboard& keyboa
 }  // namespace
 
 std::optional<int> read_count_field(std::string_view text) {
-  const expr::IntegerRead read =
-      expr::read_integer(text, {.low = std::numeric_limits<std::int16_t>::min(),
-                                .high = std::numeric_limits<std::int16_t>::max(),
-                                .blanks = expr::IntegerBlanks::kAround});
+  const expr::IntegerRead read = expr::read_integer(text, {.low = std::numeric_limits<std::int16_t>::min(),
+                                                           .high = std::numeric_limits<std::int16_t>::max(),
+                                                           .blanks = expr::IntegerBlanks::kAround});
   if (!read.ok()) return std::nullopt;
   return read.value;
 }
@@ -89,7 +89,8 @@ std::optional<float> read_value_field(std::string_view text) {
   }
   if (t.empty()) return std::nullopt;
   const expr::RealRead read = expr::read_real(t, 1, expr::ReadVariant::kForm);
-  if (read.status != expr::ReadStatus::kOk || read.next != static_cast<int>(t.size()) + 1) return std::nullopt;
+  if (read.status != expr::ReadStatus::kOk || read.next != static_cast<int>(t.size()) + 1)
+    return std::nullopt;
   return read.value;
 }
 

@@ -15,8 +15,8 @@
 
 #include <cstddef>
 
-#include "package/package_context.h"
 #include "package/core/report.h"
+#include "package/package_context.h"
 #include "platform/printer_channel.h"
 #include "screen/keyboard.h"
 #include "screen/window_layer.h"
@@ -57,7 +57,7 @@ bool print_report(platform::PrinterChannel& printer, const Report& report);
 enum class EchoResult {
   kNotPrinted,  // the printer setting is 0, or the printer is not ready
   kPrinted,
-  kFailed,      // a write failed: the program ends and the main loop takes over
+  kFailed,  // a write failed: the program ends and the main loop takes over
 };
 
 // PrinterEcho(7) and, when it is true, the report printed.

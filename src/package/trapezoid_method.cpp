@@ -83,16 +83,19 @@ Outcome<TimeFunction> trapezoid_points(std::span<const Trapezoid> trapezoids, fl
   for (TimePoint& point : points) {
     float sum = 0.0f;
     for (const Trapezoid& z : trapezoids) {
-      const float area = guard.store(static_cast<double>(z.g0) * static_cast<double>(z.w0), expr::operation::kTimes);
+      const float area =
+          guard.store(static_cast<double>(z.g0) * static_cast<double>(z.w0), expr::operation::kTimes);
       if (t == 0.0f) {
         sum = guard.store(static_cast<double>(sum) + static_cast<double>(area), expr::operation::kPlus);
         continue;
       }
-      const float b = guard.store(static_cast<double>(z.w0) * static_cast<double>(t), expr::operation::kTimes);
-      const float a = guard.store(static_cast<double>(z.dw0) * static_cast<double>(t), expr::operation::kTimes);
-      const float term = guard.store(
-          static_cast<double>(area) * static_cast<double>(sinc(b)) * static_cast<double>(sinc(a)),
-          expr::operation::kTimes);
+      const float b =
+          guard.store(static_cast<double>(z.w0) * static_cast<double>(t), expr::operation::kTimes);
+      const float a =
+          guard.store(static_cast<double>(z.dw0) * static_cast<double>(t), expr::operation::kTimes);
+      const float term =
+          guard.store(static_cast<double>(area) * static_cast<double>(sinc(b)) * static_cast<double>(sinc(a)),
+                      expr::operation::kTimes);
       sum = guard.store(static_cast<double>(sum) + static_cast<double>(term), expr::operation::kPlus);
     }
     point.t = t;

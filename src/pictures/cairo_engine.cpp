@@ -16,19 +16,19 @@ namespace {
 
 using plot::Antialias;
 using plot::clamp_coordinate;
-using plot::glyph_scale;
-using plot::kPictureFontFamily;
-using plot::text_place;
 using plot::colour_index;
 using plot::Command;
 using plot::FontMetrics;
+using plot::glyph_scale;
 using plot::IndexedRaster;
 using plot::kColourCount;
 using plot::kPcColours;
+using plot::kPictureFontFamily;
 using plot::PathPiece;
 using plot::Point;
 using plot::RenderTarget;
 using plot::Rgb;
+using plot::text_place;
 using plot::TextCell;
 using plot::TextCommand;
 
@@ -126,7 +126,8 @@ void prepare_font(cairo_t* cr, const FontMetrics& m, double cell_w, double cell_
 }
 
 // A stroke's path on the target, its bounding box into box.
-void draw_stroke(cairo_t* cr, const Command& c, const RenderTarget& t, double width, double height, double box[4]) {
+void draw_stroke(cairo_t* cr, const Command& c, const RenderTarget& t, double width, double height,
+                 double box[4]) {
   const double mode_w = width / t.sx;
   const double mode_h = height / t.sy;
   const double line = t.strokes == plot::GraphicsKit::Strokes::kOnePixel
@@ -238,9 +239,10 @@ void draw_command(cairo_t* cr, const Command& c, const RenderTarget& t, const Fo
   }
 }
 
-void draw_all(cairo_t* cr, const std::span<const Command> commands, const RenderTarget& t, const FontMetrics& m,
-              double width, double height, const TextCell& cell) {
-  cairo_set_antialias(cr, t.antialias == Antialias::kOn && !t.snap ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+void draw_all(cairo_t* cr, const std::span<const Command> commands, const RenderTarget& t,
+              const FontMetrics& m, double width, double height, const TextCell& cell) {
+  cairo_set_antialias(
+      cr, t.antialias == Antialias::kOn && !t.snap ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   prepare_font(cr, m, cell.width * glyph_scale(t), cell.height * glyph_scale(t), t.antialias, t.snap);
   double box[4];
   for (const Command& c : commands) draw_command(cr, c, t, m, width, height, cell, box);
@@ -289,8 +291,8 @@ const FrameColourTable& frame_colour_table() {
 // drawing without antialiasing); among the frame colours, a PC colour only
 // where it is the value itself or the nearest of all.
 std::uint8_t pc_index(std::uint32_t v) {
-  const auto code = static_cast<std::size_t>((kLevel[(v >> 16) & 0xFF] << 4) | (kLevel[(v >> 8) & 0xFF] << 2) |
-                                             kLevel[v & 0xFF]);
+  const auto code = static_cast<std::size_t>((kLevel[(v >> 16) & 0xFF] << 4) |
+                                             (kLevel[(v >> 8) & 0xFF] << 2) | kLevel[v & 0xFF]);
   return kLevelTable[code];
 }
 
@@ -298,7 +300,8 @@ std::uint8_t frame_index(std::uint32_t v) {
   const std::uint8_t pc = pc_index(v);
   const Rgb c = kPcColours[pc];
   if (((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b) == v) return pc;
-  const auto code = static_cast<std::size_t>((((v >> 19) & 31) << 10) | (((v >> 11) & 31) << 5) | ((v >> 3) & 31));
+  const auto code =
+      static_cast<std::size_t>((((v >> 19) & 31) << 10) | (((v >> 11) & 31) << 5) | ((v >> 3) & 31));
   return frame_colour_table().index[code];
 }
 
@@ -319,7 +322,8 @@ void take_indices(cairo_surface_t* surface, IndexedRaster& raster, int x0, int y
   std::uint8_t last_index = 0;
   for (int y = y0; y < y1; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    std::uint8_t* out = raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
+    std::uint8_t* out =
+        raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
     for (int x = x0; x < x1; ++x) {
       const std::uint32_t v = row[x] & 0xFFFFFF;
       if (v != last) {
@@ -383,8 +387,8 @@ class CairoCanvas final : public plot::PictureCanvas {
   void prepare_font(const FontMetrics& metrics, double cell_w, double cell_h) override {
     pictures::prepare_font(m_cr, metrics, cell_w, cell_h, m_antialias, m_antialias == Antialias::kOn);
   }
-  void draw(const Command& command, const RenderTarget& target, const FontMetrics& metrics, const TextCell& cell,
-            double box[4]) override {
+  void draw(const Command& command, const RenderTarget& target, const FontMetrics& metrics,
+            const TextCell& cell, double box[4]) override {
     draw_command(m_cr, command, target, metrics, m_width, m_height, cell, box);
   }
   void take_indices(IndexedRaster& raster, int x0, int y0, int x1, int y1) override {
@@ -451,8 +455,8 @@ class CairoEngine final : public plot::PictureEngine {
                        const plot::PagePlacement& placement) override {
     cairo_surface_t* image = image_of(raster, palette);
     std::string bytes;
-    cairo_surface_t* pdf =
-        cairo_pdf_surface_create_for_stream(append_to_string, &bytes, placement.page_width, placement.page_height);
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(append_to_string, &bytes, placement.page_width,
+                                                               placement.page_height);
     cairo_t* cr = cairo_create(pdf);
     cairo_translate(cr, placement.left, placement.top);
     cairo_scale(cr, placement.pixel_width, placement.pixel_height);
@@ -481,7 +485,8 @@ class CairoEngine final : public plot::PictureEngine {
 
  private:
   // The raster as an image, each colour index by the palette.
-  static cairo_surface_t* image_of(const IndexedRaster& raster, const std::array<Rgb, kColourCount>& palette) {
+  static cairo_surface_t* image_of(const IndexedRaster& raster,
+                                   const std::array<Rgb, kColourCount>& palette) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, raster.width, raster.height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
     cairo_surface_flush(image);
@@ -491,7 +496,8 @@ class CairoEngine final : public plot::PictureEngine {
       unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
       for (int x = 0; x < raster.width; ++x) {
         const Rgb c = palette[static_cast<std::size_t>(raster.at(x, y) % kColourCount)];
-        const std::uint32_t pixel = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+        const std::uint32_t pixel =
+            (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
         std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &pixel, sizeof pixel);
       }
     }

@@ -36,11 +36,13 @@ void put_chunk(std::string& out, const char type[4], const unsigned char* data, 
 // The whole file from its filtered rows: the rows compressed at the fastest
 // level (large areas of one colour pack well even so), the header, the
 // palette when there is one, the data and the end.
-std::string png_file(std::size_t width, std::size_t height, unsigned char bit_depth, unsigned char colour_type,
-                     const std::vector<unsigned char>& raw, std::span<const unsigned char> palette) {
+std::string png_file(std::size_t width, std::size_t height, unsigned char bit_depth,
+                     unsigned char colour_type, const std::vector<unsigned char>& raw,
+                     std::span<const unsigned char> palette) {
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<unsigned char> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK) return {};
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK)
+    return {};
 
   std::string out("\x89PNG\r\n\x1a\n", 8);
   std::array<unsigned char, 13> header{};

@@ -1,8 +1,8 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,7 +75,8 @@ std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem
   if (S_ISDIR(st.st_mode)) return refuse(std::strerror(EISDIR));
   if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
   const auto too_large = [](std::uintmax_t size) { return "too large (" + std::to_string(size) + " bytes)"; };
-  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return refuse(too_large(static_cast<std::uintmax_t>(st.st_size)));
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes)
+    return refuse(too_large(static_cast<std::uintmax_t>(st.st_size)));
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   for (;;) {

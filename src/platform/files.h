@@ -28,7 +28,8 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 // listed is refused ("not a regular file", "Is a directory"), and so is a file
 // that is or grows larger ("too large (N bytes)"), before it costs memory.
 std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem::path& path,
-                                                           std::uintmax_t max_bytes, FileError* error = nullptr);
+                                                           std::uintmax_t max_bytes,
+                                                           FileError* error = nullptr);
 
 // Writes a temporary file in the same directory and renames it over path, so
 // the old file stays whole when anything fails; the temporary is removed on

@@ -112,8 +112,8 @@ PrinterDestination PrinterDestination::parse(std::string_view text) {
   return {Kind::kFile, std::string(text)};
 }
 
-PrinterDestination choose_printer_destination(const std::optional<std::string>& option,
-                                              const char* env_value, const char* path_env) {
+PrinterDestination choose_printer_destination(const std::optional<std::string>& option, const char* env_value,
+                                              const char* path_env) {
   if (option) return PrinterDestination::parse(*option);
   if (env_value != nullptr) return PrinterDestination::parse(env_value);
   if (executable_on_path("lp", path_env)) return {PrinterDestination::Kind::kCommand, "lp"};
@@ -197,8 +197,8 @@ bool PrinterChannel::start_command() {
             posix_spawn_file_actions_adddup2(&actions, 1, 2) == 0 &&
             posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
             posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
-            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                                      POSIX_SPAWN_SETSIGDEF) == 0;
+            posix_spawnattr_setflags(
+                &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
   if (ok) {
     // What the command prints itself ("request id is ...") must not land on
     // the screen: its own output goes nowhere unless it redirects it.

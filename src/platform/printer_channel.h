@@ -38,8 +38,8 @@ struct PrinterDestination {
 
 // The destination from the --printer option, else the JCALC_PRINTER variable,
 // else "|lp" when an executable lp is on the PATH (path_env: the PATH value).
-PrinterDestination choose_printer_destination(const std::optional<std::string>& option,
-                                              const char* env_value, const char* path_env);
+PrinterDestination choose_printer_destination(const std::optional<std::string>& option, const char* env_value,
+                                              const char* path_env);
 
 class PrinterChannel {
  public:

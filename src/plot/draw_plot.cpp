@@ -44,8 +44,8 @@ void extend(Range& r, std::span<const float> xs, std::span<const float> ys) {
 std::vector<PlotCurve> curves_shown(const PlotState& state, const DrawRequest& request) {
   if (!request.curves.empty()) return {request.curves.begin(), request.curves.end()};
   const auto n = static_cast<std::size_t>(std::clamp(state.point_count, 0, expr::kSampleCount));
-  return {PlotCurve{std::span<const float>(state.xp.data(), n),
-                    std::span<const float>(state.yp.data(), n), kCurveColour}};
+  return {PlotCurve{std::span<const float>(state.xp.data(), n), std::span<const float>(state.yp.data(), n),
+                    kCurveColour}};
 }
 
 std::optional<Range> data_range(const PlotState& state, const DrawRequest& request,

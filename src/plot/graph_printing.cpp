@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <span>
 #include <limits>
+#include <span>
 
 #include "expr/fields.h"
 #include "platform/files.h"
@@ -41,7 +41,9 @@ double dots_per_inch(std::string_view driver) {
   return kUnknownDriverDpi;
 }
 
-int word(const std::vector<std::int16_t>& words, std::size_t n) { return n <= words.size() ? words[n - 1] : 0; }
+int word(const std::vector<std::int16_t>& words, std::size_t n) {
+  return n <= words.size() ? words[n - 1] : 0;
+}
 
 // With the exchange on, black and white trade places on the page.
 enum class BlackWhite { kAsDrawn, kExchanged };
@@ -53,16 +55,16 @@ std::array<Rgb, kColourCount> page_palette(BlackWhite black_white) {
 }
 
 bool write_file(const std::string& path, const std::string& bytes) {
-  return platform::save_file_atomically(path,
-                                        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return platform::save_file_atomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // The page to where the channel's destination says.
 bool send_page(platform::PrinterChannel& channel, const std::string& pdf) {
   switch (channel.destination().kind) {
     case platform::PrinterDestination::Kind::kCommand:
-      return channel.write_raw(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(pdf.data()),
-                                                             pdf.size()));
+      return channel.write_raw(
+          std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size()));
     case platform::PrinterDestination::Kind::kFile: {
       const std::string name = picture_file_name(channel.destination().target);
       return !name.empty() && write_file(name, pdf);
@@ -89,14 +91,16 @@ std::vector<std::int16_t> read_integer_list(std::string_view text, std::size_t l
     if (token.front() == '+') token.remove_prefix(1);
     if (token.empty() || token.front() == '+') break;
     const expr::IntegerRead read = expr::read_integer(
-        token, {.low = std::numeric_limits<std::int16_t>::min(), .high = std::numeric_limits<std::int16_t>::max()});
+        token,
+        {.low = std::numeric_limits<std::int16_t>::min(), .high = std::numeric_limits<std::int16_t>::max()});
     if (!read.ok()) break;
     values.push_back(static_cast<std::int16_t>(read.value));
   }
   return values;
 }
 
-std::optional<PrinterParameterBlock> printer_parameter_block(int printer_type, std::string_view parameter_text) {
+std::optional<PrinterParameterBlock> printer_parameter_block(int printer_type,
+                                                             std::string_view parameter_text) {
   PrinterParameterBlock block{};
   if (printer_type == 1) {
     block = kEpsonStartValues;
@@ -134,12 +138,13 @@ std::string printed_page_pdf(const GraphicsKit& kit) {
   // and every text (grey tick labels and menu included) is drawn white, so
   // that it prints black.
   const BlackWhite black_white = word(words, 4) == 0 ? BlackWhite::kExchanged : BlackWhite::kAsDrawn;
-  const std::optional<int> text_ink = black_white == BlackWhite::kExchanged ? std::optional<int>(15) : std::nullopt;
+  const std::optional<int> text_ink =
+      black_white == BlackWhite::kExchanged ? std::optional<int>(15) : std::nullopt;
   const IndexedRaster raster = kit.render(width_dots, height_dots, GraphicsKit::Texts::kDrawn,
                                           GraphicsKit::Strokes::kScaled, text_ink);
   if (raster.pixels.empty()) return {};
-  const PagePlacement placement{kPageWidth, kPageHeight, kMargin + offset, kMargin, width_pt / width_dots,
-                                 height_pt / height_dots};
+  const PagePlacement placement{kPageWidth, kPageHeight,           kMargin + offset,
+                                kMargin,    width_pt / width_dots, height_pt / height_dots};
   return picture_engine().page_pdf(raster, page_palette(black_white), placement);
 }
 

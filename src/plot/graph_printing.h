@@ -45,9 +45,9 @@ namespace jcalc::plot {
 inline constexpr int kPrinterParameterWords = 17;
 using PrinterParameterBlock = std::array<std::int16_t, kPrinterParameterWords>;
 
-inline constexpr PrinterParameterBlock kEpsonStartValues = {890, 400, 0, 0, 1, 1, 0, 0, 0,
+inline constexpr PrinterParameterBlock kEpsonStartValues = {890, 400, 0, 0,  1,  1,  0,  0, 0,
                                                             0,   0,   0, -1, -1, -1, -1, 0};
-inline constexpr PrinterParameterBlock kLaserJetStartValues = {1200, 750, 0, 0, 0, 2, 0, 0, 0,
+inline constexpr PrinterParameterBlock kLaserJetStartValues = {1200, 750, 0, 0,  0,  2,  0,  0, 0,
                                                                0,    0,   0, -1, -1, -1, -1, 0};
 inline constexpr std::string_view kEpsonDriver = "/haloepsn.prn/";
 inline constexpr std::string_view kLaserJetDriver = "/HALOLJTP.PRN/";
@@ -62,7 +62,8 @@ std::vector<std::int16_t> read_integer_list(std::string_view text, std::size_t l
 // The block for printer type 1 (Epson) or 2 (LaserJet): its start values, the
 // first of them replaced in order by the integers of its parameter text.
 // nullopt for any other type.
-std::optional<PrinterParameterBlock> printer_parameter_block(int printer_type, std::string_view parameter_text);
+std::optional<PrinterParameterBlock> printer_parameter_block(int printer_type,
+                                                             std::string_view parameter_text);
 
 // The printer driver's page: one A4 PDF page holding the kit's picture
 // (without the cursor) as the kit's printer driver name and parameter words
@@ -85,7 +86,7 @@ struct PrintSettings {
 enum class GraphPrintResult {
   kNotPrinted,  // printer type 0, a printer that is not ready, or another type
   kPrinted,
-  kFailed,      // the page could not be made or written
+  kFailed,  // the page could not be made or written
 };
 
 // The "p" key on a drawn plot: PrinterEcho (a fresh job); when it is ready,

@@ -126,8 +126,8 @@ std::string svg_document(std::span<const Command> commands, const RenderTarget& 
                          double width, double height, const TextCell& cell) {
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "pt\" height=\"" + number(height) +
-         "pt\" viewBox=\"0 0 " + number(width) + " " + number(height) + "\">\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "pt\" height=\"" +
+         number(height) + "pt\" viewBox=\"0 0 " + number(width) + " " + number(height) + "\">\n";
   const double mode_w = width / t.sx;
   const double mode_h = height / t.sy;
   const double glyph_h = cell.height * glyph_scale(t);
@@ -135,15 +135,16 @@ std::string svg_document(std::span<const Command> commands, const RenderTarget& 
   for (const Command& c : commands) {
     switch (c.kind) {
       case Command::Kind::kClear:
-        out += "<rect width=\"100%\" height=\"100%\" fill=\"" + hex_colour(kPcColours[colour_index(c.colour)]) +
-               "\"/>\n";
+        out += "<rect width=\"100%\" height=\"100%\" fill=\"" +
+               hex_colour(kPcColours[colour_index(c.colour)]) + "\"/>\n";
         break;
       case Command::Kind::kStroke: {
         const double line = std::max(1.0, std::round(c.width * std::min(t.sx, t.sy)));
-        out += "<path fill=\"none\" stroke-linecap=\"square\" stroke-width=\"" + number(line) + "\" stroke=\"" +
-               hex_colour(t.stroke_colours[colour_index(c.colour)]) + "\" d=\"";
+        out += "<path fill=\"none\" stroke-linecap=\"square\" stroke-width=\"" + number(line) +
+               "\" stroke=\"" + hex_colour(t.stroke_colours[colour_index(c.colour)]) + "\" d=\"";
         const auto pt = [&](const Point& p) {
-          return number(clamp_coordinate(p.x, mode_w) * t.sx) + " " + number(clamp_coordinate(p.y, mode_h) * t.sy);
+          return number(clamp_coordinate(p.x, mode_w) * t.sx) + " " +
+                 number(clamp_coordinate(p.y, mode_h) * t.sy);
         };
         for (const PathPiece& piece : c.path) {
           switch (piece.kind) {
@@ -165,8 +166,8 @@ std::string svg_document(std::span<const Command> commands, const RenderTarget& 
         const TextCommand& text = c.text;
         const auto [cw, ch, left, top, n] = text_place(text, cell, t);
         out += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(n * cw) +
-               "\" height=\"" + number(ch) + "\" fill=\"" + hex_colour(kPcColours[colour_index(text.background)]) +
-               "\"/>\n";
+               "\" height=\"" + number(ch) + "\" fill=\"" +
+               hex_colour(kPcColours[colour_index(text.background)]) + "\"/>\n";
         // The characters from the first to the last that is not blank, each
         // placed at its cell.
         std::size_t first = 0;
@@ -242,7 +243,9 @@ ModeGeometry mode_geometry(int graphics_code) {
 }
 
 GraphicsKit::GraphicsKit(int graphics_code, int scale)
-    : m_geometry(mode_geometry(graphics_code)), m_scale(std::clamp(scale, 1, 8)), m_impl(std::make_unique<Impl>()) {
+    : m_geometry(mode_geometry(graphics_code)),
+      m_scale(std::clamp(scale, 1, 8)),
+      m_impl(std::make_unique<Impl>()) {
   reset_drawing();
 }
 
@@ -250,7 +253,9 @@ GraphicsKit::~GraphicsKit() = default;
 GraphicsKit::GraphicsKit(GraphicsKit&&) noexcept = default;
 GraphicsKit& GraphicsKit::operator=(GraphicsKit&&) noexcept = default;
 
-void GraphicsKit::select_screen_driver(std::string_view driver_name) { m_screen_driver = std::string(driver_name); }
+void GraphicsKit::select_screen_driver(std::string_view driver_name) {
+  m_screen_driver = std::string(driver_name);
+}
 
 void GraphicsKit::initialise_graphics(int graphics_code) {
   m_geometry = mode_geometry(graphics_code);
@@ -511,7 +516,9 @@ void GraphicsKit::hide_cursor() {
 
 std::optional<CrosshairPlacement> GraphicsKit::crosshair() const { return m_cursor; }
 
-void GraphicsKit::select_printer_driver(std::string_view driver_name) { m_printer_driver = std::string(driver_name); }
+void GraphicsKit::select_printer_driver(std::string_view driver_name) {
+  m_printer_driver = std::string(driver_name);
+}
 
 void GraphicsKit::set_printer_parameters(std::span<const std::int16_t> words) {
   m_printer_parameters.assign(words.begin(), words.end());
@@ -520,7 +527,8 @@ void GraphicsKit::set_printer_parameters(std::span<const std::int16_t> words) {
 bool GraphicsKit::print_screen(platform::PrinterChannel& printer) {
   const std::string pdf = pdf_data();
   if (pdf.empty()) return false;
-  return printer.write_raw(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size()));
+  return printer.write_raw(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size()));
 }
 
 void GraphicsKit::close_graphics() {
@@ -641,8 +649,8 @@ const IndexedRaster& GraphicsKit::composed_frame(Antialias antialias) const {
   return impl.composed;
 }
 
-IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes, std::optional<int> text_ink,
-                                  Antialias antialias) const {
+IndexedRaster GraphicsKit::render(int width, int height, Texts texts, Strokes strokes,
+                                  std::optional<int> text_ink, Antialias antialias) const {
   IndexedRaster out;
   if (width <= 0 || height <= 0) return out;
   out.width = width;
@@ -668,7 +676,8 @@ struct ExportExtent {
   double height;
 };
 ExportExtent export_extent(const ExportOptions& options, double default_width, double default_height) {
-  if (options.width > 0 && options.height > 0) return {static_cast<double>(options.width), static_cast<double>(options.height)};
+  if (options.width > 0 && options.height > 0)
+    return {static_cast<double>(options.width), static_cast<double>(options.height)};
   return {default_width, default_height};
 }
 

@@ -80,7 +80,8 @@ constexpr std::uint8_t grey_level(int k) { return static_cast<std::uint8_t>((255
 
 inline constexpr std::array<Rgb, kFrameColourCount> kFramePalette = [] {
   std::array<Rgb, kFrameColourCount> p{};
-  for (int i = 0; i < kColourCount; ++i) p[static_cast<std::size_t>(i)] = kPcColours[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kColourCount; ++i)
+    p[static_cast<std::size_t>(i)] = kPcColours[static_cast<std::size_t>(i)];
   for (int r = 0; r < kCubeLevels; ++r) {
     for (int g = 0; g < kCubeLevels; ++g) {
       for (int b = 0; b < kCubeLevels; ++b) {
@@ -118,9 +119,9 @@ static_assert(kFramePalette[kFirstCubeColour + 215] == Rgb{0xFF, 0xFF, 0xFF});
 // Geometry of a graphics mode
 
 struct ModeGeometry {
-  int graphics_code = 7;  // the code whose geometry this is (0, 1, 4 or 7)
-  int height = 436;       // H: drawing height in pixels
-  int width = 576;        // W: drawing width in pixels
+  int graphics_code = 7;     // the code whose geometry this is (0, 1, 4 or 7)
+  int height = 436;          // H: drawing height in pixels
+  int width = 576;           // W: drawing width in pixels
   float aspect = 1.333333F;  // the complex-plane plot's aspect factor
 };
 
@@ -151,12 +152,12 @@ struct IndexedRaster {
 // filled with the text background, so a text written again at its place
 // replaces the old one, as on a character screen.
 struct DrawnText {
-  std::string text;      // code page bytes, exactly as handed to draw_text
-  double world_x = 0;    // the text position (world units) it was drawn at
+  std::string text;    // code page bytes, exactly as handed to draw_text
+  double world_x = 0;  // the text position (world units) it was drawn at
   double world_y = 0;
-  double left = 0;       // where it stands in mode pixels (scale 1, y downwards):
-  double bottom = 0;     // left and bottom edges of the first character cell,
-                         // after a shift that keeps it inside the picture
+  double left = 0;    // where it stands in mode pixels (scale 1, y downwards):
+  double bottom = 0;  // left and bottom edges of the first character cell,
+                      // after a shift that keeps it inside the picture
   int foreground = 15;
   int background = 0;
 };
@@ -233,8 +234,8 @@ class GraphicsKit {
   // Draws the whole text, one character per cell starting with the cell whose
   // bottom-left corner is the text position, and leaves the text position
   // behind its last character. A text that would reach past the right or
-  // bottom edge of the picture is shifted inside (its cells keep their size). The text is code page bytes, taken whole ("/"
-  // included); no delimiters are stripped.
+  // bottom edge of the picture is shifted inside (its cells keep their size). The text is code page bytes,
+  // taken whole ("/" included); no delimiters are stripped.
   void draw_text(std::string_view cp_text);
   // Closes a group of texts (the kit draws each text at once, so this only
   // counts the groups).
@@ -328,7 +329,8 @@ class GraphicsKit {
   enum class Texts { kDrawn, kLeftOut };
   enum class Strokes { kScaled, kOnePixel };
   IndexedRaster render(int width, int height, Texts texts, Strokes strokes,
-                       std::optional<int> text_ink = std::nullopt, Antialias antialias = Antialias::kOff) const;
+                       std::optional<int> text_ink = std::nullopt,
+                       Antialias antialias = Antialias::kOff) const;
 
   // --- files ----------------------------------------------------------------
 
@@ -337,9 +339,12 @@ class GraphicsKit {
   // size the drawing is stretched to fill it, x and y independently, while
   // the characters keep their shape. SVG keeps every text as a text element.
   // False with a message in *error when the file cannot be written.
-  bool write_png(const std::string& path, std::string* error = nullptr, const ExportOptions& options = {}) const;
-  bool write_pdf(const std::string& path, std::string* error = nullptr, const ExportOptions& options = {}) const;
-  bool write_svg(const std::string& path, std::string* error = nullptr, const ExportOptions& options = {}) const;
+  bool write_png(const std::string& path, std::string* error = nullptr,
+                 const ExportOptions& options = {}) const;
+  bool write_pdf(const std::string& path, std::string* error = nullptr,
+                 const ExportOptions& options = {}) const;
+  bool write_svg(const std::string& path, std::string* error = nullptr,
+                 const ExportOptions& options = {}) const;
   // The same as bytes, for streams and the printer channel.
   std::string png_data(Antialias antialias = Antialias::kOn, const ExportOptions& options = {}) const;
   std::string pdf_data(const ExportOptions& options = {}) const;
@@ -366,11 +371,11 @@ class GraphicsKit {
   int m_text_bg = 0;
   int m_text_groups = 0;
   bool m_drawing_mode = false;
-  double m_point_x = 0, m_point_y = 0;          // current point, mode pixels
-  double m_text_x = 0, m_text_y = 0;            // text position, world units
-  double m_cursor_w = 0, m_cursor_h = 0;        // crosshair extent, world units
+  double m_point_x = 0, m_point_y = 0;    // current point, mode pixels
+  double m_text_x = 0, m_text_y = 0;      // text position, world units
+  double m_cursor_w = 0, m_cursor_h = 0;  // crosshair extent, world units
   bool m_cursor_defined = false;
-  std::optional<CrosshairPlacement> m_cursor;   // mode pixels
+  std::optional<CrosshairPlacement> m_cursor;  // mode pixels
   std::vector<DrawnText> m_texts;
   std::uint64_t m_frame_version = 0;
   std::uint64_t m_picture_version = 0;

@@ -67,8 +67,8 @@ std::optional<Pass> one_pass(float max, float min) {
   const double lower = static_cast<double>(*first) * step;
   if (!finite_float(upper) || !finite_float(lower) || step == 0.0f) return std::nullopt;
 
-  pass.scale = NiceScale{static_cast<float>(upper), static_cast<float>(lower), *first, s,
-                         whole.exponent, step};
+  pass.scale =
+      NiceScale{static_cast<float>(upper), static_cast<float>(lower), *first, s, whole.exponent, step};
   return pass;
 }
 

@@ -33,7 +33,8 @@ class NoEngine final : public PictureEngine {
                   double) override {
     return {};
   }
-  std::string page_pdf(const IndexedRaster&, const std::array<Rgb, kColourCount>&, const PagePlacement&) override {
+  std::string page_pdf(const IndexedRaster&, const std::array<Rgb, kColourCount>&,
+                       const PagePlacement&) override {
     return {};
   }
   std::string palette_png(const IndexedRaster&) override { return {}; }

@@ -92,7 +92,9 @@ struct RenderTarget {
 // one way than the other keeps the characters' shape.
 inline double glyph_scale(const RenderTarget& t) { return std::min(t.sx, t.sy); }
 
-inline double clamp_coordinate(double v, double size) { return std::clamp(v, -kSafeMargin, size + kSafeMargin); }
+inline double clamp_coordinate(double v, double size) {
+  return std::clamp(v, -kSafeMargin, size + kSafeMargin);
+}
 
 // Where a text stands on the target: its cell's width and height, the top-left
 // corner of its first cell, and its number of characters.
@@ -148,7 +150,8 @@ class BrailleCanvas {
  public:
   virtual ~BrailleCanvas() = default;
   // dots is columns * 2 by rows * 4 and not empty; cells start as `out`.
-  virtual void render(const IndexedRaster& dots, int columns, int rows, int background, SymbolScreen& out) = 0;
+  virtual void render(const IndexedRaster& dots, int columns, int rows, int background,
+                      SymbolScreen& out) = 0;
 };
 
 class PictureEngine {
@@ -159,8 +162,8 @@ class PictureEngine {
   virtual std::unique_ptr<PictureCanvas> canvas(int width, int height, Antialias antialias) = 0;
   // The commands drawn on out (whose width and height are set) as indices:
   // PC colours, or frame colours when the target is antialiased.
-  virtual void render(std::span<const Command> commands, const RenderTarget& target, const FontMetrics& metrics,
-                      const TextCell& cell, IndexedRaster& out) = 0;
+  virtual void render(std::span<const Command> commands, const RenderTarget& target,
+                      const FontMetrics& metrics, const TextCell& cell, IndexedRaster& out) = 0;
   // PNG file bytes of the commands drawn at width x height; empty on failure.
   virtual std::string png(std::span<const Command> commands, const RenderTarget& target,
                           const FontMetrics& metrics, const TextCell& cell, int width, int height) = 0;

@@ -19,12 +19,18 @@ struct ExtendedKey {
   PlotKey key;
 };
 constexpr std::array<ExtendedKey, 12> kExtendedKeys = {{
-    {key::kLeft, PlotKey::kLeft},       {key::kRight, PlotKey::kRight},
-    {key::kUp, PlotKey::kUp},           {key::kDown, PlotKey::kDown},
-    {key::kPgUp, PlotKey::kPageUp},     {key::kPgDn, PlotKey::kPageDown},
-    {key::kIns, PlotKey::kIns},         {key::kDel, PlotKey::kDel},
-    {key::kCtrlHome, PlotKey::kCtrlHome}, {key::kCtrlEnd, PlotKey::kCtrlEnd},
-    {key::kEnd, PlotKey::kEnd},         {key::kHome, PlotKey::kHome},
+    {key::kLeft, PlotKey::kLeft},
+    {key::kRight, PlotKey::kRight},
+    {key::kUp, PlotKey::kUp},
+    {key::kDown, PlotKey::kDown},
+    {key::kPgUp, PlotKey::kPageUp},
+    {key::kPgDn, PlotKey::kPageDown},
+    {key::kIns, PlotKey::kIns},
+    {key::kDel, PlotKey::kDel},
+    {key::kCtrlHome, PlotKey::kCtrlHome},
+    {key::kCtrlEnd, PlotKey::kCtrlEnd},
+    {key::kEnd, PlotKey::kEnd},
+    {key::kHome, PlotKey::kHome},
 }};
 
 constexpr PlotKey nth_key(PlotKey first, int i) { return static_cast<PlotKey>(static_cast<int>(first) + i); }
@@ -59,18 +65,16 @@ struct CharacterKey {
 // Keypad "+" is its own key word (scan code 4Eh); a terminal that sends no
 // keypad codes gives the plain "+", which is taken as the same key.
 constexpr std::array<CharacterKey, 28> kCharacterKeys = {{
-    {0x01, PlotKey::kCtrlA},        {0x0C, PlotKey::kCtrlL},        {0x1B, PlotKey::kEsc},
-    {'x', PlotKey::kOntoXAxis},     {'y', PlotKey::kOntoYAxis},     {'0', PlotKey::kZero},
-    {'7', PlotKey::kAnchorZero},    {'8', PlotKey::kAnchorFirst},
-    {'r', PlotKey::kViewYReal},     {'i', PlotKey::kViewYImaginary},
-    {'o', PlotKey::kViewYModulus},  {'a', PlotKey::kViewYAngle},
-    {'e', PlotKey::kViewXReal},     {'m', PlotKey::kViewXImaginary},
-    {'d', PlotKey::kViewXModulus},  {'g', PlotKey::kViewXAngle},
-    {'l', PlotKey::kLinear},        {'s', PlotKey::kSmooth},        {'I', PlotKey::kMeanRms},
-    {'+', PlotKey::kSumCurves},
-    {'1', PlotKey::kStoreSegment1}, {'2', PlotKey::kStoreSegment2}, {'3', PlotKey::kStoreSegment3},
-    {'4', PlotKey::kShowSegment33}, {'5', PlotKey::kShowSegment66}, {'6', PlotKey::kShowSegment99},
-    {'w', PlotKey::kValueTable},    {'p', PlotKey::kPrint},
+    {0x01, PlotKey::kCtrlA},         {0x0C, PlotKey::kCtrlL},         {0x1B, PlotKey::kEsc},
+    {'x', PlotKey::kOntoXAxis},      {'y', PlotKey::kOntoYAxis},      {'0', PlotKey::kZero},
+    {'7', PlotKey::kAnchorZero},     {'8', PlotKey::kAnchorFirst},    {'r', PlotKey::kViewYReal},
+    {'i', PlotKey::kViewYImaginary}, {'o', PlotKey::kViewYModulus},   {'a', PlotKey::kViewYAngle},
+    {'e', PlotKey::kViewXReal},      {'m', PlotKey::kViewXImaginary}, {'d', PlotKey::kViewXModulus},
+    {'g', PlotKey::kViewXAngle},     {'l', PlotKey::kLinear},         {'s', PlotKey::kSmooth},
+    {'I', PlotKey::kMeanRms},        {'+', PlotKey::kSumCurves},      {'1', PlotKey::kStoreSegment1},
+    {'2', PlotKey::kStoreSegment2},  {'3', PlotKey::kStoreSegment3},  {'4', PlotKey::kShowSegment33},
+    {'5', PlotKey::kShowSegment66},  {'6', PlotKey::kShowSegment99},  {'w', PlotKey::kValueTable},
+    {'p', PlotKey::kPrint},
 }};
 
 // The cursor keys: how each moves the cursor along x and along y. A step is
@@ -92,13 +96,20 @@ constexpr AxisStep kToLower{AxisMove::kToLower};
 constexpr AxisStep kToUpper{AxisMove::kToUpper};
 constexpr AxisStep kToZero{AxisMove::kToZero};
 constexpr std::array<CursorKey, 15> kCursorKeys = {{
-    {PlotKey::kLeft, step(-0.25f), kStay},     {PlotKey::kRight, step(0.25f), kStay},
-    {PlotKey::kUp, kStay, step(0.25f)},        {PlotKey::kDown, kStay, step(-0.25f)},
-    {PlotKey::kPageUp, kStay, step(5.0f)},     {PlotKey::kPageDown, kStay, step(-5.0f)},
-    {PlotKey::kIns, step(-10.0f), kStay},      {PlotKey::kDel, step(10.0f), kStay},
-    {PlotKey::kCtrlHome, kToLower, kStay},     {PlotKey::kCtrlEnd, kToUpper, kStay},
-    {PlotKey::kCtrlA, kStay, kToUpper},        {PlotKey::kCtrlL, kStay, kToLower},
-    {PlotKey::kOntoXAxis, kStay, kToZero},     {PlotKey::kOntoYAxis, kToZero, kStay},
+    {PlotKey::kLeft, step(-0.25f), kStay},
+    {PlotKey::kRight, step(0.25f), kStay},
+    {PlotKey::kUp, kStay, step(0.25f)},
+    {PlotKey::kDown, kStay, step(-0.25f)},
+    {PlotKey::kPageUp, kStay, step(5.0f)},
+    {PlotKey::kPageDown, kStay, step(-5.0f)},
+    {PlotKey::kIns, step(-10.0f), kStay},
+    {PlotKey::kDel, step(10.0f), kStay},
+    {PlotKey::kCtrlHome, kToLower, kStay},
+    {PlotKey::kCtrlEnd, kToUpper, kStay},
+    {PlotKey::kCtrlA, kStay, kToUpper},
+    {PlotKey::kCtrlL, kStay, kToLower},
+    {PlotKey::kOntoXAxis, kStay, kToZero},
+    {PlotKey::kOntoYAxis, kToZero, kStay},
     {PlotKey::kZero, kToLower, kToZero},
 }};
 
@@ -172,8 +183,7 @@ PlotKey plot_key_of(key::Word word) {
 
 PlotScreen::PlotScreen(PlotScreenContext& context, const expr::ExpressionWorkspace& ws,
                        const DrawPlotRequest& request)
-    : m_context(context), m_ws(ws), m_request(request),
-      m_colours(plot_colours(request.settings.background)) {
+    : m_context(context), m_ws(ws), m_request(request), m_colours(plot_colours(request.settings.background)) {
   m_draw.graphics_code = request.graphics_code;
   m_draw.settings = request.settings;
   m_draw.expression_text = expression_of(ws);
@@ -254,7 +264,8 @@ PlotScreen::Next PlotScreen::store_curve(int n) {
   if (m_context.curves == nullptr) return Next::kContinue;
   const PlotState& s = m_context.state;
   const auto count = static_cast<std::size_t>(std::clamp(s.point_count, 0, expr::kSampleCount));
-  m_context.curves->store(n, std::span<const float>(s.xp.data(), count), std::span<const float>(s.yp.data(), count));
+  m_context.curves->store(n, std::span<const float>(s.xp.data(), count),
+                          std::span<const float>(s.yp.data(), count));
   return Next::kContinue;
 }
 
@@ -307,9 +318,9 @@ PlotScreen::Next PlotScreen::show_segment(int count) {
 PlotScreen::Next PlotScreen::value_table() {
   PlotState& s = m_context.state;
   const auto n = static_cast<std::size_t>(std::clamp(s.point_count, 0, expr::kSampleCount));
-  const ValueTable table = plot::value_table(m_draw.expression_text, m_draw.argument_letter, s.view_x, s.view_y,
-                                             std::span<const float>(s.xp.data(), n),
-                                             std::span<const float>(s.yp.data(), n));
+  const ValueTable table =
+      plot::value_table(m_draw.expression_text, m_draw.argument_letter, s.view_x, s.view_y,
+                        std::span<const float>(s.xp.data(), n), std::span<const float>(s.yp.data(), n));
   if (const int rows = m_context.display.text_rows(); rows > 0) {
     // A display of characters shows the table as text, a line to a row, page
     // by page: drawn in the picture its rows would be packed closer than the

@@ -76,32 +76,53 @@ PlotResult draw_plot(PlotScreenContext& context, const expr::ExpressionWorkspace
 // The plot-screen keys this unit handles.
 enum class PlotKey : std::uint8_t {
   kNone,
-  kLeft, kRight, kUp, kDown, kPageUp, kPageDown, kIns, kDel,
-  kCtrlHome, kCtrlEnd, kCtrlA, kCtrlL,
-  kOntoXAxis,   // "x"
-  kOntoYAxis,   // "y"
-  kZero,        // "0"
-  kEnd, kHome,
-  kAnchorZero,  // "7"
-  kAnchorFirst, // "8"
-  kViewYReal, kViewYImaginary, kViewYModulus, kViewYAngle,  // "r" "i" "o" "a"
-  kViewXReal, kViewXImaginary, kViewXModulus, kViewXAngle,  // "e" "m" "d" "g"
+  kLeft,
+  kRight,
+  kUp,
+  kDown,
+  kPageUp,
+  kPageDown,
+  kIns,
+  kDel,
+  kCtrlHome,
+  kCtrlEnd,
+  kCtrlA,
+  kCtrlL,
+  kOntoXAxis,  // "x"
+  kOntoYAxis,  // "y"
+  kZero,       // "0"
+  kEnd,
+  kHome,
+  kAnchorZero,   // "7"
+  kAnchorFirst,  // "8"
+  kViewYReal,
+  kViewYImaginary,
+  kViewYModulus,
+  kViewYAngle,  // "r" "i" "o" "a"
+  kViewXReal,
+  kViewXImaginary,
+  kViewXModulus,
+  kViewXAngle,  // "e" "m" "d" "g"
   kLinear,      // "l"
   kSmooth,      // "s"
   kMeanRms,     // "I"
   kEsc,
   // Curve n = key - first + 1 of each group of ten.
-  kStoreCurve1,                        // ALT-F1 .. ALT-F10
+  kStoreCurve1,  // ALT-F1 .. ALT-F10
   kStoreCurve10 = kStoreCurve1 + 9,
-  kShowCurves1,                        // Shift-F1 .. Shift-F10: curves 1..n
+  kShowCurves1,  // Shift-F1 .. Shift-F10: curves 1..n
   kShowCurves10 = kShowCurves1 + 9,
-  kShowCurve1,                         // Ctrl-F1 .. Ctrl-F10: curve n alone
+  kShowCurve1,  // Ctrl-F1 .. Ctrl-F10: curve n alone
   kShowCurve10 = kShowCurve1 + 9,
-  kSumCurves,   // keypad "+"
-  kStoreSegment1, kStoreSegment2, kStoreSegment3,  // "1" "2" "3"
-  kShowSegment33, kShowSegment66, kShowSegment99,  // "4" "5" "6"
-  kValueTable,  // "w"
-  kPrint,       // "p"
+  kSumCurves,  // keypad "+"
+  kStoreSegment1,
+  kStoreSegment2,
+  kStoreSegment3,  // "1" "2" "3"
+  kShowSegment33,
+  kShowSegment66,
+  kShowSegment99,  // "4" "5" "6"
+  kValueTable,     // "w"
+  kPrint,          // "p"
 };
 
 // The key a keystroke is: extended keys by their whole word, the others by
@@ -112,8 +133,7 @@ PlotKey plot_key_of(screen::key::Word word);
 // state and redraw through the kit. Exposed for the tests; draw_plot runs it.
 class PlotScreen {
  public:
-  PlotScreen(PlotScreenContext& context, const expr::ExpressionWorkspace& ws,
-             const DrawPlotRequest& request);
+  PlotScreen(PlotScreenContext& context, const expr::ExpressionWorkspace& ws, const DrawPlotRequest& request);
 
   // Steps 1 to 3 and the first drawing.
   DrawStatus start();
@@ -157,8 +177,8 @@ class PlotScreen {
   DrawRequest m_draw;
   PlotColours m_colours;
   Source m_source;
-  int m_group = 0;        // g: the curves 1..g shown since the last Shift-F key or "+"
-  int m_alone = 0;        // the curve Ctrl-F shows alone
+  int m_group = 0;  // g: the curves 1..g shown since the last Shift-F key or "+"
+  int m_alone = 0;  // the curve Ctrl-F shows alone
   std::array<PlotCurve, kStoredCurveCount> m_stored{};  // the curves of display modes 1 and 3
 };
 

@@ -47,12 +47,12 @@ enum class DisplayMode : std::int16_t {
 
 // The scale of one axis as the last drawing computed it.
 struct AxisScale {
-  float lower = 0.0f;      // XMIN' / YMIN'
-  float upper = 0.0f;      // XMAX' / YMAX'
-  float step = 0.0f;       // D
-  int first_tick = 0;      // NLO
+  float lower = 0.0f;          // XMIN' / YMIN'
+  float upper = 0.0f;          // XMAX' / YMAX'
+  float step = 0.0f;           // D
+  int first_tick = 0;          // NLO
   float step_mantissa = 0.0f;  // s
-  int exponent = 0;        // e
+  int exponent = 0;            // e
 };
 
 inline constexpr int kReadoutLength = 12;

@@ -13,8 +13,7 @@ bool fits_float(double v) { return std::isfinite(v) && std::fabs(v) <= kFloatMax
 class SavedVariables {
  public:
   SavedVariables(expr::ExpressionWorkspace& ws, std::size_t argument)
-      : m_ws(ws), m_argument(argument), m_value(ws.variables[argument]),
-        m_target(ws.assignment_target) {
+      : m_ws(ws), m_argument(argument), m_value(ws.variables[argument]), m_target(ws.assignment_target) {
     ws.assignment_target = 0;
   }
   ~SavedVariables() {

@@ -18,10 +18,10 @@
 namespace jcalc::plot {
 
 enum class SampleStatus : std::uint8_t {
-  kDone,             // all N points filled
-  kArithmetic,       // a step failed: the path's step, or an evaluation
-  kBadPointCount,    // N outside 1..101: nothing sampled
-  kNoArgument,       // the function-argument index is not a variable: nothing sampled
+  kDone,           // all N points filled
+  kArithmetic,     // a step failed: the path's step, or an evaluation
+  kBadPointCount,  // N outside 1..101: nothing sampled
+  kNoArgument,     // the function-argument index is not a variable: nothing sampled
 };
 
 struct SampleOutcome {

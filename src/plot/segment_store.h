@@ -61,8 +61,8 @@ class SegmentStore {
   // n + offset, offset 0, 33 or 66, in the expression's slot or, when it has
   // none, in the first free slot, which then takes its name. The slot's count
   // is left as it is.
-  SegmentStoreResult store(std::string_view expression_text, int part,
-                           std::span<const expr::ComplexValue> x, std::span<const expr::ComplexValue> y);
+  SegmentStoreResult store(std::string_view expression_text, int part, std::span<const expr::ComplexValue> x,
+                           std::span<const expr::ComplexValue> y);
 
   // Shows `count` points of the expression's slot: its count becomes that.
   // Nullptr (and nothing changed) when the expression has no slot.

@@ -48,7 +48,8 @@ ValueTable value_table(std::string_view expression_text, char argument_letter, A
   for (std::size_t k = 0; k < n; ++k) {
     const std::string pair = general_format(xp[k], kValueTableFieldWidth, kValueTableDigits) +
                              general_format(yp[k], kValueTableFieldWidth, kValueTableDigits);
-    row.replace(in_row * kValueTableColumnWidth, 2 * kValueTableFieldWidth, pair, 0, 2 * kValueTableFieldWidth);
+    row.replace(in_row * kValueTableColumnWidth, 2 * kValueTableFieldWidth, pair, 0,
+                2 * kValueTableFieldWidth);
     if (++in_row == kValueTablePairsPerRow) {
       t.rows.push_back(row);
       row.assign(kValueTableRowLength, ' ');
@@ -68,8 +69,8 @@ std::vector<std::string> variable_lines(const expr::ExpressionWorkspace& ws, int
     std::string label = " ";
     label += expr::kLetterTable[static_cast<std::size_t>(k - 1)];
     label += '=';
-    std::string line = expr::result_line_text(label, ws.variables[static_cast<std::size_t>(k - 1)], "", digits,
-                                              kValueTableResultMode);
+    std::string line = expr::result_line_text(label, ws.variables[static_cast<std::size_t>(k - 1)], "",
+                                              digits, kValueTableResultMode);
     // The row a long result ends on the screen is the line itself on paper.
     while (!line.empty() && line.back() == '\n') line.pop_back();
     lines.push_back(std::move(line));

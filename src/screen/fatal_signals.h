@@ -23,7 +23,7 @@ namespace jcalc::screen {
 
 class FatalSignalGuard {
  public:
-  static constexpr std::array<int, 9> kSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+  static constexpr std::array<int, 9> kSignals = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
                                                   SIGTERM, SIGHUP, SIGQUIT, SIGINT};
   // Longest restore text kept; a longer one is cut (terminfo strings are short).
   static constexpr std::size_t kMaxRestoreText = 1024;

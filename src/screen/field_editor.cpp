@@ -143,8 +143,7 @@ class Session {
       const Spot at = spot(p);
       if (at.row > m_rows) break;
       if (at.row < 1) continue;
-      m_layer.vs_putc(m_h, m_s, at.column, at.row, m_fg, m_bg,
-                      static_cast<unsigned char>(at_byte(p)));
+      m_layer.vs_putc(m_h, m_s, at.column, at.row, m_fg, m_bg, static_cast<unsigned char>(at_byte(p)));
     }
   }
 

@@ -28,16 +28,16 @@ enum class FieldVariant {
 using FieldHelp = std::function<void(int help_selector)>;
 
 struct FieldEditRequest {
-  int window = 0;       // handle
-  int vs = 0;           // virtual-screen index (always 0)
+  int window = 0;        // handle
+  int vs = 0;            // virtual-screen index (always 0)
   int start_column = 0;  // 0: start at the virtual screen's cursor (row too)
   int start_row = 0;
   int fg = 7;
   int bg = 1;
   FieldVariant variant = FieldVariant::kField;
   int help_selector = 0;
-  FieldHelp help;           // expression variant; empty: F1 is ignored
-  int start_position = 0;   // expression variant: P > 0 puts the cursor at text position P
+  FieldHelp help;          // expression variant; empty: F1 is ignored
+  int start_position = 0;  // expression variant: P > 0 puts the cursor at text position P
 };
 
 class FieldEditor {

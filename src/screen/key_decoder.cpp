@@ -56,9 +56,30 @@ constexpr key::Word with_modifiers(const NamedKey& k, Modifiers m) {
 }
 
 enum Named : std::uint8_t {
-  kNUp, kNDown, kNRight, kNLeft, kNHome, kNEnd, kNPgUp, kNPgDn, kNIns, kNDel,
-  kNF1, kNF2, kNF3, kNF4, kNF5, kNF6, kNF7, kNF8, kNF9, kNF10, kNF11, kNF12,
-  kNShiftTab, kNamedCount
+  kNUp,
+  kNDown,
+  kNRight,
+  kNLeft,
+  kNHome,
+  kNEnd,
+  kNPgUp,
+  kNPgDn,
+  kNIns,
+  kNDel,
+  kNF1,
+  kNF2,
+  kNF3,
+  kNF4,
+  kNF5,
+  kNF6,
+  kNF7,
+  kNF8,
+  kNF9,
+  kNF10,
+  kNF11,
+  kNF12,
+  kNShiftTab,
+  kNamedCount
 };
 
 constexpr NamedKey function_key(int n) { return {key::f(n), key::shift_f(n), key::ctrl_f(n), key::alt_f(n)}; }
@@ -75,8 +96,16 @@ constexpr std::array<NamedKey, kNamedCount> kNamedKeys = {{
     {key::kPgDn, key::kPgDn, 0x7600, 0xA100},
     {key::kIns, key::kIns, 0x9200, 0xA200},
     {key::kDel, key::kDel, 0x9300, 0xA300},
-    function_key(1), function_key(2), function_key(3), function_key(4), function_key(5),
-    function_key(6), function_key(7), function_key(8), function_key(9), function_key(10),
+    function_key(1),
+    function_key(2),
+    function_key(3),
+    function_key(4),
+    function_key(5),
+    function_key(6),
+    function_key(7),
+    function_key(8),
+    function_key(9),
+    function_key(10),
     {0x8500, 0x8700, 0x8900, 0x8B00},
     {0x8600, 0x8800, 0x8A00, 0x8C00},
     {key::kShiftTab, key::kShiftTab, 0x9400, 0xA500},
@@ -93,9 +122,9 @@ struct TildeKey {
   Named key;
 };
 constexpr std::array<TildeKey, 20> kTildeKeys = {{
-    {1, kNHome}, {2, kNIns}, {3, kNDel}, {4, kNEnd}, {5, kNPgUp}, {6, kNPgDn}, {7, kNHome},
-    {8, kNEnd}, {11, kNF1}, {12, kNF2}, {13, kNF3}, {14, kNF4}, {15, kNF5}, {17, kNF6},
-    {18, kNF7}, {19, kNF8}, {20, kNF9}, {21, kNF10}, {23, kNF11}, {24, kNF12},
+    {1, kNHome}, {2, kNIns}, {3, kNDel}, {4, kNEnd},  {5, kNPgUp}, {6, kNPgDn}, {7, kNHome},
+    {8, kNEnd},  {11, kNF1}, {12, kNF2}, {13, kNF3},  {14, kNF4},  {15, kNF5},  {17, kNF6},
+    {18, kNF7},  {19, kNF8}, {20, kNF9}, {21, kNF10}, {23, kNF11}, {24, kNF12},
 }};
 
 // The final letter of "ESC [ 1;m X" and of "ESC O X" for the cursor block,
@@ -105,8 +134,17 @@ struct LetterKey {
   Named key;
 };
 constexpr std::array<LetterKey, 11> kLetterKeys = {{
-    {'A', kNUp}, {'B', kNDown}, {'C', kNRight}, {'D', kNLeft}, {'H', kNHome}, {'F', kNEnd},
-    {'P', kNF1}, {'Q', kNF2}, {'R', kNF3}, {'S', kNF4}, {'Z', kNShiftTab},
+    {'A', kNUp},
+    {'B', kNDown},
+    {'C', kNRight},
+    {'D', kNLeft},
+    {'H', kNHome},
+    {'F', kNEnd},
+    {'P', kNF1},
+    {'Q', kNF2},
+    {'R', kNF3},
+    {'S', kNF4},
+    {'Z', kNShiftTab},
 }};
 
 // The numeric keypad in application mode ("ESC O x"): its characters carry the
@@ -116,10 +154,23 @@ struct KeypadKey {
   key::Word word;
 };
 constexpr std::array<KeypadKey, 17> kKeypadKeys = {{
-    {'M', key::kKeypadEnter}, {'k', key::kKeypadPlus}, {'m', 0x4A2D}, {'j', 0x372A},
-    {'o', 0xE02F}, {'n', 0x532E}, {'l', 0x332C}, {'X', 0x0D3D},
-    {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032}, {'s', 0x5133}, {'t', 0x4B34},
-    {'u', 0x4C35}, {'v', 0x4D36}, {'w', 0x4737}, {'x', 0x4838},
+    {'M', key::kKeypadEnter},
+    {'k', key::kKeypadPlus},
+    {'m', 0x4A2D},
+    {'j', 0x372A},
+    {'o', 0xE02F},
+    {'n', 0x532E},
+    {'l', 0x332C},
+    {'X', 0x0D3D},
+    {'p', 0x5230},
+    {'q', 0x4F31},
+    {'r', 0x5032},
+    {'s', 0x5133},
+    {'t', 0x4B34},
+    {'u', 0x4C35},
+    {'v', 0x4D36},
+    {'w', 0x4737},
+    {'x', 0x4838},
 }};
 // '9' separately: the table above stops at '8' to keep the rows short.
 constexpr KeypadKey kKeypadNine = {'y', 0x4939};
@@ -174,13 +225,23 @@ std::optional<key::Word> code_point_key(long code, Modifiers m) {
     if (m.ctrl) {
       if (is_letter(c)) return kControlKeys[static_cast<std::size_t>(c & 0x1F)];
       switch (c) {
-        case '2': case '@': return kControlKeys[0x00];
-        case '6': case '^': return kControlKeys[0x1E];
-        case '-': case '_': return kControlKeys[0x1F];
-        case '[': return kControlKeys[0x1B];
-        case '\\': return kControlKeys[0x1C];
-        case ']': return kControlKeys[0x1D];
-        default: return key::for_char(static_cast<unsigned char>(c));
+        case '2':
+        case '@':
+          return kControlKeys[0x00];
+        case '6':
+        case '^':
+          return kControlKeys[0x1E];
+        case '-':
+        case '_':
+          return kControlKeys[0x1F];
+        case '[':
+          return kControlKeys[0x1B];
+        case '\\':
+          return kControlKeys[0x1C];
+        case ']':
+          return kControlKeys[0x1D];
+        default:
+          return key::for_char(static_cast<unsigned char>(c));
       }
     }
     if (m.shift && c >= 'a' && c <= 'z') c -= 'a' - 'A';

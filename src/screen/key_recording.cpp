@@ -21,9 +21,9 @@ namespace {
 // that start or end actions. A recording replays them at the pace they were
 // typed; everything else is typed at the fixed pace.
 constexpr std::array<key::Word, 19> kMeasuredDelayKeys = {
-    key::kEsc,  key::kAltQ,     key::kEnter, key::f(1), key::f(2),  key::f(3),  key::f(4),
-    key::f(5),  key::f(6),      key::f(7),   key::f(8), key::f(9),  key::f(10), key::kDel,
-    key::alt_f(9), key::kAlt0, key::kAltEquals, 0x8400, 0xA400,
+    key::kEsc,     key::kAltQ, key::kEnter,     key::f(1), key::f(2), key::f(3),  key::f(4),
+    key::f(5),     key::f(6),  key::f(7),       key::f(8), key::f(9), key::f(10), key::kDel,
+    key::alt_f(9), key::kAlt0, key::kAltEquals, 0x8400,    0xA400,
 };
 static_assert(kMeasuredDelayKeys[0] == 0x011B && kMeasuredDelayKeys[14] == 0x7000 &&
               kMeasuredDelayKeys[16] == 0x8300);
@@ -54,8 +54,7 @@ KeyRecord decode_key_record(std::span<const std::uint8_t, kKeyRecordSize> bytes)
 }
 
 bool is_measured_delay_key(key::Word key) {
-  return std::find(kMeasuredDelayKeys.begin(), kMeasuredDelayKeys.end(), key) !=
-         kMeasuredDelayKeys.end();
+  return std::find(kMeasuredDelayKeys.begin(), kMeasuredDelayKeys.end(), key) != kMeasuredDelayKeys.end();
 }
 
 std::int32_t day_modulo(std::int64_t hundredths) {
@@ -65,8 +64,7 @@ std::int32_t day_modulo(std::int64_t hundredths) {
 
 std::int64_t SteadyKeyClock::now() {
   using Hundredths = std::chrono::duration<std::int64_t, std::centi>;
-  return std::chrono::duration_cast<Hundredths>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<Hundredths>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void SteadyKeyClock::sleep(std::int64_t hundredths) {
@@ -81,8 +79,7 @@ KeyRecorder::KeyRecorder(std::filesystem::path path, KeySource& keys, KeyClock& 
   // whatever an earlier run left there.
   m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (m_fd < 0) {
-    throw fatal("Keystroke recording: cannot open the file " + quoted(m_path) + ": " +
-                std::strerror(errno));
+    throw fatal("Keystroke recording: cannot open the file " + quoted(m_path) + ": " + std::strerror(errno));
   }
   const std::uint8_t magic = platform::kRecordFileMagic;
   write(std::span<const std::uint8_t>(&magic, 1));
@@ -130,8 +127,7 @@ void KeyRecorder::write(std::span<const std::uint8_t> bytes) {
 
 // --- replay -----------------------------------------------------------------
 
-KeyReplay::KeyReplay(std::span<const std::uint8_t> bytes, std::string name, KeyClock& clock,
-                     ReplayPace pace)
+KeyReplay::KeyReplay(std::span<const std::uint8_t> bytes, std::string name, KeyClock& clock, ReplayPace pace)
     : m_name(std::move(name)), m_clock(&clock), m_pace(pace) {
   if (bytes.empty()) return;  // a file created empty holds no keys
   platform::RecordReader reader(bytes);
@@ -162,8 +158,7 @@ KeyReplay::KeyReplay(std::span<const std::uint8_t> bytes, std::string name, KeyC
                                  ? "its first record is " + std::to_string(record.size()) +
                                        " bytes, not a key's " + std::to_string(kKeyRecordSize)
                                  : "its first record is damaged";
-    throw fatal("Keystroke replay: the file '" + m_name + "' is not a keystroke recording (" +
-                what + ")");
+    throw fatal("Keystroke replay: the file '" + m_name + "' is not a keystroke recording (" + what + ")");
   }
 }
 
@@ -173,8 +168,7 @@ KeyReplay KeyReplay::from_file(const std::filesystem::path& path, KeyClock& cloc
     // A missing recording is created, as for recording; it replays no key.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) {
-      throw fatal("Keystroke replay: cannot create the file " + quoted(path) + ": " +
-                  std::strerror(errno));
+      throw fatal("Keystroke replay: cannot create the file " + quoted(path) + ": " + std::strerror(errno));
     }
     if (fd >= 0) ::close(fd);
   }
@@ -195,8 +189,7 @@ std::optional<key::Word> KeyReplay::read_key() {
       throw fatal("Keystroke replay: the recording '" + m_name + "' is damaged at byte " +
                   std::to_string(*m_damage_offset) + ", after " + count + " keystrokes");
     }
-    throw fatal("Keystroke replay: end of the recording '" + m_name + "' after " + count +
-                " keystrokes");
+    throw fatal("Keystroke replay: end of the recording '" + m_name + "' after " + count + " keystrokes");
   }
   const KeyRecord& record = m_records[static_cast<std::size_t>(m_delivered)];
   if (m_pace == ReplayPace::kRecorded) {

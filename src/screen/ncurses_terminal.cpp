@@ -92,7 +92,7 @@ struct NcursesTerminal::State {
   int visibility_sent = kUnknown;
   int shape_sent = kUnknown;
 
-  bool text_held = false;        // the plot's graphics screen is shown
+  bool text_held = false;  // the plot's graphics screen is shown
   std::uint64_t redraws = 0;
 
   // Makes this screen the one the ncurses calls below work on.
@@ -120,13 +120,13 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE
   state->lines = LINES;
   state->columns = COLS;
 
-  raw();       // CTRL-C, CTRL-Z and the rest arrive as keys
+  raw();  // CTRL-C, CTRL-Z and the rest arrive as keys
   noecho();
-  nonl();      // ENTER arrives as 0Dh
+  nonl();  // ENTER arrives as 0Dh
   typeahead(-1);
   keypad(stdscr, TRUE);  // its keypad transmit mode makes keypad "+" send ESC O k
   scrollok(stdscr, FALSE);
-  idlok(stdscr, TRUE);   // scrolled windows may use the terminal's line scrolling
+  idlok(stdscr, TRUE);  // scrolled windows may use the terminal's line scrolling
   leaveok(stdscr, FALSE);
 
   if (has_colors()) {
@@ -179,7 +179,9 @@ NcursesTerminal::~NcursesTerminal() {
 
 int NcursesTerminal::lines() const { return m_state->lines; }
 int NcursesTerminal::columns() const { return m_state->columns; }
-bool NcursesTerminal::too_small() const { return m_state->lines < kScreenRows || m_state->columns < kScreenCols; }
+bool NcursesTerminal::too_small() const {
+  return m_state->lines < kScreenRows || m_state->columns < kScreenCols;
+}
 const Grid& NcursesTerminal::last_grid() const { return m_state->latest; }
 bool NcursesTerminal::has_presented() const { return m_state->has_latest; }
 TerminalColours NcursesTerminal::colours() const { return m_state->colours; }
@@ -200,8 +202,7 @@ void NcursesTerminal::put_cell(int column, int row, const Cell& cell) {
   int fg = attr_fg(cell.attr);
   int bg = attr_bg(cell.attr);
   char32_t ch = cell.ch == 0 ? U' ' : cell.ch;
-  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch > 0x10FFFF ||
-      ::wcwidth(static_cast<wchar_t>(ch)) != 1) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch > 0x10FFFF || ::wcwidth(static_cast<wchar_t>(ch)) != 1) {
     ch = U'?';  // nothing the screen memory should hold; keep the columns aligned
   }
   attr_t attrs = A_NORMAL;
@@ -284,7 +285,8 @@ void NcursesTerminal::draw_size_request() {
   const std::string message = "Please enlarge the terminal to 80 × 25 (now " + std::to_string(s.columns) +
                               " × " + std::to_string(s.lines) + ").";
   std::wstring wide;
-  for (std::size_t pos = 0; pos < message.size();) wide += static_cast<wchar_t>(text::decode_utf8(message, pos));
+  for (std::size_t pos = 0; pos < message.size();)
+    wide += static_cast<wchar_t>(text::decode_utf8(message, pos));
   // Leave the last column free so the line never wraps.
   const int room = s.columns > 1 ? s.columns - 1 : 1;
   if (static_cast<int>(wide.size()) > room) wide.resize(static_cast<std::size_t>(room));
@@ -432,7 +434,8 @@ void NcursesTerminal::write_bytes(std::string_view bytes) {
 
 std::optional<NcursesTerminal::PixelSize> NcursesTerminal::window_pixels() const {
   winsize ws{};
-  if (::ioctl(m_state->fd, TIOCGWINSZ, &ws) != 0 || ws.ws_xpixel == 0 || ws.ws_ypixel == 0) return std::nullopt;
+  if (::ioctl(m_state->fd, TIOCGWINSZ, &ws) != 0 || ws.ws_xpixel == 0 || ws.ws_ypixel == 0)
+    return std::nullopt;
   return PixelSize{ws.ws_xpixel, ws.ws_ypixel};
 }
 

@@ -12,7 +12,10 @@ namespace jcalc::screen {
 
 TerminalKeySource::TerminalKeySource(int input_fd, int signal_fd, KeyWaitHost* host,
                                      std::chrono::milliseconds escape_delay)
-    : m_fd(input_fd), m_signal_fd(signal_fd), m_host(host), m_delay_ms(static_cast<int>(escape_delay.count())) {}
+    : m_fd(input_fd),
+      m_signal_fd(signal_fd),
+      m_host(host),
+      m_delay_ms(static_cast<int>(escape_delay.count())) {}
 
 TerminalKeySource::Wait TerminalKeySource::wait(int timeout_ms) const {
   pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_signal_fd, POLLIN, 0}};

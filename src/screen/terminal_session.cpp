@@ -29,8 +29,7 @@ bool codeset_is_utf8() {
 // but has none of xterm's Alt and keypad modes (it logs them as errors).
 bool is_xterm() {
   const char* term = std::getenv("TERM");
-  return term != nullptr && std::strncmp(term, "xterm", 5) == 0 &&
-         std::strcmp(term, "xterm-kitty") != 0;
+  return term != nullptr && std::strncmp(term, "xterm", 5) == 0 && std::strcmp(term, "xterm-kitty") != 0;
 }
 
 }  // namespace
@@ -67,7 +66,8 @@ std::unique_ptr<TerminalSession> TerminalSession::start(std::string& error,
   session->m_fatal = std::make_unique<FatalSignalGuard>(STDOUT_FILENO, &session->m_saved);
   const std::string xterm_restore = session->m_xterm ? std::string(kXtermRestore) : std::string();
   session->m_fatal->set_restore_text(xterm_restore);
-  session->m_signals = std::make_unique<SignalChannel>(std::initializer_list<int>{SIGWINCH, SIGTSTP, SIGCONT});
+  session->m_signals =
+      std::make_unique<SignalChannel>(std::initializer_list<int>{SIGWINCH, SIGTSTP, SIGCONT});
   if (before_screen) before_screen();
   {
     FatalSignalGuard::Hold hold;  // a termination now waits until the restore text is ready
@@ -100,8 +100,8 @@ void TerminalSession::write_out(const std::string& bytes) const {
 void TerminalSession::shutdown(ScreenOnExit screen) {
   if (m_done) return;
   m_done = true;
-  const bool keep = screen == ScreenOnExit::kKeep && m_terminal->has_presented() &&
-                    m_terminal->columns() >= kScreenCols;
+  const bool keep =
+      screen == ScreenOnExit::kKeep && m_terminal->has_presented() && m_terminal->columns() >= kScreenCols;
   std::string snapshot;
   if (keep) snapshot = screen_snapshot(m_terminal->last_grid(), m_terminal->colours());
   {

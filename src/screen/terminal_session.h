@@ -49,7 +49,8 @@ class TerminalSession final : private KeyWaitHost {
   // The same, running before_screen once the terminal's modes are saved and the
   // fatal-signal guard is in place, just before the screen starts (the place
   // for questions to the terminal whose answers must not mix with typed keys).
-  static std::unique_ptr<TerminalSession> start(std::string& error, const std::function<void()>& before_screen);
+  static std::unique_ptr<TerminalSession> start(std::string& error,
+                                                const std::function<void()>& before_screen);
   // shutdown(ScreenOnExit::kClear) when shutdown() was not called.
   ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;

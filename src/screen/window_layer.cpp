@@ -90,7 +90,7 @@ struct Window {
   bool closed = true;
   int column = 1;  // frame's top-left corner
   int row = 1;
-  int width = 1;   // text area
+  int width = 1;  // text area
   int height = 1;
   int frame_type = kFrameFull;
   FrameSet frame = FrameSet::kDouble;
@@ -111,9 +111,7 @@ struct Window {
   int right() const { return column + width + 1; }
   int bottom() const { return row + height + 1; }
   bool covers(int c, int r) const { return c >= column && c <= right() && r >= row && r <= bottom(); }
-  VsCell& at(int c, int r) {
-    return cells[static_cast<std::size_t>((r - 1) * vs_cols + (c - 1))];
-  }
+  VsCell& at(int c, int r) { return cells[static_cast<std::size_t>((r - 1) * vs_cols + (c - 1))]; }
   const VsCell& at(int c, int r) const {
     return cells[static_cast<std::size_t>((r - 1) * vs_cols + (c - 1))];
   }
@@ -234,8 +232,7 @@ struct WindowLayer::Impl {
   // Frame type 5 draws all four sides; 1 to 4 draw one side each (top, right,
   // bottom, left) and leave the rest of the border blank; 0 draws none. The
   // border always takes its row and column, so placement is the same for all.
-  Cell frame_cell(const Window& w, int fc, bool top, bool bottom, bool left,
-                  bool right) const {
+  Cell frame_cell(const Window& w, int fc, bool top, bool bottom, bool left, bool right) const {
     const std::string_view set = frame_chars(w.frame);
     const Cell blank{0, w.frame_attr};
     auto ch = [&](std::size_t part) {
@@ -275,8 +272,7 @@ struct WindowLayer::Impl {
         };
         if (fc == before) return label_ch(kBeforeLabel);
         if (fc > before && fc <= before + k) {
-          const auto b =
-              static_cast<unsigned char>(w.label[static_cast<std::size_t>(fc - before - 1)]);
+          const auto b = static_cast<unsigned char>(w.label[static_cast<std::size_t>(fc - before - 1)]);
           return Cell{text::to_unicode(b), w.label_attr};
         }
         if (fc == before + k + 1) return label_ch(kAfterLabel);
@@ -360,8 +356,7 @@ struct WindowLayer::Impl {
 
   void redraw_text_area(int h) {
     const Window& w = windows[static_cast<std::size_t>(h)];
-    redraw_vs(h, w.first_column, w.first_row, w.first_column + w.width - 1,
-              w.first_row + w.height - 1);
+    redraw_vs(h, w.first_column, w.first_row, w.first_column + w.width - 1, w.first_row + w.height - 1);
   }
 
   // The screen cursor follows the active window's virtual-screen cursor; it is
@@ -490,13 +485,13 @@ int WindowLayer::v_smode(int mode) {
 
 int WindowLayer::video_mode() const { return m_impl->mode; }
 
-int WindowLayer::wn_createw(int vs_rows, int vs_cols, int column, int row, int first_col,
-                            int first_row, int height, int width, int /*suspended*/,
-                            int frame_type, std::string_view title, std::string_view label) {
+int WindowLayer::wn_createw(int vs_rows, int vs_cols, int column, int row, int first_col, int first_row,
+                            int height, int width, int /*suspended*/, int frame_type, std::string_view title,
+                            std::string_view label) {
   Impl& m = *m_impl;
   constexpr std::string_view kOp = "wn_createw";
-  if (vs_rows < 0 || vs_cols < 0 || column < 0 || row < 0 || first_col < 0 || first_row < 0 ||
-      height < 0 || width < 0 || frame_type < kFrameNone || frame_type > kFrameFull) {
+  if (vs_rows < 0 || vs_cols < 0 || column < 0 || row < 0 || first_col < 0 || first_row < 0 || height < 0 ||
+      width < 0 || frame_type < kFrameNone || frame_type > kFrameFull) {
     return m.fail(kWnBadParams, kOp);
   }
   auto one = [](int v) { return v == 0 ? 1 : v; };
@@ -691,8 +686,9 @@ int WindowLayer::vs_puts(int h, int s, int column, int row, int count, int fg, i
   const std::string_view t = terminated(text);
   const std::uint8_t attr = make_attr(fg, bg);
   for (int i = 0; i < n; ++i) {
-    const auto ch =
-        static_cast<std::size_t>(i) < t.size() ? static_cast<unsigned char>(t[static_cast<std::size_t>(i)]) : 0;
+    const auto ch = static_cast<std::size_t>(i) < t.size()
+                        ? static_cast<unsigned char>(t[static_cast<std::size_t>(i)])
+                        : 0;
     w.at(column + i, row) = VsCell{static_cast<unsigned char>(ch), attr};
   }
   m.redraw_vs(h, column, row, column + n - 1, row);
@@ -719,8 +715,7 @@ int WindowLayer::vs_locatecur(int h, int s, int column, int row) {
   return kWnOk;
 }
 
-int WindowLayer::vs_fillattr(int h, int s, int column1, int row1, int column2, int row2, int fg,
-                             int bg) {
+int WindowLayer::vs_fillattr(int h, int s, int column1, int row1, int column2, int row2, int fg, int bg) {
   Impl& m = *m_impl;
   if (const int e = m.check(h, s, "vs_fillattr"); e != kWnOk) return e;
   if (!m.valid_rect(m.windows[static_cast<std::size_t>(h)], column1, row1, column2, row2)) {
@@ -730,8 +725,8 @@ int WindowLayer::vs_fillattr(int h, int s, int column1, int row1, int column2, i
   return kWnOk;
 }
 
-int WindowLayer::vs_fillchar(int h, int s, int column1, int row1, int column2, int row2,
-                             unsigned char ch, int fg, int bg) {
+int WindowLayer::vs_fillchar(int h, int s, int column1, int row1, int column2, int row2, unsigned char ch,
+                             int fg, int bg) {
   Impl& m = *m_impl;
   if (const int e = m.check(h, s, "vs_fillchar"); e != kWnOk) return e;
   if (!m.valid_rect(m.windows[static_cast<std::size_t>(h)], column1, row1, column2, row2)) {
@@ -741,12 +736,11 @@ int WindowLayer::vs_fillchar(int h, int s, int column1, int row1, int column2, i
   return kWnOk;
 }
 
-int WindowLayer::vs_delrow(int h, int s, int column1, int row1, int column2, int row2, int count,
-                           int fg, int bg) {
+int WindowLayer::vs_delrow(int h, int s, int column1, int row1, int column2, int row2, int count, int fg,
+                           int bg) {
   Impl& m = *m_impl;
   if (const int e = m.check(h, s, "vs_delrow"); e != kWnOk) return e;
-  if (!m.valid_rect(m.windows[static_cast<std::size_t>(h)], column1, row1, column2, row2) ||
-      count < 0) {
+  if (!m.valid_rect(m.windows[static_cast<std::size_t>(h)], column1, row1, column2, row2) || count < 0) {
     return m.fail(kWnBadParams, "vs_delrow");
   }
   m.delete_rows(h, column1, row1, column2, row2, count, make_attr(fg, bg));
@@ -766,8 +760,7 @@ int WindowLayer::vs_clear_to_eol(int h, int s, int fg, int bg) {
   if (const int e = m.check(h, s, "vs_clear_to_eol"); e != kWnOk) return e;
   const Window& w = m.windows[static_cast<std::size_t>(h)];
   if (!w.in_vs(w.cursor_column, w.cursor_row)) return m.fail(kWnBadParams, "vs_clear_to_eol");
-  m.fill(h, w.cursor_column, w.cursor_row, w.vs_cols, w.cursor_row, VsCell{0, make_attr(fg, bg)},
-         false);
+  m.fill(h, w.cursor_column, w.cursor_row, w.vs_cols, w.cursor_row, VsCell{0, make_attr(fg, bg)}, false);
   return kWnOk;
 }
 

@@ -76,9 +76,8 @@ class WindowLayer {
   int video_mode() const;
 
   // Returns the handle (0..255) or a negative error code. title and label: empty = none.
-  int wn_createw(int vs_rows, int vs_cols, int column, int row, int first_col, int first_row,
-                 int height, int width, int suspended, int frame_type, std::string_view title,
-                 std::string_view label);
+  int wn_createw(int vs_rows, int vs_cols, int column, int row, int first_col, int first_row, int height,
+                 int width, int suspended, int frame_type, std::string_view title, std::string_view label);
   int wn_openw(int h);
   int wn_closew(int h);
   int wn_delw(int h);
@@ -91,12 +90,11 @@ class WindowLayer {
   int vs_putc(int h, int s, int column, int row, int fg, int bg, unsigned char ch);
   int vs_locatecur(int h, int s, int column, int row);
   int vs_fillattr(int h, int s, int column1, int row1, int column2, int row2, int fg, int bg);
-  int vs_fillchar(int h, int s, int column1, int row1, int column2, int row2, unsigned char ch,
-                  int fg, int bg);
-  int vs_delrow(int h, int s, int column1, int row1, int column2, int row2, int count, int fg,
-                int bg);
-  int vs_clear(int h, int s, int fg, int bg);          // whole virtual screen, character 0
-  int vs_clear_to_eol(int h, int s, int fg, int bg);   // cursor to last column of its row
+  int vs_fillchar(int h, int s, int column1, int row1, int column2, int row2, unsigned char ch, int fg,
+                  int bg);
+  int vs_delrow(int h, int s, int column1, int row1, int column2, int row2, int count, int fg, int bg);
+  int vs_clear(int h, int s, int fg, int bg);         // whole virtual screen, character 0
+  int vs_clear_to_eol(int h, int s, int fg, int bg);  // cursor to last column of its row
   int vs_clear_to_bol(int h, int s, int fg, int bg);
   int vs_clear_to_eos(int h, int s, int fg, int bg);
 

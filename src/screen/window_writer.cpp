@@ -19,13 +19,11 @@ int WindowWriter::move_cursor(int column, int row) const {
 }
 
 int WindowWriter::fill(int column1, int row1, int column2, int row2, unsigned char ch) const {
-  return m_layer->vs_fillchar(m_handle, 0, column1, row1, column2, row2, ch, m_colours.fg,
-                              m_colours.bg);
+  return m_layer->vs_fillchar(m_handle, 0, column1, row1, column2, row2, ch, m_colours.fg, m_colours.bg);
 }
 
 int WindowWriter::paint(int column1, int row1, int column2, int row2) const {
-  return m_layer->vs_fillattr(m_handle, 0, column1, row1, column2, row2, m_colours.fg,
-                              m_colours.bg);
+  return m_layer->vs_fillattr(m_handle, 0, column1, row1, column2, row2, m_colours.fg, m_colours.bg);
 }
 
 int WindowWriter::clear() const { return m_layer->vs_clear(m_handle, 0, m_colours.fg, m_colours.bg); }
@@ -48,9 +46,7 @@ int WindowWriter::scroll(int columns, int rows) const {
   return m_layer->wn_scrollvs(m_handle, 0, columns, rows);
 }
 
-int WindowWriter::scroll_follows_cursor(bool on) const {
-  return m_layer->wn_togscroll(m_handle, 0, on);
-}
+int WindowWriter::scroll_follows_cursor(bool on) const { return m_layer->wn_togscroll(m_handle, 0, on); }
 
 int WindowWriter::cursor_column() const { return m_layer->get_vs_cursor_column(m_handle, 0); }
 
@@ -61,10 +57,10 @@ int WindowWriter::rows() const { return m_layer->get_vs_rows(m_handle, 0); }
 int WindowWriter::columns() const { return m_layer->get_vs_cols(m_handle, 0); }
 
 int create_window(WindowLayer& layer, const WindowSpec& spec) {
-  return layer.wn_createw(spec.rows, spec.columns, spec.column, spec.row, spec.first_column,
-                          spec.first_row, spec.height > 0 ? spec.height : spec.rows,
-                          spec.width > 0 ? spec.width : spec.columns, spec.suspended ? 1 : 0,
-                          spec.frame, spec.title, spec.label);
+  return layer.wn_createw(spec.rows, spec.columns, spec.column, spec.row, spec.first_column, spec.first_row,
+                          spec.height > 0 ? spec.height : spec.rows,
+                          spec.width > 0 ? spec.width : spec.columns, spec.suspended ? 1 : 0, spec.frame,
+                          spec.title, spec.label);
 }
 
 }  // namespace jcalc::screen

@@ -27,7 +27,8 @@ bool finite(const expr::ComplexValue& v) { return std::isfinite(v.re) && std::is
 std::string block_damage(std::span<const std::uint8_t> bytes) {
   std::size_t pos = 1;
   for (;;) {
-    if (pos >= bytes.size()) return "file ends inside the record (" + std::to_string(bytes.size()) + " bytes)";
+    if (pos >= bytes.size())
+      return "file ends inside the record (" + std::to_string(bytes.size()) + " bytes)";
     const std::uint8_t mark = bytes[pos];
     if (mark > platform::kBlockContinued) {
       return "bad block length " + hex_byte(mark) + " at byte " + std::to_string(pos);
@@ -38,8 +39,7 @@ std::string block_damage(std::span<const std::uint8_t> bytes) {
     }
     const std::uint8_t closing = bytes[pos + n + 1];
     if (closing != mark) {
-      return "block at byte " + std::to_string(pos) + ": lengths " + hex_byte(mark) + "/" +
-             hex_byte(closing);
+      return "block at byte " + std::to_string(pos) + ": lengths " + hex_byte(mark) + "/" + hex_byte(closing);
     }
     pos += n + 2;
     if (mark != platform::kBlockContinued) return "damaged blocks";
@@ -119,9 +119,12 @@ AlgResult decode_alg_file(std::span<const std::uint8_t> bytes, AlgImage& image) 
   if (!reader.header_ok()) return {"not an ALG file (first byte " + hex_byte(bytes[0]) + ")"};
   std::vector<std::uint8_t> record;
   switch (reader.read_any(record)) {
-    case platform::RecordStatus::kOk: break;
-    case platform::RecordStatus::kEnd: return {"no record in the file"};
-    case platform::RecordStatus::kBadFormat: return {block_damage(bytes)};
+    case platform::RecordStatus::kOk:
+      break;
+    case platform::RecordStatus::kEnd:
+      return {"no record in the file"};
+    case platform::RecordStatus::kBadFormat:
+      return {block_damage(bytes)};
   }
   if (record.size() != kAlgRecordSize) {
     return {"record of " + std::to_string(record.size()) + " bytes, not " + std::to_string(kAlgRecordSize)};
@@ -153,7 +156,8 @@ AlgResult load_alg_file(const std::filesystem::path& path, ExpressionMemory& mem
   // FIFO, say), and nothing but a regular file of a size an expression file
   // could have is read.
   platform::FileError error;
-  const std::optional<std::vector<std::uint8_t>> bytes = platform::read_regular_file(path, kLargestReadable, &error);
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      platform::read_regular_file(path, kLargestReadable, &error);
   if (!bytes) return {error.reason.empty() ? std::string("cannot be read") : error.reason};
   AlgImage image{};
   AlgResult result = decode_alg_file(*bytes, image);

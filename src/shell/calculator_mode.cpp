@@ -148,16 +148,14 @@ Outcome run_calculator(ShellContext& context) {
         continue;
       }
       // The cursor waits right behind the typed text, so the result follows it.
-      result_line(layer, result, 0, 0, kTape.fg, kTape.bg, " =", ws.result, " ",
-                  workbench.settings.digits, kResultMode);
+      result_line(layer, result, 0, 0, kTape.fg, kTape.bg, " =", ws.result, " ", workbench.settings.digits,
+                  kResultMode);
       if (ws.assignment_target != 0) share_calculator_values(workbench);
       break;
     }
   }
 }
 
-void bind_calculator(HandlerTable& table) {
-  bind_handler(table, Action::kCalculator, run_calculator);
-}
+void bind_calculator(HandlerTable& table) { bind_handler(table, Action::kCalculator, run_calculator); }
 
 }  // namespace jcalc::shell

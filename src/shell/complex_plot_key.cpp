@@ -16,7 +16,9 @@ class WorkspaceFromBackup {
   explicit WorkspaceFromBackup(Workbench& workbench) : m_workbench(workbench) {
     expr::write_saved_prefix(m_workbench.workspace, m_workbench.memory.slot(kBackupSlot));
   }
-  ~WorkspaceFromBackup() { expr::read_saved_prefix(m_workbench.memory.slot(kBackupSlot), m_workbench.workspace); }
+  ~WorkspaceFromBackup() {
+    expr::read_saved_prefix(m_workbench.memory.slot(kBackupSlot), m_workbench.workspace);
+  }
   WorkspaceFromBackup(const WorkspaceFromBackup&) = delete;
   WorkspaceFromBackup& operator=(const WorkspaceFromBackup&) = delete;
 

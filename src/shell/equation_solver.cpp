@@ -49,8 +49,8 @@ float rounding_step(float v) {
 // small: within the tolerance scaled by F's size near the start, or within
 // what one rounding step of x changes F by. The neighbours' evaluations leave
 // the workspace as the last evaluation at x left it (argument and target).
-bool small_at_root(expr::ExpressionWorkspace& ws, ComplexValue x, ComplexValue f_root,
-                   float start_scale, float epsilon) {
+bool small_at_root(expr::ExpressionWorkspace& ws, ComplexValue x, ComplexValue f_root, float start_scale,
+                   float epsilon) {
   const double size = static_cast<double>(modulus(f_root));
   const double tolerance =
       10.0 * std::fabs(static_cast<double>(epsilon)) * std::max(1.0, static_cast<double>(start_scale));
@@ -127,8 +127,7 @@ SolveResult solve(int limit, float epsilon, ComplexValue x0, const PointFunction
                           ? static_cast<float>(static_cast<double>(epsilon) * static_cast<double>(x_modulus))
                           : epsilon;
     const double tau_abs = std::fabs(static_cast<double>(tau));
-    if (static_cast<double>(modulus(delta)) <= tau_abs &&
-        static_cast<double>(modulus(e)) <= 10.0 * tau_abs) {
+    if (static_cast<double>(modulus(delta)) <= tau_abs && static_cast<double>(modulus(e)) <= 10.0 * tau_abs) {
       return result;
     }
   }

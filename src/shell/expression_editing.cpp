@@ -69,8 +69,7 @@ void blank_field(screen::WindowLayer& layer, int h, int column, int row, int wid
 }  // namespace
 
 expr::CheckOutcome check_typed_text(expr::ExpressionWorkspace& ws) {
-  ws.text_length =
-      static_cast<std::int16_t>(std::clamp<int>(ws.text_length, 0, expr::kTextCapacity));
+  ws.text_length = static_cast<std::int16_t>(std::clamp<int>(ws.text_length, 0, expr::kTextCapacity));
   const std::int16_t target = expr::assignment_target_in(expr::expression_text(ws));
   const expr::UsedVariableList used = expr::initial_used_variables(target);
   ws.text[at(ws.text_length + 1)] = '\0';
@@ -98,8 +97,8 @@ void write_result(ShellContext& context) {
   } else {
     before = text::cp(kResultLabel);
   }
-  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kText.fg, kText.bg,
-              before, ws.result, " ", context.workbench.settings.digits, kResultMode);
+  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kText.fg, kText.bg, before,
+              ws.result, " ", context.workbench.settings.digits, kResultMode);
 }
 
 Outcome edit_expression(ShellContext& context) {

@@ -95,11 +95,11 @@ struct ListLayout {
 
 // Picks a name of the table with a ListPicker starting on pick (written back);
 // 0 after ESC.
-int pick_name(ShellContext& context, const FileNameTable& table, std::string_view title,
-              std::int16_t& pick) {
+int pick_name(ShellContext& context, const FileNameTable& table, std::string_view title, std::int16_t& pick) {
   const ListLayout list(title);
   int entry = pick;
-  const int result = screen::list_picker(context.layer, context.keyboard, table.entries(), entry, list.layout);
+  const int result =
+      screen::list_picker(context.layer, context.keyboard, table.entries(), entry, list.layout);
   pick = static_cast<std::int16_t>(entry);
   return result == screen::kDialogEnter ? entry : 0;
 }
@@ -214,8 +214,7 @@ std::string file_error_message(std::string_view operation, std::string_view file
 
 void show_file_error(ShellContext& context, std::string_view message) {
   screen::WindowLayer& layer = context.layer;
-  const screen::WindowWriter error(layer, context.window(WindowSlot::kErrorWindow),
-                                  screen::colour::kError);
+  const screen::WindowWriter error(layer, context.window(WindowSlot::kErrorWindow), screen::colour::kError);
   error.open();
   error.clear();
   error.move_cursor(1, 1);
@@ -230,8 +229,8 @@ Outcome files_menu(ShellContext& context, const std::filesystem::path& directory
   FilesMenuWindow menu(context);
   if (menu.handle() < 0) return Outcome::wait();  // the layer has reported it
   const int result = screen::menu_window_run(context.layer, context.keyboard, menu.handle(),
-                                             std::abs(int{state.files_menu_item}), kMenuColumn,
-                                             kMenuRow, kDeleteItem, screen::KeepOpen::kYes, kColours);
+                                             std::abs(int{state.files_menu_item}), kMenuColumn, kMenuRow,
+                                             kDeleteItem, screen::KeepOpen::kYes, kColours);
   if (result > screen::kMenuHelpBase) {
     // F1: the menu has no help of its own; the item is remembered as after ESC.
     state.files_menu_item = static_cast<std::int16_t>(result - screen::kMenuHelpBase);
@@ -239,17 +238,22 @@ Outcome files_menu(ShellContext& context, const std::filesystem::path& directory
   }
   state.files_menu_item = static_cast<std::int16_t>(result);
   switch (result) {
-    case kLoadItem: return load(context, menu, directory);
-    case kSaveAsItem: return save_as(context, menu, directory);
-    case kDeleteItem: return remove_from_list(context, menu, directory);
-    default: return Outcome::wait();  // ESC
+    case kLoadItem:
+      return load(context, menu, directory);
+    case kSaveAsItem:
+      return save_as(context, menu, directory);
+    case kDeleteItem:
+      return remove_from_list(context, menu, directory);
+    default:
+      return Outcome::wait();  // ESC
   }
 }
 
 void bind_memory_and_files(HandlerTable& table, std::filesystem::path directory) {
   bind_expression_memory_keys(table);
-  bind_handler(table, Action::kFilesMenu,
-               [directory = std::move(directory)](ShellContext& context) { return files_menu(context, directory); });
+  bind_handler(table, Action::kFilesMenu, [directory = std::move(directory)](ShellContext& context) {
+    return files_menu(context, directory);
+  });
 }
 
 }  // namespace jcalc::shell

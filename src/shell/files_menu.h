@@ -63,8 +63,7 @@ class FileNameTable {
 // The file name a Save-as entry stands for (UTF-8), empty when it is all blanks.
 // listed_name is the file's own name when the entry came from the listing (empty
 // for the blank entry); original is the entry's text before editing.
-std::string save_as_name(std::string_view edited, std::string_view original,
-                         std::string_view listed_name);
+std::string save_as_name(std::string_view edited, std::string_view original, std::string_view listed_name);
 
 // The name Delete renames a file to: the name without its last character.
 std::string deleted_name(std::string_view name);

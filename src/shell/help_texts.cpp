@@ -40,7 +40,9 @@ constexpr std::array<std::string_view, 14> kGeneralHelpLines = {
     "   Справка: ввод математических выражений",
     "Введите математическое выражение и нажмите клавишу ENTER.",
     "Пример  a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3 +j*15*s=T",
-    "Результат расчета выражения присваивается переменной, которая  записана  послезнака ' = ' ( если он есть ). Все переменные являются глобальными для всех вы-ражений запысанных в памяти ЭВМ. Можно сохранить 16 выражений.",
+    "Результат расчета выражения присваивается переменной, которая  записана  послезнака ' = ' ( если он "
+    "есть ). Все переменные являются глобальными для всех вы-ражений запысанных в памяти ЭВМ. Можно "
+    "сохранить 16 выражений.",
     "знаки операций   +   -   *   /   **  , круглые скобки любой вложенности",
     "константы - pi=3.14159... 0..9 3+j4  j5 -j  34<-125",
     "идентификатор переменной - один символ из ряда:",
@@ -58,7 +60,8 @@ constexpr std::array<std::string_view, 15> kExpressionHelpLines = {
     "   Palīdzība: matemātiskās izteiksmes ievade",
     "Ievadiet matemātisku izteiksmi un nospiežiet taustiņu Enter",
     "Piemērs: a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T",
-    "Ja izteiksme beidzas ar '=', tad aprēķina rezultāts tiek piešķirts mainīgam T.Visi mainīgie ir globāli visām izteksmēm kuras saglabātas datora atmiņā izman-tojot F5. Var saglabāt 16 izteiksmes.",
+    "Ja izteiksme beidzas ar '=', tad aprēķina rezultāts tiek piešķirts mainīgam T.Visi mainīgie ir globāli "
+    "visām izteksmēm kuras saglabātas datora atmiņā izman-tojot F5. Var saglabāt 16 izteiksmes.",
     "operāciju zīmes  + = * / **  , apaļās iekavas  ",
     "konstantes - pi=3.14159... 0 .. 9 3+j4  j5 -j 34<-125",
     "mainīgā identifikators - viens simbols no rindas:",
@@ -75,9 +78,11 @@ constexpr std::array<std::string_view, 15> kExpressionHelpLines = {
 // CalculatorHelpText: how calculator mode works, shown from a calculator line.
 constexpr std::array<std::string_view, 16> kCalculatorHelpLines = {
     "   Palīdzība: kalkulātora režīms",
-    "    Kalkulātora režīmā var veikt jebkuru matemātisko izteiksmju aprēķinu. Iz- teiksmes var saturēt kompleksas un reālas konstantes, kā arī visus iepriekš ",
+    "    Kalkulātora režīmā var veikt jebkuru matemātisko izteiksmju aprēķinu. Iz- teiksmes var saturēt "
+    "kompleksas un reālas konstantes, kā arī visus iepriekš ",
     "noteiktos mainīgo lielumu identifikātorus. Ievadiet izteiksmi un nospiediet   taustiņu Enter ( ◄─┘).",
-    "   Aprēķina rezultāts parādās uz ekrāna un tiek piešķirts mainīgam, kurš ieva-dīts pēc simbola '=' (ja tas tur ir).    ",
+    "   Aprēķina rezultāts parādās uz ekrāna un tiek piešķirts mainīgam, kurš ieva-dīts pēc simbola '=' (ja "
+    "tas tur ir).    ",
     "Piemēram,   5=a ◄─┘ 6=b ◄─┘ 7=c ◄─┘ sqr(b*b-4*a*c)=d ◄─┘ (-b+d)/2/a=y ◄─┘",
     "operāciju zīmes  + = * / **  , apaļās iekavas",
     "konstantes - pi=3.14159... 0 .. 9 3+j4  j5 -j 34<-125",
@@ -102,10 +107,14 @@ static_assert(kCalculatorHelpLines.size() == 16);
 
 std::span<const std::string_view> help_lines_utf8(HelpText text) {
   switch (text) {
-    case HelpText::kKeys: return kKeyHelpLines;
-    case HelpText::kGeneral: return kGeneralHelpLines;
-    case HelpText::kExpression: return kExpressionHelpLines;
-    case HelpText::kCalculator: return kCalculatorHelpLines;
+    case HelpText::kKeys:
+      return kKeyHelpLines;
+    case HelpText::kGeneral:
+      return kGeneralHelpLines;
+    case HelpText::kExpression:
+      return kExpressionHelpLines;
+    case HelpText::kCalculator:
+      return kCalculatorHelpLines;
   }
   return {};
 }

@@ -46,8 +46,7 @@ Outcome new_line(ShellContext& context) {
 }
 
 Outcome clear_results(ShellContext& context) {
-  const screen::WindowWriter result(context.layer, context.window(WindowSlot::kResultWindow),
-                                   kText);
+  const screen::WindowWriter result(context.layer, context.window(WindowSlot::kResultWindow), kText);
   result.clear();
   result.move_cursor(1, 1);
   return Outcome::wait();
@@ -78,9 +77,8 @@ void MainLoop::dispatch(std::int16_t key_code) {
 
 void MainLoop::step() {
   const screen::KeyPromptResult r =
-      screen::key_prompt(m_context->layer, m_context->keyboard,
-                         m_context->window(WindowSlot::kResultWindow), 0, 0, 0, kText.fg, kText.bg,
-                         "", kPromptCharacters);
+      screen::key_prompt(m_context->layer, m_context->keyboard, m_context->window(WindowSlot::kResultWindow),
+                         0, 0, 0, kText.fg, kText.bg, "", kPromptCharacters);
   if (r.code >= code::kFirstLetter && r.code <= code::kEquals) {
     m_context->state().typed_char = static_cast<char>(r.typed);
   }

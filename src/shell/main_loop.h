@@ -25,8 +25,7 @@ namespace jcalc::shell {
 // The 51 variable letters (no lower-case j, the imaginary unit) followed by "=":
 // the characters the key prompt of the loop accepts. A letter's KeyCode is its
 // position here (1 to 51), "=" is 52.
-inline constexpr std::string_view kPromptCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghiklmnopqrstuvwxyz=";
+inline constexpr std::string_view kPromptCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghiklmnopqrstuvwxyz=";
 static_assert(kPromptCharacters.size() == 52);
 static_assert(kPromptCharacters.find('j') == std::string_view::npos);
 

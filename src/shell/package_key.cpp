@@ -12,7 +12,8 @@ package::PackageSettings package_settings(const Workbench& workbench) {
   s.digits = workbench.settings.digits;
   s.printer_type = workbench.settings.printer_type;
   s.graphics_code = workbench.state.graphics_code;
-  s.plot.background = workbench.settings.background == '1' ? plot::Background::kWhite : plot::Background::kBlack;
+  s.plot.background =
+      workbench.settings.background == '1' ? plot::Background::kWhite : plot::Background::kBlack;
   s.plot.line_thickness = workbench.settings.line_thickness;
   s.plot.graph_type = workbench.settings.graph_type;
   return s;
@@ -20,10 +21,9 @@ package::PackageSettings package_settings(const Workbench& workbench) {
 
 Outcome run_package_key(ShellContext& context) {
   Workbench& wb = context.workbench;
-  package::PackageContext package{context.layer,  context.keyboard, wb.windows.slots(),
-                                  wb.package,     wb.workspace,     wb.plot,
-                                  wb.printer,     package_settings(wb), context.plot_display,
-                                  context.graphics_kit};
+  package::PackageContext package{
+      context.layer, context.keyboard, wb.windows.slots(),   wb.package,           wb.workspace,
+      wb.plot,       wb.printer,       package_settings(wb), context.plot_display, context.graphics_kit};
   // A program's plot screen has the stores and the printer F9's has.
   package.curves = &wb.curves;
   package.segments = &wb.segments;

@@ -54,7 +54,6 @@ std::string& plot_line(ShellContext& context, int line) {
 
 char letter_of(int variable) { return expr::kLetterTable[static_cast<std::size_t>(variable - 1)]; }
 
-
 // F9 needs a variable besides the assignment target.
 bool has_plot_variable(const expr::ExpressionWorkspace& ws) {
   if (ws.text_length == 0) return false;
@@ -64,7 +63,8 @@ bool has_plot_variable(const expr::ExpressionWorkspace& ws) {
 
 // The letter of line 2 as an argument: a variable letter the expression uses.
 std::optional<int> argument_in_form(ShellContext& context) {
-  const int k = expr::variable_index(static_cast<unsigned char>(at(plot_line(context, kArgumentLine), kArgumentColumn)));
+  const int k = expr::variable_index(
+      static_cast<unsigned char>(at(plot_line(context, kArgumentLine), kArgumentColumn)));
   if (k == 0 || !expr::uses_variable(context.workbench.workspace, k)) return std::nullopt;
   return k;
 }
@@ -90,9 +90,9 @@ void take_range_end(ShellContext& context, int end, expr::ComplexValue value) {
 void choose_view(ShellContext& context, int line) {
   ShellState& state = context.state();
   const int h = context.window(WindowSlot::kPlotTypeMenu);
-  const int result = screen::menu_window_run(context.layer, context.keyboard, h, state.plot_type_item,
-                                             kPlotTypeMenuColumn, kPlotTypeMenuRow, kPlotTypeItems,
-                                             screen::KeepOpen::kNo, kMenuColours);
+  const int result =
+      screen::menu_window_run(context.layer, context.keyboard, h, state.plot_type_item, kPlotTypeMenuColumn,
+                              kPlotTypeMenuRow, kPlotTypeItems, screen::KeepOpen::kNo, kMenuColours);
   if (result >= screen::kMenuHelpBase) return;
   state.plot_type_item = static_cast<std::int16_t>(std::abs(result));
   if (result <= 0) return;
@@ -130,9 +130,11 @@ int take_range_and_points(ShellContext& context) {
 
 // Whether the slot holds exactly the workspace's expression text.
 bool slot_holds_text(const expr::SavedPrefix& slot, std::string_view text) {
-  const int length = slot[expr::prefix_offset::kTextLength] | (slot[expr::prefix_offset::kTextLength + 1] << 8);
+  const int length =
+      slot[expr::prefix_offset::kTextLength] | (slot[expr::prefix_offset::kTextLength + 1] << 8);
   if (length != static_cast<int>(text.size())) return false;
-  return std::equal(text.begin(), text.end(), slot.begin() + static_cast<std::ptrdiff_t>(expr::prefix_offset::kText),
+  return std::equal(text.begin(), text.end(),
+                    slot.begin() + static_cast<std::ptrdiff_t>(expr::prefix_offset::kText),
                     [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
@@ -260,8 +262,8 @@ PlotFormResult run_plot_form(ShellContext& context) {
   for (;;) {
     // Each showing makes a new window; the one of the last showing goes first.
     if (form_open) delete_plot_form(context);
-    const screen::FormResult shown =
-        screen::form_editor(context.layer, context.keyboard, lines, ranges, line, layout, screen::KeepOpen::kYes);
+    const screen::FormResult shown = screen::form_editor(context.layer, context.keyboard, lines, ranges, line,
+                                                         layout, screen::KeepOpen::kYes);
     context.workbench.windows.set(WindowSlot::kPlotForm, shown.handle);
     form_open = shown.handle >= 0;
     if (shown.exit_key == screen::kFormExitEsc) {
@@ -303,11 +305,13 @@ bool sample_for_plot(ShellContext& context, Resample resample) {
   const plot::SampleOutcome outcome = plot::sample_function(ws);
   if (outcome.failed()) {
     state.valid_samples = false;
-    show_failure(context, expr::evaluation_failure_message(outcome.failure.operation, outcome.failure.operand));
+    show_failure(context,
+                 expr::evaluation_failure_message(outcome.failure.operation, outcome.failure.operand));
     return false;
   }
   const int slot = state.current_slot;
-  if (slot >= 1 && slot <= kUserSlots && slot_holds_text(workbench.memory.slot(slot), expr::expression_text(ws))) {
+  if (slot >= 1 && slot <= kUserSlots &&
+      slot_holds_text(workbench.memory.slot(slot), expr::expression_text(ws))) {
     expr::write_saved_prefix(ws, workbench.memory.slot(slot));
   }
   state.valid_samples = true;
@@ -338,7 +342,9 @@ Outcome plot_with_form(ShellContext& context, Resample resample, PlotDrawing dra
   return Outcome::wait();
 }
 
-Outcome plot_current(ShellContext& context) { return plot_with_form(context, Resample::kWhenNeeded, draw_current); }
+Outcome plot_current(ShellContext& context) {
+  return plot_with_form(context, Resample::kWhenNeeded, draw_current);
+}
 
 void bind_plot_key(HandlerTable& table) { bind_handler(table, Action::kPlotCurrent, plot_current); }
 

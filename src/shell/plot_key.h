@@ -45,9 +45,9 @@ inline constexpr int kMaximumLine = 4;
 inline constexpr int kSubdivisionsLine = 5;
 inline constexpr int kOrdinateLine = 6;
 inline constexpr int kAbscissaLine = 7;
-inline constexpr int kArgumentColumn = 22;     // line 2
-inline constexpr int kRangeLetterColumn = 2;   // lines 3 and 4
-inline constexpr int kRangeFirst = 9;          // lines 3 and 4: the value
+inline constexpr int kArgumentColumn = 22;    // line 2
+inline constexpr int kRangeLetterColumn = 2;  // lines 3 and 4
+inline constexpr int kRangeFirst = 9;         // lines 3 and 4: the value
 inline constexpr int kRangeLast = 30;
 inline constexpr int kSubdivisionsFirst = 29;  // line 5
 inline constexpr int kSubdivisionsLast = 31;
@@ -64,8 +64,7 @@ std::string ordinate_form_line(plot::AxisView view_y, char letter);
 std::string abscissa_form_line(plot::AxisView view_x, char letter);
 
 // The argument letter into lines 2, 3 and 4, lines 6 and 7 rebuilt.
-void put_argument_letter(PlotParameters& plot, char letter, plot::AxisView view_x,
-                         plot::AxisView view_y);
+void put_argument_letter(PlotParameters& plot, char letter, plot::AxisView view_x, plot::AxisView view_y);
 
 // A range value from columns 9..30: a complex number with nothing but blanks
 // after it; nullopt for anything else (a blank field included).

@@ -18,8 +18,8 @@ constexpr int kListFg = screen::colour::kText.fg;
 }  // namespace
 
 void result_line(screen::WindowLayer& layer, int window, int column, int row, int fg, int bg,
-                 std::string_view before, expr::ComplexValue value, std::string_view after,
-                 int digits, int mode) {
+                 std::string_view before, expr::ComplexValue value, std::string_view after, int digits,
+                 int mode) {
   const screen::WindowWriter out(layer, window, {fg, bg});
   if (column != 0) out.move_cursor(column, out.cursor_row());
   if (row != 0) {
@@ -36,8 +36,8 @@ void result_line(screen::WindowLayer& layer, int window, int column, int row, in
   out.write(expr::fit_result_line(text, out.cursor_column(), out.columns()));
 }
 
-void list_variables(screen::WindowLayer& layer, int window, const expr::ExpressionWorkspace& ws,
-                    int digits, int bg) {
+void list_variables(screen::WindowLayer& layer, int window, const expr::ExpressionWorkspace& ws, int digits,
+                    int bg) {
   const int last = std::min<int>(ws.used_variables[0], expr::kUsedVariableListSize);
   const int first = ws.assignment_target != 0 ? 3 : 2;
   for (int e = first; e <= last; ++e) {
@@ -46,8 +46,8 @@ void list_variables(screen::WindowLayer& layer, int window, const expr::Expressi
     std::string before = " ";
     before += expr::kLetterTable[static_cast<std::size_t>(k - 1)];
     before += '=';
-    result_line(layer, window, 0, 0, kListFg, bg, before,
-                ws.variables[static_cast<std::size_t>(k - 1)], " ", digits, kResultMode);
+    result_line(layer, window, 0, 0, kListFg, bg, before, ws.variables[static_cast<std::size_t>(k - 1)], " ",
+                digits, kResultMode);
   }
 }
 

@@ -26,13 +26,13 @@ inline constexpr int kResultMode = 7;
 // expr::fit_result_line (no number cut at the right edge, no empty row after a
 // text that filled its row). Texts are code page bytes.
 void result_line(screen::WindowLayer& layer, int window, int column, int row, int fg, int bg,
-                 std::string_view before, expr::ComplexValue value, std::string_view after,
-                 int digits, int mode);
+                 std::string_view before, expr::ComplexValue value, std::string_view after, int digits,
+                 int mode);
 
 // ListVariables: one result line " x=" value " " (7 on bg, mode 7) for every
 // variable of the workspace's UsedVariableList, the assignment target left out.
-void list_variables(screen::WindowLayer& layer, int window, const expr::ExpressionWorkspace& ws,
-                    int digits, int bg);
+void list_variables(screen::WindowLayer& layer, int window, const expr::ExpressionWorkspace& ws, int digits,
+                    int bg);
 // The same for the Workbench's workspace.
 void list_variables(ShellContext& context, int window, int digits, int bg);
 

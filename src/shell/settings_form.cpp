@@ -17,8 +17,8 @@ PrinterState run_settings_form(ShellContext& context) {
   for (;;) {
     int row = state.settings_row;
     const screen::FormResult form =
-        screen::form_editor(context.layer, context.keyboard, settings.form_lines(),
-                            kSettingsFormRanges, row, layout, screen::KeepOpen::kNo);
+        screen::form_editor(context.layer, context.keyboard, settings.form_lines(), kSettingsFormRanges, row,
+                            layout, screen::KeepOpen::kNo);
     context.workbench.windows.set(WindowSlot::kSettingsForm, form.handle);
     // A form the window layer could not create has shown its error already;
     // opening it again would only fail again, so the lines are taken as they

@@ -79,8 +79,7 @@ std::optional<int> read_digit(char c) {
 std::optional<float> read_precision(std::string_view field) {
   const auto first = field.find_first_not_of(' ');
   if (first == std::string_view::npos) return 0.0f;
-  const expr::RealRead r =
-      expr::read_real(field, static_cast<int>(first) + 1, expr::ReadVariant::kForm);
+  const expr::RealRead r = expr::read_real(field, static_cast<int>(first) + 1, expr::ReadVariant::kForm);
   if (r.status != expr::ReadStatus::kOk) return std::nullopt;
   const std::size_t rest = static_cast<std::size_t>(r.next - 1);
   if (rest < field.size() && field.find_first_not_of(' ', rest) != std::string_view::npos) {
@@ -100,9 +99,9 @@ std::string settings_start_line(int line) {
 }
 
 std::string plot_start_line(int line) {
-  const std::string_view start =
-      line <= static_cast<int>(kPlotStartTexts.size()) ? kPlotStartTexts[static_cast<std::size_t>(line - 1)]
-                                                       : std::string_view();
+  const std::string_view start = line <= static_cast<int>(kPlotStartTexts.size())
+                                     ? kPlotStartTexts[static_cast<std::size_t>(line - 1)]
+                                     : std::string_view();
   std::string text = padded(start, kPlotLineLength - 1);
   text.push_back('\0');
   return text;
@@ -113,7 +112,8 @@ PlotParameters::PlotParameters() {
 }
 
 SettingsTable::SettingsTable() {
-  for (int i = 1; i <= kSettingsLineCount; ++i) lines[static_cast<std::size_t>(i - 1)] = settings_start_line(i);
+  for (int i = 1; i <= kSettingsLineCount; ++i)
+    lines[static_cast<std::size_t>(i - 1)] = settings_start_line(i);
 }
 
 screen::DialogLayout settings_form_layout(std::string_view title_cp, std::string_view label_cp) {
@@ -132,8 +132,9 @@ int read_settings_form(SettingsTable& settings) {
     settings.digits = kMaxDigits;
   }
 
-  const std::string_view precision_field = std::string_view(line(kPrecisionLine))
-      .substr(kPrecisionFirst - 1, kPrecisionLast - kPrecisionFirst + 1);
+  const std::string_view precision_field =
+      std::string_view(line(kPrecisionLine))
+          .substr(kPrecisionFirst - 1, kPrecisionLast - kPrecisionFirst + 1);
   const std::optional<float> precision = read_precision(precision_field);
   if (!precision) return kPrecisionLine;
   settings.precision = *precision;
@@ -161,10 +162,9 @@ int read_settings_form(SettingsTable& settings) {
 PrinterParameters printer_parameters_for(char background) {
   PrinterParameters p;
   p.background = background;
-  p.epson = std::string(" 870 480 0 ") + background + " 1 1 0 0 0 0 0 0  0  0  0  0 0" +
-            std::string(18, ' ');
-  p.laserjet = std::string("1200 900 0 ") + background + " 1 0 0 2 0 0 0 0 -1 -1 -1 -1 0" +
-               std::string(18, ' ');
+  p.epson = std::string(" 870 480 0 ") + background + " 1 1 0 0 0 0 0 0  0  0  0  0 0" + std::string(18, ' ');
+  p.laserjet =
+      std::string("1200 900 0 ") + background + " 1 0 0 2 0 0 0 0 -1 -1 -1 -1 0" + std::string(18, ' ');
   return p;
 }
 

@@ -65,8 +65,17 @@ inline constexpr std::array<screen::ColumnRange, kSettingsFormLineCount> kSettin
 
 // The plot form's editable positions, lines 1 to 11 (negative first: read-only).
 inline constexpr std::array<screen::ColumnRange, kPlotLineCount> kPlotFormRanges = {{
-    {-1, 35}, {22, 22}, {9, 30}, {9, 30}, {29, 31}, {-19, 30},
-    {-19, 30}, {1, 35}, {1, 35}, {1, 35}, {1, 35},
+    {-1, 35},
+    {22, 22},
+    {9, 30},
+    {9, 30},
+    {29, 31},
+    {-19, 30},
+    {-19, 30},
+    {1, 35},
+    {1, 35},
+    {1, 35},
+    {1, 35},
 }};
 
 // The two 60-character texts for the graphics kit's printer drivers and the
@@ -141,10 +150,8 @@ PrinterParameters printer_parameters_for(char background);
 
 // The 39 bytes that put a LaserJet into the state graph printing expects.
 inline constexpr std::array<std::uint8_t, 39> kLaserJetStartSequence = {
-    0x1B, '&', 'l', '0', 'o', '2', '6', 'a', '6', 'd', '1', 'l', '1', 'E',
-    0x1B, '(', '&', 'a', '0', 'L',
-    0x1B, '(', '1', 'L',
-    0x1B, '(', 's', '1', '0', 'h', '1', '2', 'v', '0', 's', '0', 'b', '1', 'Q',
+    0x1B, '&', 'l', '0', 'o',  '2', '6', 'a', '6', 'd', '1', 'l', '1', 'E', 0x1B, '(', '&', 'a', '0', 'L',
+    0x1B, '(', '1', 'L', 0x1B, '(', 's', '1', '0', 'h', '1', '2', 'v', '0', 's',  '0', 'b', '1', 'Q',
 };
 
 enum class PrinterState {

@@ -35,17 +35,13 @@ std::size_t variable_offset(int k) {
 
 }  // namespace
 
-std::int16_t slot_text_length(const expr::SavedPrefix& slot) {
-  return read_i16(slot, offset::kTextLength);
-}
+std::int16_t slot_text_length(const expr::SavedPrefix& slot) { return read_i16(slot, offset::kTextLength); }
 
 std::int16_t slot_function_argument(const expr::SavedPrefix& slot) {
   return read_i16(slot, offset::kFunctionArgument);
 }
 
-std::int16_t slot_point_count(const expr::SavedPrefix& slot) {
-  return read_i16(slot, offset::kPointCount);
-}
+std::int16_t slot_point_count(const expr::SavedPrefix& slot) { return read_i16(slot, offset::kPointCount); }
 
 void set_slot_point_count(expr::SavedPrefix& slot, std::int16_t count) {
   write_i16(slot, offset::kPointCount, count);

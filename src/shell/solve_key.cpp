@@ -49,8 +49,7 @@ Outcome solve_key(ShellContext& context) {
       return Outcome::dispatch(code::kF10);
     case EquationOutcome::kArithmeticFailure: {
       const expr::EvaluationFailure& failure = *solution.run.abandoned;
-      show_solver_message(context,
-                          expr::evaluation_failure_message(failure.operation, failure.operand));
+      show_solver_message(context, expr::evaluation_failure_message(failure.operation, failure.operand));
       // The report has been seen: the run's status is cleared as after any
       // abandoned evaluation.
       ws.status_code = 0;
@@ -64,8 +63,8 @@ Outcome solve_key(ShellContext& context) {
   }
   const auto u = static_cast<std::size_t>(solution.argument - 1);
   const std::string label = std::string(1, workbench.settings.equation_argument) + "=";
-  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kResult.fg,
-              kResult.bg, label, ws.variables[u], " ", workbench.settings.digits, kResultMode);
+  result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kResult.fg, kResult.bg, label,
+              ws.variables[u], " ", workbench.settings.digits, kResultMode);
   return Outcome::wait();
 }
 

@@ -70,25 +70,24 @@ constexpr std::array<std::string_view, 4> kPlotTypeItems = {"real(", "imag(", " 
 constexpr std::array<FixedWindow, 11> kFixedWindows = {{
     {Kind::kWindow, WindowSlot::kEditWindow, 0, 2, 78, 1, 1, " Edit       F1 help             ◄─┘  ",
      " ↑ ↓ <- -> END HOME BS INS DEL ENTER ESC  ", Content::kClearAndOpen, 7, 1, ""},
-    {Kind::kWindow, WindowSlot::kConfirmWindow, 1, 1, 51, 10, 2, "", "", Content::kClearWithText, 15,
-     5, kConfirmQuestion},
-    {Kind::kWindow, WindowSlot::kCalcErrorWindow, 2, 1, 58, 1, 1, kErrorFrame, kErrorFrame,
-     Content::kNothing, 15, 13, ""},
-    {Kind::kWindow, WindowSlot::kCalculatorMark, 3, 1, 12, 67, 1, "", "◄─┘ ESC F1",
-     Content::kClearWithText, 15, 5, " Calculator"},
+    {Kind::kWindow, WindowSlot::kConfirmWindow, 1, 1, 51, 10, 2, "", "", Content::kClearWithText, 15, 5,
+     kConfirmQuestion},
+    {Kind::kWindow, WindowSlot::kCalcErrorWindow, 2, 1, 58, 1, 1, kErrorFrame, kErrorFrame, Content::kNothing,
+     15, 13, ""},
+    {Kind::kWindow, WindowSlot::kCalculatorMark, 3, 1, 12, 67, 1, "", "◄─┘ ESC F1", Content::kClearWithText,
+     15, 5, " Calculator"},
     {Kind::kWindow, WindowSlot::kResultWindow, 4, 19, 78, 1, 6, kResultTitle, kResultLabel,
      Content::kColourAndOpen, 7, 1, ""},
-    {Kind::kWindow, WindowSlot::kEditorHelpWindow, 5, 19, 78, 2, 7, "", "", Content::kNothing, 7, 1,
-     ""},
+    {Kind::kWindow, WindowSlot::kEditorHelpWindow, 5, 19, 78, 2, 7, "", "", Content::kNothing, 7, 1, ""},
     // The two help windows receive their help texts while closed
     // (kHelpWindowTexts).
     {Kind::kWindow, WindowSlot::kKeyHelpWindow, 6, 19, 78, 1, 6, kResultTitle, kResultLabel,
      Content::kClearWithText, 7, 1, ""},
-    {Kind::kWindow, WindowSlot::kGeneralHelpWindow, 7, 19, 78, 1, 6, "", "", Content::kClearWithText,
-     7, 1, ""},
+    {Kind::kWindow, WindowSlot::kGeneralHelpWindow, 7, 19, 78, 1, 6, "", "", Content::kClearWithText, 7, 1,
+     ""},
     {Kind::kMenu, WindowSlot::kPlotTypeMenu, 8, 4, 0, 35, 13, "", "", Content::kNothing, 15, 2, ""},
-    {Kind::kWindow, WindowSlot::kErrorWindow, 9, 1, 58, 10, 7, kErrorFrame, kErrorFrame,
-     Content::kNothing, 15, 13, ""},
+    {Kind::kWindow, WindowSlot::kErrorWindow, 9, 1, 58, 10, 7, kErrorFrame, kErrorFrame, Content::kNothing,
+     15, 13, ""},
     {Kind::kWindow, WindowSlot::kMessageWindow, 10, 1, 40, 10, 4, "", "", Content::kClear, 15, 5, ""},
 }};
 
@@ -136,22 +135,18 @@ int create_plot_type_menu(ShellContext& context, const FixedWindow& w) {
 int create_window(ShellContext& context, const FixedWindow& w) {
   const std::string title = text::cp(w.title);
   const std::string label = text::cp(w.label);
-  return screen::create_window(context.layer, {.rows = w.rows,
-                                               .columns = w.cols,
-                                               .column = w.column,
-                                               .row = w.row,
-                                               .title = title,
-                                               .label = label});
+  return screen::create_window(
+      context.layer,
+      {.rows = w.rows, .columns = w.cols, .column = w.column, .row = w.row, .title = title, .label = label});
 }
 
 }  // namespace
 
 std::optional<AdapterKind> adapter_kind_from_name(std::string_view name) {
   for (const AdapterInfo& a : kAdapters) {
-    const bool same = std::equal(a.name.begin(), a.name.end(), name.begin(), name.end(),
-                                 [](char x, char y) {
-                                   return x == std::tolower(static_cast<unsigned char>(y));
-                                 });
+    const bool same = std::equal(a.name.begin(), a.name.end(), name.begin(), name.end(), [](char x, char y) {
+      return x == std::tolower(static_cast<unsigned char>(y));
+    });
     if (same) return a.kind;
   }
   return std::nullopt;

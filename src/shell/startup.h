@@ -23,7 +23,7 @@ enum class AdapterKind { kCga, kEga, kMcga, kHercules, kVga };
 struct AdapterInfo {
   std::string_view name;  // as given on the command line
   AdapterKind kind;
-  int adapter_code;       // the query's adapter field: 2 CGA, 4 EGA, 8 MCGA, 16 VGA, 32 Hercules
+  int adapter_code;  // the query's adapter field: 2 CGA, 4 EGA, 8 MCGA, 16 VGA, 32 Hercules
 };
 
 inline constexpr std::array<AdapterInfo, 5> kAdapters = {{

@@ -52,13 +52,9 @@ class WindowTable {
   static constexpr int kSlots = 20;
 
   std::int16_t handle(WindowSlot slot) const { return m_slots[index(slot)]; }
-  void set(WindowSlot slot, int handle) {
-    m_slots[index(slot)] = static_cast<std::int16_t>(handle);
-  }
+  void set(WindowSlot slot, int handle) { m_slots[index(slot)] = static_cast<std::int16_t>(handle); }
   // Slot by its number 1..20 (the package's view of the table).
-  std::int16_t at(int slot_number) const {
-    return m_slots[static_cast<std::size_t>(slot_number - 1)];
-  }
+  std::int16_t at(int slot_number) const { return m_slots[static_cast<std::size_t>(slot_number - 1)]; }
   const std::array<std::int16_t, kSlots>& slots() const { return m_slots; }
 
  private:
@@ -106,7 +102,7 @@ struct ShellState {
   // F6 on an empty slot leave none; "=" then has nothing to run. A text edited
   // after the last acceptance keeps that program in force.
   bool accepted_program = false;
-  std::int16_t edit_cursor = 0;   // cursor position handed to the expression editor
+  std::int16_t edit_cursor = 0;  // cursor position handed to the expression editor
   // Last selections of the dialogs.
   std::int16_t files_menu_item = 1;
   std::int16_t slot_menu_item = 1;
@@ -133,7 +129,7 @@ struct Workbench {
   // Where printed output goes (settings, value tables, graph printing, the
   // package's echo): not ready until a destination is given and F10 opens it.
   platform::PrinterChannel printer{platform::PrinterDestination{}};
-  plot::PlotState plot;                 // views, XP/YP, cursor, anchors, scales of the plot screen
+  plot::PlotState plot;  // views, XP/YP, cursor, anchors, scales of the plot screen
   // The engineering package's typed texts, visited flags, re-entry flag,
   // editor cursor, counts and end time, kept between uses of F4.
   package::PackageState package;

@@ -33,9 +33,9 @@ TEST(BatchCalculator, WritesTheTapeLine) {
       {{"2+3"}, 4, "2+3 =5.000\n"},
       {{"(3+j4)**0.5"}, 4, "(3+j4)**0.5 =2.000 +j1.000 = 2.236 < 26.57\n"},
       {{"5=a", "a*2"}, 4, "5=a =5.000\na*2 =10.00\n"},  // variables persist from line to line
-      {{"", "   ", "1/3"}, 7, "1/3 =0.3333333\n"},         // empty lines are skipped
-      {{"b+1"}, 4, "b+1 =1.000\n"},                      // variables start at 0
-      {{"2+3\r"}, 4, "2+3 =5.000\n"},                    // a line from a DOS file
+      {{"", "   ", "1/3"}, 7, "1/3 =0.3333333\n"},      // empty lines are skipped
+      {{"b+1"}, 4, "b+1 =1.000\n"},                     // variables start at 0
+      {{"2+3\r"}, 4, "2+3 =5.000\n"},                   // a line from a DOS file
   };
   for (const Case& c : cases) {
     const BatchRun r = run(c.lines, c.digits);
@@ -194,7 +194,8 @@ TEST(BatchStream, ReadAndWriteFailuresAreReportedAndEndTheRun) {
     out.close_read();
     put(in.write_end, "2+3\n");
     in.close_write();
-    EXPECT_EQ(run_batch_input(in.read_end, "standard input", BatchOptions{}, out.write_end, err.write_end), 1);
+    EXPECT_EQ(run_batch_input(in.read_end, "standard input", BatchOptions{}, out.write_end, err.write_end),
+              1);
   }
   err.close_write();
   EXPECT_EQ(take_all(err.read_end), "");

@@ -37,20 +37,17 @@ class Binary : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
   }
-  ProcessResult run(const std::vector<std::string>& args,
-                    const std::vector<std::string>& env = {}) {
+  ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     return run_process(binary(), args, env, m_dir);
   }
   std::filesystem::path m_dir;
 };
 
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 TEST_F(Binary, HelpPrintsTheUsageOnStandardOutput) {
-  for (const auto& args : {std::vector<std::string>{"--help"},
-                           std::vector<std::string>{"--adapter", "vga", "--help"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"--adapter", "vga", "--help"}}) {
     const ProcessResult r = run(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with("usage: jcalc")) << r.out;
@@ -86,16 +83,20 @@ TEST_F(Binary, UsageErrorsExitWithTwoAndAShortUsageOnStandardError) {
       {{"hello"}, {}, "jcalc: 'hello' is not a logical value (T records keystrokes, F replays them)"},
       {{"--frobnicate"}, {}, "jcalc: unknown option '--frobnicate'"},
       {{"--adapter"}, {}, "jcalc: option '--adapter' needs a value"},
-      {{"--adapter", "svga"}, {},
+      {{"--adapter", "svga"},
+       {},
        "jcalc: --adapter: unknown adapter kind 'svga' (one of cga, ega, mcga, hercules, vga)"},
-      {{}, {"JCALC_ADAPTER=svga"},
+      {{},
+       {"JCALC_ADAPTER=svga"},
        "jcalc: JCALC_ADAPTER: unknown adapter kind 'svga' (one of cga, ega, mcga, hercules, vga)"},
       {{"run"}, {}, "jcalc: run takes a PROGRAM and at most one FILE"},
-      {{"run", "circuit"}, {},
+      {{"run", "circuit"},
+       {},
        "jcalc: unknown program 'circuit' for run (PROGRAM is linear, roots, harmonic, expansion, "
        "trapezoid, steady or transient)"},
       {{"plot"}, {}, "jcalc: plot needs an EXPRESSION"},
-      {{"plot", "x", "--graph-type", "z", "--table"}, {},
+      {{"plot", "x", "--graph-type", "z", "--table"},
+       {},
        "jcalc: --graph-type takes a digit 0 to 9, not 'z'"},
   };
   for (const Case& c : cases) {
@@ -189,12 +190,8 @@ TEST_F(Binary, BatchCalculatorLinesFromOptionsAndFiles) {
 
 TEST_F(Binary, BatchUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--digits", "8", "-e", "1"},
-      {"--digits", "x", "-e", "1"},
-      {"-e"},
-      {"-e", "1", "--batch"},
-      {"-e", "1", "extra"},
-      {"--batch", "a", "b"},
+      {"--digits", "8", "-e", "1"}, {"--digits", "x", "-e", "1"}, {"-e"},
+      {"-e", "1", "--batch"},       {"-e", "1", "extra"},         {"--batch", "a", "b"},
   };
   for (const auto& args : cases) {
     const ProcessResult r = run(args);
@@ -214,11 +211,11 @@ TEST_F(Binary, LostOutputIsAFailure) {
   std::ofstream(m_dir / "lines.txt") << "2+3\n";
   std::ofstream(m_dir / "roots.txt") << "1 2 3\n";
   const std::vector<std::string> forms = {
-      "-e 2+3", "--batch lines.txt", "--help", "--version", "run roots roots.txt",
-      "plot 'sin(x)' --table",
+      "-e 2+3", "--batch lines.txt", "--help", "--version", "run roots roots.txt", "plot 'sin(x)' --table",
   };
   for (const std::string& form : forms) {
-    const ProcessResult r = run_process("/bin/sh", {"-c", "\"$0\" " + form + " >/dev/full", binary()}, {}, m_dir);
+    const ProcessResult r =
+        run_process("/bin/sh", {"-c", "\"$0\" " + form + " >/dev/full", binary()}, {}, m_dir);
     EXPECT_EQ(r.status, 1) << form;
     EXPECT_EQ(r.err, "jcalc: standard output: No space left on device\n") << form;
   }

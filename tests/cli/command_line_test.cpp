@@ -56,9 +56,9 @@ TEST(CommandLine, ReadsOptionsWhereverTheyStandThenTheForm) {
       // The last of a repeated option wins.
       {{"--adapter", "cga", "--adapter", "ega"}, with_adapter(workbench(), AdapterKind::kEga)},
       // Options after the words are still options.
-      {{"T", "rec.key", "--adapter", "ega"},
-       with_adapter(keystrokes(true, {"rec.key"}), AdapterKind::kEga)},
-      {{"F", "--help", "rec.key"}, [] {
+      {{"T", "rec.key", "--adapter", "ega"}, with_adapter(keystrokes(true, {"rec.key"}), AdapterKind::kEga)},
+      {{"F", "--help", "rec.key"},
+       [] {
          CommandLine l = keystrokes(false, {"rec.key"});
          l.help = true;
          return l;
@@ -70,28 +70,28 @@ TEST(CommandLine, ReadsOptionsWhereverTheyStandThenTheForm) {
       {{"--", "F", "-file"}, keystrokes(false, {"-file"})},
       {{"--adapter", "mcga", "--", "F", "--help"},
        with_adapter(keystrokes(false, {"--help"}), AdapterKind::kMcga)},
-      {{"--printer", "|lp -d office", "F", "a.key", "--replay-fast"}, [] {
+      {{"--printer", "|lp -d office", "F", "a.key", "--replay-fast"},
+       [] {
          CommandLine l = keystrokes(false, {"a.key"});
          l.printer = "|lp -d office";
          l.replay_fast = true;
          return l;
        }()},
       // The printer's value is taken whatever it looks like.
-      {{"--printer", "--help"}, [] {
+      {{"--printer", "--help"},
+       [] {
          CommandLine l;
          l.printer = "--help";
          return l;
        }()},
       {{"run", "lineq", "in.txt"}, form(Form::kRun, {"lineq", "in.txt"})},
-      {{"plot", "x**2", "--adapter", "vga"},
-       with_adapter(form(Form::kPlot, {"x**2"}), AdapterKind::kVga)},
+      {{"plot", "x**2", "--adapter", "vga"}, with_adapter(form(Form::kPlot, {"x**2"}), AdapterKind::kVga)},
   };
   for (const Case& c : cases) {
     const ReadResult r = read(c.args);
     std::string shown;
     for (std::string_view a : c.args) shown += std::string(a) + " ";
-    ASSERT_TRUE(std::holds_alternative<CommandLine>(r))
-        << shown << "-> " << std::get<UsageError>(r).message;
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(r)) << shown << "-> " << std::get<UsageError>(r).message;
     EXPECT_EQ(std::get<CommandLine>(r), c.expected) << shown;
   }
 }
@@ -133,10 +133,10 @@ TEST(CommandLine, LogicalValueReadsFromTheFirstFiveCharacters) {
     std::optional<bool> expected;
   };
   const Case cases[] = {
-      {"T", true},        {"t", true},          {"F", false},        {"f", false},
-      {".true.", true},   {".FALSE.", false},   {"true", true},      {"Fred", false},
-      {"  .t", true},     {"    T", true},      {"   .F", false},    {"     T", std::nullopt},
-      {"x", std::nullopt}, {"", std::nullopt},  {".", std::nullopt}, {". T", std::nullopt},
+      {"T", true},           {"t", true},         {"F", false},          {"f", false},
+      {".true.", true},      {".FALSE.", false},  {"true", true},        {"Fred", false},
+      {"  .t", true},        {"    T", true},     {"   .F", false},      {"     T", std::nullopt},
+      {"x", std::nullopt},   {"", std::nullopt},  {".", std::nullopt},   {". T", std::nullopt},
       {"..T", std::nullopt}, {"1", std::nullopt}, {"yes", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -151,12 +151,9 @@ TEST(CommandLine, AdapterComesFromTheOptionThenTheEnvironmentThenTheDefault) {
     std::optional<AdapterKind> expected;  // nullopt: a usage error
   };
   const Case cases[] = {
-      {std::nullopt, nullptr, AdapterKind::kMcga},
-      {std::nullopt, "", AdapterKind::kMcga},
-      {std::nullopt, "vga", AdapterKind::kVga},
-      {std::nullopt, "EGA", AdapterKind::kEga},
-      {AdapterKind::kCga, "vga", AdapterKind::kCga},
-      {AdapterKind::kCga, "nonsense", AdapterKind::kCga},
+      {std::nullopt, nullptr, AdapterKind::kMcga},   {std::nullopt, "", AdapterKind::kMcga},
+      {std::nullopt, "vga", AdapterKind::kVga},      {std::nullopt, "EGA", AdapterKind::kEga},
+      {AdapterKind::kCga, "vga", AdapterKind::kCga}, {AdapterKind::kCga, "nonsense", AdapterKind::kCga},
       {std::nullopt, "nonsense", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,8 @@ TEST(GraphicsOption, ReadAsAnOptionWithAValue) {
     const ReadResult r = read_command_line(c.args);
     if (c.error) {
       ASSERT_TRUE(std::holds_alternative<UsageError>(r));
-      EXPECT_NE(std::get<UsageError>(r).message.find(*c.error), std::string::npos) << std::get<UsageError>(r).message;
+      EXPECT_NE(std::get<UsageError>(r).message.find(*c.error), std::string::npos)
+          << std::get<UsageError>(r).message;
     } else {
       ASSERT_TRUE(std::holds_alternative<CommandLine>(r));
       EXPECT_EQ(std::get<CommandLine>(r).graphics, c.graphics);

@@ -37,16 +37,12 @@ class KeystrokeCommand : public ::testing::Test {
     std::filesystem::remove_all(m_dir, ec);
   }
   // Standard input is /dev/null: the console has nothing to answer with.
-  ProcessResult run(const std::vector<std::string>& args) {
-    return run_process(m_binary, args, {}, m_dir);
-  }
+  ProcessResult run(const std::vector<std::string>& args) { return run_process(m_binary, args, {}, m_dir); }
   std::string m_binary;
   std::filesystem::path m_dir;
 };
 
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 TEST_F(KeystrokeCommand, AMissingOrBlankNameIsAskedForOnTheConsole) {
   for (const std::vector<std::string>& args :
@@ -79,7 +75,8 @@ TEST_F(KeystrokeCommand, BadFirstWordsAndUnusableFilesEndWithAMessage) {
       {{"X", "rec.key"}, 2, "'X' is not a logical value"},
       {{"T", "missing/rec.key"}, 1, "cannot open the file"},
       {{"F", "notes.txt"}, 1, "not a keystroke recording"},
-      {{"F", "PROG.ALG"}, 1,
+      {{"F", "PROG.ALG"},
+       1,
        "jcalc: Keystroke replay: the file 'PROG.ALG' is not a keystroke recording (its first record "
        "is 49760 bytes, not a key's 8)\n"},
       {{"--replay-fast", "F", "folder"}, 1, "cannot read the file"},

@@ -31,9 +31,9 @@ TEST(KeystrokeFileName, TheWordOrWhatTheConsoleGives) {
   struct Case {
     const char* what;
     std::vector<std::string> words;
-    std::string console;            // what the user types on the console
+    std::string console;  // what the user types on the console
     std::optional<std::string> name;
-    int prompts;                    // how many times the question was asked
+    int prompts;  // how many times the question was asked
   };
   const Case cases[] = {
       {"the word itself", {"rec.key"}, "", "rec.key", 0},
@@ -151,9 +151,8 @@ TEST_F(KeystrokeRun, ARecordedRunReplaysToTheSameScreen) {
     std::int32_t delay;  // 50 for ordinary keys; the measured keys took 3
   };
   const Stroke strokes[] = {
-      {ch('2'), 50},   {ch('+'), 50}, {ch('3'), 50}, {key::kEnter, 3}, {key::kEsc, 3},
-      {key::f(10), 3}, {ch('2'), 50}, {key::kEnter, 3}, {key::f(1), 3}, {ch('q'), 50},
-      {key::kEnter, 3},
+      {ch('2'), 50}, {ch('+'), 50},    {ch('3'), 50},  {key::kEnter, 3}, {key::kEsc, 3},   {key::f(10), 3},
+      {ch('2'), 50}, {key::kEnter, 3}, {key::f(1), 3}, {ch('q'), 50},    {key::kEnter, 3},
   };
   const std::filesystem::path file = path("run.key");
 
@@ -232,19 +231,16 @@ TEST_F(KeystrokeRun, FilesThatCannotBeUsedAreRefusedBeforeTheRun) {
     std::string message_part;
   };
   const Case cases[] = {
-      {"recording into a missing directory", KeystrokeMode::kRecord, path("missing/rec.key"),
-       "cannot open"},
+      {"recording into a missing directory", KeystrokeMode::kRecord, path("missing/rec.key"), "cannot open"},
       {"recording into a directory", KeystrokeMode::kRecord, path("folder"), "cannot open"},
       {"replaying a file that is not a recording", KeystrokeMode::kReplay, path("notes.txt"),
        "not a keystroke recording"},
-      {"replaying an expression file", KeystrokeMode::kReplay, path("PROG.ALG"),
-       "not a keystroke recording"},
+      {"replaying an expression file", KeystrokeMode::kReplay, path("PROG.ALG"), "not a keystroke recording"},
       {"replaying a directory", KeystrokeMode::kReplay, path("folder"), "cannot read"},
       // Endless or unbounded sources are refused unread, whatever they hold.
       {"replaying a device", KeystrokeMode::kReplay, "/dev/zero", "not a regular file"},
       {"replaying a FIFO", KeystrokeMode::kReplay, path("pipe"), "not a regular file"},
-      {"replaying a file larger than any recording", KeystrokeMode::kReplay, path("huge.key"),
-       "too large"},
+      {"replaying a file larger than any recording", KeystrokeMode::kReplay, path("huge.key"), "too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -46,7 +46,8 @@ struct HelpNames {
 
 Names all_matches(const std::string& text, const std::regex& pattern, int group = 1) {
   Names out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+       ++it) {
     out.insert((*it)[group].str());
   }
   return out;
@@ -200,18 +201,14 @@ TEST_F(ManualAndCompletion, TheCompletionOffersOptionValuesThatTheProgramAccepts
   struct Case {
     std::vector<std::string> before;  // the words before the option
     std::string option;
-    std::vector<std::string> after;   // the rest of a command line that uses the value
+    std::vector<std::string> after;  // the rest of a command line that uses the value
   };
   const std::vector<std::string> table{"--min", "0", "--max", "1", "--subdivisions", "2", "--table"};
   const std::vector<Case> cases{
-      {{}, "--adapter", {"--version"}},
-      {{}, "--graphics", {"--version"}},
-      {{}, "--digits", {"-e", "1/3"}},
-      {{"plot", "x"}, "--x", table},
-      {{"plot", "x"}, "--y", table},
-      {{"plot", "x"}, "--background", table},
-      {{"plot", "x"}, "--thickness", table},
-      {{"plot", "x"}, "--graph-type", table},
+      {{}, "--adapter", {"--version"}},      {{}, "--graphics", {"--version"}},
+      {{}, "--digits", {"-e", "1/3"}},       {{"plot", "x"}, "--x", table},
+      {{"plot", "x"}, "--y", table},         {{"plot", "x"}, "--background", table},
+      {{"plot", "x"}, "--thickness", table}, {{"plot", "x"}, "--graph-type", table},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words{"jcalc"};

@@ -47,8 +47,9 @@ TEST(PictureModule, WithoutTheModuleAPictureFileFailsWithTheReason) {
   const fs::path picture = dir.path() / "p.png";
   const testing::ProcessResult plot = run_process(copy.string(), {"plot", "x", "-o", picture.string()});
   EXPECT_EQ(plot.status, 1);
-  EXPECT_NE(plot.err.find("cannot make the PNG picture: the picture module jcalc-pictures.so is not installed"),
-            std::string::npos)
+  EXPECT_NE(
+      plot.err.find("cannot make the PNG picture: the picture module jcalc-pictures.so is not installed"),
+      std::string::npos)
       << plot.err;
   EXPECT_FALSE(fs::exists(picture));
 }

@@ -117,21 +117,26 @@ TEST_F(PlotCommand, PngShowsTheCurveWhereThePlotScreenDrawsIt) {
 TEST_F(PlotCommand, PdfAndSvgAreValidAndCarryTheCurve) {
   const ProcessResult pdf = jcalc({"plot", "sin(x)", "-o", path("s.PDF")});
   ASSERT_EQ(pdf.status, 0) << pdf.err;
-  const ProcessResult svg = jcalc({"plot", "-o", path("s.svg"), "sin(x)", "--min", "-3", "--background", "white"});
+  const ProcessResult svg =
+      jcalc({"plot", "-o", path("s.svg"), "sin(x)", "--min", "-3", "--background", "white"});
   ASSERT_EQ(svg.status, 0) << svg.err;
 
   std::ifstream svg_in(path("s.svg"));
   std::stringstream svg_text;
   svg_text << svg_in.rdbuf();
   EXPECT_NE(svg_text.str().find("<svg"), std::string::npos);
-  EXPECT_NE(svg_text.str().find("stroke=\"#ff5555\""), std::string::npos) << "a stroke in the curve colour 12";
+  EXPECT_NE(svg_text.str().find("stroke=\"#ff5555\""), std::string::npos)
+      << "a stroke in the curve colour 12";
 
-  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   const ProcessResult info = run_process("/bin/sh", {"-c", "pdfinfo '" + path("s.PDF") + "'"});
   ASSERT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Page size:       576 x 436 pts"), std::string::npos) << info.out;
-  ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile '" + path("s.PDF") + "' '" + path("page") + "'").c_str()), 0);
+  ASSERT_EQ(
+      std::system(("pdftoppm -r 72 -png -singlefile '" + path("s.PDF") + "' '" + path("page") + "'").c_str()),
+      0);
   cairo_surface_t* page = cairo_image_surface_create_from_png(path("page.png").c_str());
   ASSERT_EQ(cairo_surface_status(page), CAIRO_STATUS_SUCCESS);
   cairo_surface_flush(page);
@@ -263,8 +268,8 @@ TEST_F(PlotCommand, TableOnStandardOutput) {
 }
 
 TEST_F(PlotCommand, ComplexPlaneTableListsImagOverReal) {
-  const ProcessResult r = jcalc({"plot", "z**2", "--min", "1", "--max", "1+j2", "--subdivisions", "2", "--complex",
-                                 "--table"});
+  const ProcessResult r =
+      jcalc({"plot", "z**2", "--min", "1", "--max", "1+j2", "--subdivisions", "2", "--complex", "--table"});
   ASSERT_EQ(r.status, 0) << r.err;
   // z = 1, 1+j, 1+j2: z^2 = 1, j2, -3+j4.
   EXPECT_EQ(r.out,
@@ -286,16 +291,23 @@ TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
   const Case cases[] = {
       // The screen's own messages.
       {{"plot", "1/x", "--min", "0", "--max", "1", "-o", png}, 1, "jcalc: nekorekta operācija"},
-      {{"plot", "x*3e37", "--max", "10", "--graph-type", "0", "-o", png}, 1, "jcalc: nevar uzzīmēt grafiku !\n"},
+      {{"plot", "x*3e37", "--max", "10", "--graph-type", "0", "-o", png},
+       1,
+       "jcalc: nevar uzzīmēt grafiku !\n"},
       // Our own where the plot form only opens again.
       {{"plot", "sin(x)", "--min", "1,5", "-o", png}, 1, "jcalc: --min: '1,5' is not a complex number\n"},
       {{"plot", "sin(x)", "--max", "", "-o", png}, 1, "jcalc: --max: '' is not a complex number\n"},
-      {{"plot", "sin(x)", "--subdivisions", "0", "-o", png}, 1, "jcalc: --subdivisions must be at least 1, not 0\n"},
-      {{"plot", "a+sin(x)", "--arg", "q", "-o", png}, 1, "jcalc: the expression does not use the argument 'q'\n"},
+      {{"plot", "sin(x)", "--subdivisions", "0", "-o", png},
+       1,
+       "jcalc: --subdivisions must be at least 1, not 0\n"},
+      {{"plot", "a+sin(x)", "--arg", "q", "-o", png},
+       1,
+       "jcalc: the expression does not use the argument 'q'\n"},
       {{"plot", "2+3=y", "-o", png}, 1, "jcalc: the expression uses no variable to plot it against\n"},
       {{"plot", "sin(x)", "--set", "a=1+", "-o", png}, 1, "jcalc: --set a: '1+' is not a complex number\n"},
       // Usage errors.
-      {{"plot", "sin(x)"}, 2,
+      {{"plot", "sin(x)"},
+       2,
        "jcalc: plot writes a picture (-o FILE), the value table (--table) or the points (--csv FILE)\n"},
       {{"plot", "sin(x)", "--size", "800", "-o", png}, 2, "jcalc: --size takes WIDTHxHEIGHT"},
       {{"plot", "sin(x)", "--size", "0x300", "-o", png}, 2, "jcalc: --size takes WIDTHxHEIGHT"},
@@ -325,7 +337,8 @@ TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
   // A file that cannot be written.
   const ProcessResult unwritable = jcalc({"plot", "sin(x)", "-o", path("no/such/dir.png")});
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_EQ(unwritable.err, "jcalc: cannot write " + path("no/such/dir.png") + ": No such file or directory\n");
+  EXPECT_EQ(unwritable.err,
+            "jcalc: cannot write " + path("no/such/dir.png") + ": No such file or directory\n");
 }
 
 // A write that fails part-way (here: past the file size limit, which fails
@@ -333,7 +346,8 @@ TEST_F(PlotCommand, BadInputMessagesAndExitStatuses) {
 // keeps an older picture whole and names the system's reason.
 TEST_F(PlotCommand, AFailedWriteLeavesTheOldPictureAndNamesTheReason) {
   std::ofstream(path("old.png"), std::ios::binary) << "the picture before";
-  const std::pair<std::string, std::string> writes[] = {{"-o", "old.png"}, {"-o", "new.svg"}, {"--csv", "new.csv"}};
+  const std::pair<std::string, std::string> writes[] = {
+      {"-o", "old.png"}, {"-o", "new.svg"}, {"--csv", "new.csv"}};
   for (const auto& [option, name] : writes) {
     const std::string script = "trap '' XFSZ; ulimit -f 2; exec \"$0\" plot 'sin(x)' " + option + " \"$1\"";
     const ProcessResult r = run_process("/bin/sh", {"-c", script, m_binary, path(name)},
@@ -342,14 +356,15 @@ TEST_F(PlotCommand, AFailedWriteLeavesTheOldPictureAndNamesTheReason) {
     EXPECT_EQ(r.err, "jcalc: cannot write " + path(name) + ": File too large\n") << name;
   }
   std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(m_dir)) left.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(m_dir))
+    left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"old.png"});
   EXPECT_EQ(testing::read_whole(path("old.png")), "the picture before");
 }
 
 TEST(PlotCommandLine, PlotOptionsAreReadWhereverTheyStand) {
-  const std::vector<std::string_view> args = {"--min", "-10", "plot", "--complex", "x**2", "-o", "a.png",
-                                              "--digits", "5", "--set", "a=-1"};
+  const std::vector<std::string_view> args = {"--min", "-10",      "plot", "--complex", "x**2", "-o",
+                                              "a.png", "--digits", "5",    "--set",     "a=-1"};
   const ReadResult read = read_command_line(args);
   ASSERT_TRUE(std::holds_alternative<CommandLine>(read));
   const CommandLine& line = std::get<CommandLine>(read);

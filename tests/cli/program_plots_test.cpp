@@ -56,9 +56,10 @@ TEST(ProgramPlots, PictureNamesAndKinds) {
     const char* file;
     std::optional<PictureKind> kind;
   };
-  const Kind kinds[] = {{"a.png", PictureKind::kPng}, {"a.Pdf", PictureKind::kPdf}, {"d.x/a.svg", PictureKind::kSvg},
-                        {"a.gif", std::nullopt},      {"png", std::nullopt},        {"d.png/a", std::nullopt},
-                        {".png", std::nullopt}};
+  const Kind kinds[] = {
+      {"a.png", PictureKind::kPng}, {"a.Pdf", PictureKind::kPdf}, {"d.x/a.svg", PictureKind::kSvg},
+      {"a.gif", std::nullopt},      {"png", std::nullopt},        {"d.png/a", std::nullopt},
+      {".png", std::nullopt}};
   for (const Kind& c : kinds) EXPECT_EQ(picture_kind(c.file), c.kind) << c.file;
 }
 
@@ -172,7 +173,8 @@ TEST(ProgramPlots, RunsWriteTheirPlotsBesideTheListing) {
     std::string message;
   };
   const Refused refused[] = {
-      {{"run", "transient", input, "--plot", (dir.path / "rc.gif").string()}, 2,
+      {{"run", "transient", input, "--plot", (dir.path / "rc.gif").string()},
+       2,
        "jcalc: --plot names a .png, .pdf or .svg file"},
       {{"-e", "1+1", "--plot", pictures}, 2, "jcalc: '--plot' is an option of 'run'\n"},
   };

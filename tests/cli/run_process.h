@@ -37,8 +37,8 @@ inline std::string read_whole(const std::filesystem::path& p) {
 inline ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                                  const std::vector<std::string>& env_extra = {},
                                  const std::filesystem::path& cwd = {}) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("jcalc-run-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("jcalc-run-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string out_path = (dir / "out").string();
   const std::string err_path = (dir / "err").string();
@@ -65,10 +65,8 @@ inline ProcessResult run_process(const std::string& program, const std::vector<s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());

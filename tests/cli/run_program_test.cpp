@@ -121,8 +121,7 @@ TEST_F(RunProgram, TrapezoidListingAndTable) {
   EXPECT_EQ(lines[1], "1  1 1 1");
   EXPECT_EQ(lines[2], "     t         f(t)           t         f(t)           t         f(t)");
   EXPECT_EQ(lines[3], "  0.0000E+00  0.6366       0.2000      0.6282       0.4000      0.6034");
-  EXPECT_EQ(lines[19],
-            "   9.600      0.2099E-03    9.800      0.8903E-03    10.00      0.1884E-02");
+  EXPECT_EQ(lines[19], "   9.600      0.2099E-03    9.800      0.8903E-03    10.00      0.1884E-02");
 }
 
 TEST_F(RunProgram, DigitsSettingShapesTheResultLines) {
@@ -225,7 +224,8 @@ TEST_F(RunProgram, InputBeyondWhatAnyProgramTakesIsRefusedWhereItStarts) {
   } cases[] = {
       {"steady", std::string("branches = 1\n") + std::string(2000000, '1') + "\n",
        "in.txt:2: the line is longer than 1024 characters\n"},
-      {"linear", [] {
+      {"linear",
+       [] {
          std::string many;
          for (int i = 0; i < 100000; ++i) many += "1 2 3\n";
          return many;

@@ -50,8 +50,7 @@ TEST(RunProgramValues, TextGluedToAValueOrAfterTheLastOneIsABadNumber) {
     EXPECT_EQ(r.err, c.err);
   }
   // The values that end at a sign or a blank still run.
-  const Result steady =
-      run_text("steady", "branches = 3\nnodes = 3\n0 1 0.001 10\n1 2 1e6\n2 0 1e6\n");
+  const Result steady = run_text("steady", "branches = 3\nnodes = 3\n0 1 0.001 10\n1 2 1e6\n2 0 1e6\n");
   EXPECT_EQ(steady.status, 0) << steady.err;
   EXPECT_NE(steady.out.find("\n F1=10.00 F2=5.000\n"), std::string::npos) << steady.out;
   const Result linear = run_text("linear", "1 0 1\n0 1e-7 1e-7\n");

@@ -72,7 +72,8 @@ SteadyRun steady_on(const std::string& file) {
 // with its polar form as written.
 std::map<std::string, std::string> listed_values(const std::string& listing) {
   std::map<std::string, std::string> values;
-  static const std::regex kValue("([A-Za-z\xC4\xAB]+[0-9]*(?:\\([^)]*\\))?)=(.*?)(?= +[A-Za-z\xC4\xAB]+[0-9]*(?:\\([^)]*\\))?=|$)");
+  static const std::regex kValue(
+      "([A-Za-z\xC4\xAB]+[0-9]*(?:\\([^)]*\\))?)=(.*?)(?= +[A-Za-z\xC4\xAB]+[0-9]*(?:\\([^)]*\\))?=|$)");
   std::istringstream rows(listing);
   for (std::string row; std::getline(rows, row);) {
     if (row.rfind(" Jaudu bilance = ", 0) == 0) {
@@ -158,8 +159,8 @@ TEST(SteadyNetlist, TwoTerminalNetworkOfALoad) {
   EXPECT_EQ(v.at("Ut"), "6.667");
   EXPECT_EQ(v.at("Iīs"), "0.1000E-01");
   // The same load named in the netlist's own comment line.
-  const Result commented =
-      run(steady_on(s.file("c.cir", "t\n*jcalc load = R3\nV1 in 0 10\nR1 in out 1k\nR2 out 0 2k\nR3 out 0 500\n.op\n")));
+  const Result commented = run(steady_on(
+      s.file("c.cir", "t\n*jcalc load = R3\nV1 in 0 10\nR1 in out 1k\nR2 out 0 2k\nR3 out 0 500\n.op\n")));
   EXPECT_EQ(listed_values(commented.out).at("Zin"), "666.7");
 }
 
@@ -171,7 +172,8 @@ TEST(SteadyNetlist, FailuresNameTheFileAndTheLine) {
   EXPECT_EQ(bad_value.err, s.path("a.cir") + ":2: bad value \"1.2.3\" at column 11\n");
   const Result floating = run(steady_on(s.file("b.cir", "t\nV1 a 0 1\nR1 a 0 1\nR2 b c 1\n.op\n")));
   EXPECT_EQ(floating.status, 1);
-  EXPECT_EQ(floating.err, s.path("b.cir") + ": node b is floating: no element joins it to the reference node 0\n");
+  EXPECT_EQ(floating.err,
+            s.path("b.cir") + ": node b is floating: no element joins it to the reference node 0\n");
   // A netlist under another name needs --netlist.
   SteadyRun named = steady_on(s.file("n.txt", "t\nV1 a 0 1\nR1 a 0 2\n.op\n"));
   EXPECT_EQ(run(named).status, 1);
@@ -230,9 +232,10 @@ TEST(SteadyNetlist, SweepTableAndCsv) {
 
 TEST(SteadyNetlist, PlotsArePictures) {
   Scratch s;
-  SteadyRun bode = steady_on(s.file("bp.cir",
-                                    "band-pass\nV1 in 0 AC 1\nR1 in a 50\nL1 a b 10m\nC1 b out 1u\nR2 out 0 1k\n"
-                                    ".ac dec 10 10 100k\n.print ac vdb(out) i(R1)\n"));
+  SteadyRun bode =
+      steady_on(s.file("bp.cir",
+                       "band-pass\nV1 in 0 AC 1\nR1 in a 50\nL1 a b 10m\nC1 b out 1u\nR2 out 0 1k\n"
+                       ".ac dec 10 10 100k\n.print ac vdb(out) i(R1)\n"));
   bode.plot = s.path("bode.png");
   const Result drawn = run(bode);
   ASSERT_EQ(drawn.status, 0) << drawn.err;
@@ -255,9 +258,10 @@ TEST(SteadyNetlist, PlotsArePictures) {
 
 TEST(SteadyNetlist, NetlistWrittenBackReadsAsTheSameCircuit) {
   Scratch s;
-  SteadyRun first = steady_on(s.file("in.cir",
-                                     "round trip\nV1 in 0 DC 1 AC 2 45\nR1 in a 1.5k\nL1 a b 3.3m\nC1 b 0 47n\n"
-                                     "I1 b 0 AC 1m -30\n.ac lin 1 2k 2k\n"));
+  SteadyRun first =
+      steady_on(s.file("in.cir",
+                       "round trip\nV1 in 0 DC 1 AC 2 45\nR1 in a 1.5k\nL1 a b 3.3m\nC1 b 0 47n\n"
+                       "I1 b 0 AC 1m -30\n.ac lin 1 2k 2k\n"));
   first.options.to_netlist = s.path("out.cir");
   const Result a = run(first);
   ASSERT_EQ(a.status, 0) << a.err;
@@ -271,7 +275,8 @@ TEST(SteadyNetlist, NetlistWrittenBackReadsAsTheSameCircuit) {
 
 TEST(SteadyNetlist, OptionsBelongToRunSteady) {
   const auto read = [](std::vector<std::string_view> args) { return read_command_line(args); };
-  const ReadResult ok = read({"run", "steady", "c.cir", "--csv", "o.csv", "--load", "R1", "--to-netlist", "x.cir"});
+  const ReadResult ok =
+      read({"run", "steady", "c.cir", "--csv", "o.csv", "--load", "R1", "--to-netlist", "x.cir"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(ok));
   const SteadyOptions& o = std::get<CommandLine>(ok).steady;
   EXPECT_EQ(o.csv, "o.csv");

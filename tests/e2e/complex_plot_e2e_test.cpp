@@ -73,7 +73,8 @@ TEST_F(ComplexPlotE2e, AltF9DrawsTheImageAndTheStoreAndTableKeysWork) {
       const std::string line = page.substr(at, end - at);
       int numbers = 0;
       for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        if (line[i] == ' ' && (std::isdigit(static_cast<unsigned char>(line[i + 1])) || line[i + 1] == '-')) ++numbers;
+        if (line[i] == ' ' && (std::isdigit(static_cast<unsigned char>(line[i + 1])) || line[i + 1] == '-'))
+          ++numbers;
       }
       if (line.find('=') == std::string::npos && numbers >= 2) ++rows;
       at = end + 1;

@@ -86,7 +86,8 @@ TEST_F(PackageInTerminal, ASlowPrintCommandNeverHoldsUpTheWorkbench) {
   EXPECT_TRUE(running(pid));
   EXPECT_EQ(file_contents(t->dir() / "paper"), "");
   std::filesystem::remove(t->dir() / "hold");
-  EXPECT_TRUE(eventually([&] { return !running(pid); }, std::chrono::seconds(5))) << "the print command did not end";
+  EXPECT_TRUE(eventually([&] { return !running(pid); }, std::chrono::seconds(5)))
+      << "the print command did not end";
   const std::string paper = file_contents(t->dir() / "paper");
   EXPECT_EQ(paper.rfind("\x1B&l0o26a6d1l1E", 0), 0u) << paper;  // the LaserJet start opens the job
   EXPECT_TRUE(contains(paper, "p1=1.000") && contains(paper, "p2=2.000")) << paper;

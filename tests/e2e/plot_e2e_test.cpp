@@ -38,7 +38,8 @@ TEST_F(PlotE2e, F9OnSineShowsThePlotMovesTheReadoutAndGivesTheScreenBack) {
   // The form's own label holds "ESC": wait for the plot's bottom menu instead.
   const std::string plot = t.wait_for_text("x ass real imag mod arg");
   EXPECT_TRUE(contains(plot, "real sin(x)")) << plot;
-  EXPECT_TRUE(contains(plot, "y ass real imag mod arg  x ass real imag mod arg  write  print  linear  ESC")) << plot;
+  EXPECT_TRUE(contains(plot, "y ass real imag mod arg  x ass real imag mod arg  write  print  linear  ESC"))
+      << plot;
   EXPECT_TRUE(contains(plot, "x=  0.0000E")) << plot;
   EXPECT_FALSE(contains(plot, "Edit")) << plot;
 

@@ -83,15 +83,14 @@ TEST_F(RealTerminal, ARecordingReplaysToTheSameScreen) {
     t->send_keys({"Enter"});
     recorded_screen = t->wait_for([](const std::string& p) { return !contains(p, "Utilities"); });
     // The recording is on disk key by key: it is complete while jcalc still runs.
-    std::filesystem::copy_file(t->dir() / "run.key", kept,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(t->dir() / "run.key", kept, std::filesystem::copy_options::overwrite_existing);
   }
   ASSERT_GT(std::filesystem::file_size(kept), 1u);
 
   auto t = start("replay", "--replay-fast F " + shell_quote(kept.string()));
-  const std::string all = t->wait_for(
-      [](const std::string& p) { return contains(p, "EXIT="); }, std::chrono::seconds(15),
-      /*with_history=*/true);
+  const std::string all =
+      t->wait_for([](const std::string& p) { return contains(p, "EXIT="); }, std::chrono::seconds(15),
+                  /*with_history=*/true);
   const std::vector<std::string> lines = lines_of(all);
   std::size_t message = 0;
   while (message < lines.size() && !contains(lines[message], "end of the recording")) ++message;

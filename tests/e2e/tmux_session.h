@@ -59,8 +59,7 @@ class TmuxSession {
  public:
   // Starts the server and a session running shell_command (through sh -c).
   TmuxSession(const std::string& name, const std::string& shell_command) {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("jcalc-e2e-" + std::to_string(::getpid()) + "-" + name);
+    m_dir = std::filesystem::temp_directory_path() / ("jcalc-e2e-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::create_directories(m_dir);
     m_socket = "jcalc-e2e-" + std::to_string(::getpid()) + "-" + name;
     const std::filesystem::path conf = m_dir / "tmux.conf";
@@ -71,8 +70,8 @@ class TmuxSession {
     m_prefix = "LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -L " + shell_quote(m_socket) + " -f " +
                shell_quote(conf.string()) + " ";
     int status = 0;
-    run_command(m_prefix + "new-session -d -x 80 -y 25 -c " + shell_quote(m_dir.string()) +
-                    " " + shell_quote("sh -c " + shell_quote(shell_command)) + " 2>&1",
+    run_command(m_prefix + "new-session -d -x 80 -y 25 -c " + shell_quote(m_dir.string()) + " " +
+                    shell_quote("sh -c " + shell_quote(shell_command)) + " 2>&1",
                 &status);
     m_started = status == 0;
     // The server leaves its socket behind in the temporary folder's tmux
@@ -100,9 +99,7 @@ class TmuxSession {
     for (const std::string& k : keys) run_command(m_prefix + "send-keys " + shell_quote(k));
   }
   // Literal text.
-  void send_text(const std::string& text) {
-    run_command(m_prefix + "send-keys -l " + shell_quote(text));
-  }
+  void send_text(const std::string& text) { run_command(m_prefix + "send-keys -l " + shell_quote(text)); }
 
   // The visible pane, rows joined by '\n' (tmux trims trailing blanks).
   std::string capture() { return run_command(m_prefix + "capture-pane -p"); }
@@ -130,8 +127,7 @@ class TmuxSession {
   }
   std::string wait_for_text(const std::string& text,
                             std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
-    return wait_for([&](const std::string& p) { return p.find(text) != std::string::npos; },
-                    deadline);
+    return wait_for([&](const std::string& p) { return p.find(text) != std::string::npos; }, deadline);
   }
 
  private:

@@ -43,8 +43,7 @@ class Workbench : public E2eTest {
 
   // Waits for a screen and checks it whole.
   void expect_screen(const std::string& want) {
-    const std::string pane =
-        m_tmux->wait_for([&](const std::string& p) { return trimmed(p) == want; });
+    const std::string pane = m_tmux->wait_for([&](const std::string& p) { return trimmed(p) == want; });
     EXPECT_EQ(trimmed(pane), want);
   }
 
@@ -100,8 +99,7 @@ TEST_F(Workbench, EscAsksAndNGoesBack) {
   EXPECT_EQ(rows[1], "│        ┌───────────────────────────────────────────────────┐                 │");
   m_tmux->send_keys({"n"});
   const std::string want = golden_screen();
-  const std::string pane =
-      m_tmux->wait_for([&](const std::string& p) { return trimmed(p) == want; });
+  const std::string pane = m_tmux->wait_for([&](const std::string& p) { return trimmed(p) == want; });
   EXPECT_EQ(trimmed(pane), want);
 }
 
@@ -120,9 +118,9 @@ TEST_F(Workbench, EscJEndsWithTheStopMessageBelowTheLastScreen) {
   m_tmux->send_keys({"Escape"});
   m_tmux->wait_for_text("pārtraukt darbu");
   m_tmux->send_keys({"j"});
-  const std::string all = m_tmux->wait_for(
-      [](const std::string& p) { return p.find("STTY-DONE") != std::string::npos; },
-      std::chrono::seconds(10), /*with_history=*/true);
+  const std::string all =
+      m_tmux->wait_for([](const std::string& p) { return p.find("STTY-DONE") != std::string::npos; },
+                       std::chrono::seconds(10), /*with_history=*/true);
   const std::vector<std::string> lines = lines_of(all);
   std::size_t stop = 0;
   while (stop < lines.size() && lines[stop] != "Stop - Program terminated.") ++stop;
@@ -145,8 +143,7 @@ TEST_F(Workbench, EscJEndsWithTheStopMessageBelowTheLastScreen) {
     EXPECT_NE(stty.find(mode), std::string::npos) << mode << " in" << stty;
   }
   // Normal screen, cursor shown, keypad and cursor keys back in normal mode.
-  EXPECT_EQ(m_tmux->display("#{alternate_on}#{cursor_flag}#{keypad_flag}#{keypad_cursor_flag}"),
-            "0100");
+  EXPECT_EQ(m_tmux->display("#{alternate_on}#{cursor_flag}#{keypad_flag}#{keypad_cursor_flag}"), "0100");
 }
 
 }  // namespace

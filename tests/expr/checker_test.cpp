@@ -71,7 +71,8 @@ TEST(Checker, ErrorsReportCodePieceAndPosition) {
     const char* piece;
     const char* why;
   } cases[] = {
-      {"n cos(x)", kUndefinedFunction, 1, "n co", "n, blank, c occur inside the name table off a name's start"},
+      {"n cos(x)", kUndefinedFunction, 1, "n co",
+       "n, blank, c occur inside the name table off a name's start"},
       {"h( 2)", kUndefinedFunction, 1, "h( 2", "the tail of sh( is no name either"},
       {"sin x", kUnfinishedExpression, 6, "sin", "no bracket before the end: the scan stops at the end"},
       {"sin=x", kUnfinishedExpression, 4, "sin", "the scan for the bracket stops at ="},
@@ -110,9 +111,9 @@ TEST(Checker, ErrorsReportCodePieceAndPosition) {
 TEST(Checker, MessagesHaveTheirExactTexts) {
   using enum CheckCode;
   const std::pair<CheckCode, const char*> texts[] = {
-      {kUndefinedFunction, " nedefinēta funkcija   "},  {kUnfinishedExpression, " nenobeigta izteiksme  "},
-      {kInvalidSymbol, " nepieļaujams simbols "},     {kInvalidOperator, " nepareiza operācijas zīme "},
-      {kUnbalancedBrackets, " nav iekavu līdzsvara "},  {kInvalidNumber, " nekorekts skaitlis "},
+      {kUndefinedFunction, " nedefinēta funkcija   "}, {kUnfinishedExpression, " nenobeigta izteiksme  "},
+      {kInvalidSymbol, " nepieļaujams simbols "},      {kInvalidOperator, " nepareiza operācijas zīme "},
+      {kUnbalancedBrackets, " nav iekavu līdzsvara "}, {kInvalidNumber, " nekorekts skaitlis "},
   };
   for (const auto& [code, utf8] : texts) EXPECT_EQ(check_message_text(code), text::cp(utf8));
   // Code page bytes: ē is F1h.
@@ -174,7 +175,8 @@ TEST(Checker, RejectedTextLeavesTheAcceptedProgramInForce) {
   const char* rejected[] = {"x+2*=y", "x+", "1.2.3=y", "(x=y"};
   for (const char* text : rejected) {
     set_text(ws, text);
-    const CheckOutcome out = check_expression(ws, variable_index('y'), initial_used_variables(variable_index('y')));
+    const CheckOutcome out =
+        check_expression(ws, variable_index('y'), initial_used_variables(variable_index('y')));
     ASSERT_FALSE(out.accepted()) << text;
     EXPECT_EQ(ws.program, program) << text;
     EXPECT_EQ(ws.constants, constants) << text;

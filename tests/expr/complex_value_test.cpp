@@ -42,12 +42,9 @@ TEST(RectangularToPolar, ModulusAndAngleInDegrees) {
     ComplexValue z;
     ComplexValue expected;
   } cases[] = {
-      {{1.0f, 0.0f}, {1.0f, 0.0f}},
-      {{0.0f, 2.0f}, {2.0f, 90.0f}},
-      {{0.0f, -0.5f}, {0.5f, -90.0f}},
-      {{-1.0f, 1.0f}, {1.41421f, 135.0f}},
-      {{-3.0f, -4.0f}, {5.0f, -126.87f}},
-      {{-2.0f, 0.0f}, {2.0f, 180.0f}},
+      {{1.0f, 0.0f}, {1.0f, 0.0f}},       {{0.0f, 2.0f}, {2.0f, 90.0f}},
+      {{0.0f, -0.5f}, {0.5f, -90.0f}},    {{-1.0f, 1.0f}, {1.41421f, 135.0f}},
+      {{-3.0f, -4.0f}, {5.0f, -126.87f}}, {{-2.0f, 0.0f}, {2.0f, 180.0f}},
   };
   for (const Case& c : cases) {
     const ComplexValue p = rectangular_to_polar(c.z);

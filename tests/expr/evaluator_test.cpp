@@ -64,8 +64,8 @@ TEST(Evaluator, OperatorsAndPowers) {
       {"(1+j2)/(3+j4)", 0.44, 0.08},
       {"2/4/2", 0.25, 0},
       {"2*3**2", 18, 0},
-      {"2**3**2", 64, 0},     // (2**3)**2
-      {"-2**2", 4, 0},        // the minus belongs to the literal
+      {"2**3**2", 64, 0},  // (2**3)**2
+      {"-2**2", 4, 0},     // the minus belongs to the literal
       {"2**-1", 0.5, 0},
       {"4**0.5", 2, 0},
       {"2**0.5", 1.41421356237, 0},
@@ -74,7 +74,7 @@ TEST(Evaluator, OperatorsAndPowers) {
       {"(1+j)**(1+j)", 0.27395725383, 0.58370075875},
       {"0**0", 1, 0},
       {"0**2", 0, 0},
-      {"0**(2+j5)", 0, 0},    // a zero base with a positive real part
+      {"0**(2+j5)", 0, 0},  // a zero base with a positive real part
       {"3+j4*2", 6, 8},
       {"2*3+j4", 6, 8},
       {"3+j*15", 45, 15},
@@ -89,8 +89,9 @@ TEST(Evaluator, WholeExponentsArePowersByMultiplication) {
     const char* text;
     ComplexValue exact;
   } cases[] = {
-      {"(-2)**2", {4, 0}},    {"(-2)**3", {-8, 0}},   {"j**2", {-1, 0}},       {"(1+j)**2", {0, 2}},
-      {"(-2)**-2", {0.25f, 0}}, {"(-1)**100001", {-1, 0}}, {"3**20", {3486784401.0f, 0}}, {"j**4", {1, 0}},
+      {"(-2)**2", {4, 0}},           {"(-2)**3", {-8, 0}},     {"j**2", {-1, 0}},
+      {"(1+j)**2", {0, 2}},          {"(-2)**-2", {0.25f, 0}}, {"(-1)**100001", {-1, 0}},
+      {"3**20", {3486784401.0f, 0}}, {"j**4", {1, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(value_of(c.text), c.exact) << c.text;
 }
@@ -251,8 +252,8 @@ TEST(Evaluator, FunctionsFollowTheirFormulasOnBothSidesOfTheBranchCuts) {
 }
 
 TEST(Evaluator, InverseFunctionsInvertTheirFunctions) {
-  const char* pairs[] = {"sin(asi(z))", "cos(aco(z))", "tan(ata(z))", "sh(ash(z))", "ch(ach(z))", "exp(ln(z))",
-                         "sqr(z)**2"};
+  const char* pairs[] = {"sin(asi(z))", "cos(aco(z))", "tan(ata(z))", "sh(ash(z))",
+                         "ch(ach(z))",  "exp(ln(z))",  "sqr(z)**2"};
   const ComplexValue points[] = {{0.3f, 0.2f}, {-0.7f, 0.4f}, {2.5f, -1.5f}, {-3, -0.5f}, {0.2f, 3}};
   for (const char* text : pairs) {
     for (const ComplexValue z : points) {
@@ -329,9 +330,9 @@ TEST(Evaluator, EveryStoreRoundsToFloat) {
   const Expected cases[] = {
       {"16777216+1-16777216", 0, 0},  // 2^24 + 1 is no float
       {"1e-8+1-1", 0, 0},
-      {"1-(1e-8+1)", 0, 0},           // the rounded sum as the right operand
+      {"1-(1e-8+1)", 0, 0},  // the rounded sum as the right operand
       {"16777216-re(16777216+1)", 0, 0},
-      {"pi-3.1415927", 0, 0},         // the constant is π rounded to float
+      {"pi-3.1415927", 0, 0},  // the constant is π rounded to float
       {"(1+j1e-8)*(1-j1e-8)-1", 0, 0},
   };
   for (const Expected& c : cases) EXPECT_EQ(value_of(c.text), (ComplexValue{0, 0})) << c.text;
@@ -380,12 +381,12 @@ TEST(Evaluator, ProgramsNotFromTheCheckerAreAbandonedSafely) {
     int fault;                          // program_fault
     bool fails;                         // evaluate abandons
   } cases[] = {
-      {{code::kPlus}, 2, true},                          // an operator with no operands
-      {{'a', code::kTimes}, 3, true},                    // one operand short
-      {{code::kFirstFunction}, 2, true},                 // a function of nothing
-      {{'a', 'b'}, 3, false},                            // two values left: runs, but unsound
-      {{'a', 6, 0, 'b', code::kPlus}, 3, false},         // unknown codes do nothing
-      {std::vector<std::int16_t>(21, 'a'), 22, true},    // more than 20 values
+      {{code::kPlus}, 2, true},                        // an operator with no operands
+      {{'a', code::kTimes}, 3, true},                  // one operand short
+      {{code::kFirstFunction}, 2, true},               // a function of nothing
+      {{'a', 'b'}, 3, false},                          // two values left: runs, but unsound
+      {{'a', 6, 0, 'b', code::kPlus}, 3, false},       // unknown codes do nothing
+      {std::vector<std::int16_t>(21, 'a'), 22, true},  // more than 20 values
       {{'a', code::kFirstFunction, 'b', code::kPower}, 0, false},
   };
   for (const Case& c : cases) {
@@ -436,9 +437,9 @@ TEST(FunctionLibrary, OperationsOnValuesRoundAndLeaveTheOperandOnFailure) {
 }
 
 TEST(OperationNames, NameEveryCode) {
-  const std::pair<int, const char*> names[] = {{0, " (  "}, {1, " +  "}, {2, " -  "}, {3, " *  "}, {4, " /  "},
-                                               {5, " ** "}, {6, " )  "}, {7, "sin "}, {19, "sh( "}, {25, "ln( "},
-                                               {39, "con "}, {40, "    "}, {-1, "    "}, {64, "    "}};
+  const std::pair<int, const char*> names[] = {
+      {0, " (  "}, {1, " +  "},  {2, " -  "},  {3, " *  "},  {4, " /  "},  {5, " ** "},  {6, " )  "},
+      {7, "sin "}, {19, "sh( "}, {25, "ln( "}, {39, "con "}, {40, "    "}, {-1, "    "}, {64, "    "}};
   for (const auto& [code, name] : names) EXPECT_EQ(operation_name(code), name) << code;
 }
 
@@ -447,7 +448,7 @@ TEST(EvaluationMessage, NamesTheOperationAndShowsTheTopOfTheStack) {
     float value;
     const char* field;
   } fields[] = {
-      {3.14159f, " 3.142    "}, {-2, "-2.000    "}, {0, "0.0000E+00"}, {0.05f, "0.5000E-01"},
+      {3.14159f, " 3.142    "}, {-2, "-2.000    "},      {0, "0.0000E+00"},       {0.05f, "0.5000E-01"},
       {-12345, "-.1235E+05"},   {1234.5f, " 1235.    "}, {-0.099f, "-.9900E-01"},
   };
   for (const Case& c : fields) EXPECT_EQ(general_10_4(c.value), c.field) << c.value;
@@ -457,8 +458,8 @@ TEST(EvaluationMessage, NamesTheOperationAndShowsTheTopOfTheStack) {
   ASSERT_TRUE(evaluate(ws).failed());
   const std::string expected = text::cp("  nekorekta operācija   ") + " /  " + "0.0000E+00" + "0.0000E+00";
   EXPECT_EQ(evaluation_failure_message(ws), expected);
-  EXPECT_EQ(evaluation_failure_message(16, {2, -1}), text::cp("  nekorekta operācija   ") + "asd " +
-                                                         " 2.000    " + "-1.000    ");
+  EXPECT_EQ(evaluation_failure_message(16, {2, -1}),
+            text::cp("  nekorekta operācija   ") + "asd " + " 2.000    " + "-1.000    ");
 }
 
 TEST(EvaluateText, RestoresTheSavedPrefixOnEveryPath) {

@@ -136,8 +136,10 @@ TEST(FieldWriters, GeneralFormBlanksAndOverflowByVariant) {
       {1.5e10f, 9, 4, "*********", "*********"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(g_field(c.value, c.width, c.digits, FieldVariant::kListing), c.listing) << c.value << " in " << c.width;
-    EXPECT_EQ(g_field(c.value, c.width, c.digits, FieldVariant::kPlot), c.plot) << c.value << " in " << c.width;
+    EXPECT_EQ(g_field(c.value, c.width, c.digits, FieldVariant::kListing), c.listing)
+        << c.value << " in " << c.width;
+    EXPECT_EQ(g_field(c.value, c.width, c.digits, FieldVariant::kPlot), c.plot)
+        << c.value << " in " << c.width;
   }
   // Negative digits are the same digits.
   EXPECT_EQ(g_field(3.142f, 12, -4, FieldVariant::kListing), "   3.142    ");

@@ -23,9 +23,12 @@ constexpr ReadVariant kForm = ReadVariant::kForm;
 
 const char* status_name(ReadStatus s) {
   switch (s) {
-    case ReadStatus::kOk: return "ok";
-    case ReadStatus::kNoNumber: return "no number";
-    case ReadStatus::kFailure: return "failure";
+    case ReadStatus::kOk:
+      return "ok";
+    case ReadStatus::kNoNumber:
+      return "no number";
+    case ReadStatus::kFailure:
+      return "failure";
   }
   return "?";
 }
@@ -223,7 +226,7 @@ TEST(ReadComplexLiteral, AfterMinusFlipsTheImaginarySignOnlyWithARealPart) {
       {"3+j4", 1, true, kOk, 3, -4, 5},
       {"3j4", 1, true, kOk, 3, -4, 4},
       {"3-j", 1, true, kOk, 3, 1, 4},
-      {"j4", 1, true, kOk, 0, 4, 3},   // no real part: unchanged
+      {"j4", 1, true, kOk, 0, 4, 3},  // no real part: unchanged
       {"-j4", 1, true, kOk, 0, -4, 4},
       {"5", 1, true, kOk, 5, 0, 2},
       {"34<-125", 1, true, kOk, -19.50f, -27.85f, 8},  // polar: unchanged
@@ -302,22 +305,14 @@ TEST(ReadComplexNumber, FormsOfATypedNumber) {
 
 TEST(ReadComplexNumber, FailuresAndNoNumber) {
   const ComplexCase cases[] = {
-      {"1.2.3", 1, false, kFail, 0, 0, 5},
-      {"-", 1, false, kFail, 0, 0, 1},
-      {"- j5", 1, false, kFail, 0, 0, 1},
-      {"2 - 3 1", 2, false, kFail, 0, 0, 3},
-      {"3+j-", 1, false, kFail, 0, 0, 4},
-      {"10-j1.2.3", 1, false, kFail, 0, 0, 9},
-      {"1e", 1, false, kFail, 0, 0, 2},
-      {"1e40", 1, false, kFail, 0, 0, 4},
-      {"3<", 1, false, kFail, 0, 0, 2},
-      {"3< 30", 1, false, kFail, 0, 0, 3},
-      {"3<x", 1, false, kFail, 0, 0, 3},
-      {"", 1, false, kNo, 0, 0, 1},
-      {"    ", 1, false, kNo, 0, 0, 1},
-      {"x", 1, false, kNo, 0, 0, 1},
-      {"<30", 1, false, kNo, 0, 0, 1},
-      {"E5", 1, false, kNo, 0, 0, 1},
+      {"1.2.3", 1, false, kFail, 0, 0, 5}, {"-", 1, false, kFail, 0, 0, 1},
+      {"- j5", 1, false, kFail, 0, 0, 1},  {"2 - 3 1", 2, false, kFail, 0, 0, 3},
+      {"3+j-", 1, false, kFail, 0, 0, 4},  {"10-j1.2.3", 1, false, kFail, 0, 0, 9},
+      {"1e", 1, false, kFail, 0, 0, 2},    {"1e40", 1, false, kFail, 0, 0, 4},
+      {"3<", 1, false, kFail, 0, 0, 2},    {"3< 30", 1, false, kFail, 0, 0, 3},
+      {"3<x", 1, false, kFail, 0, 0, 3},   {"", 1, false, kNo, 0, 0, 1},
+      {"    ", 1, false, kNo, 0, 0, 1},    {"x", 1, false, kNo, 0, 0, 1},
+      {"<30", 1, false, kNo, 0, 0, 1},     {"E5", 1, false, kNo, 0, 0, 1},
       {"+5", 1, false, kNo, 0, 0, 1},
   };
   for (const ComplexCase& c : cases) {
@@ -363,13 +358,8 @@ TEST(ReadComplexNumber, ResumingNeverStallsOrInventsValues) {
     ReadStatus end;
     int end_next;
   } cases[] = {
-      {"2 - 3 1", 1, kFail, 3},
-      {"1 -j -j", 2, kNo, 8},
-      {"-j5 -", 1, kFail, 5},
-      {"5 -", 1, kFail, 3},
-      {"1 2 3 -", 3, kFail, 7},
-      {"3+j 4", 2, kNo, 6},
-      {"1 x", 1, kNo, 2},
+      {"2 - 3 1", 1, kFail, 3}, {"1 -j -j", 2, kNo, 8}, {"-j5 -", 1, kFail, 5}, {"5 -", 1, kFail, 3},
+      {"1 2 3 -", 3, kFail, 7}, {"3+j 4", 2, kNo, 6},   {"1 x", 1, kNo, 2},
   };
   for (const Case& c : cases) {
     const std::vector<ComplexRead> reads = read_all(c.line);
@@ -418,21 +408,21 @@ TEST(FormatReal, FourDigitsFixedAndExponentForms) {
 TEST(FormatReal, ThresholdsAreJudgedOnTheRoundedValue) {
   check_format_cases({
       {0.1f, 4, "0.1000"},
-      {0.09999f, 4, "0.9999E-01"},   // four digits already: stays below 0.1
-      {0.099996f, 4, "0.1000"},      // rounds up to 0.1000
+      {0.09999f, 4, "0.9999E-01"},  // four digits already: stays below 0.1
+      {0.099996f, 4, "0.1000"},     // rounds up to 0.1000
       {0.099994f, 4, "0.9999E-01"},
       {-0.099996f, 4, "-0.1000"},
       {9999.4f, 4, "9999."},
-      {9999.6f, 4, "0.1000E+05"},    // rounds up to 10000
+      {9999.6f, 4, "0.1000E+05"},  // rounds up to 10000
       {10000.0f, 4, "0.1000E+05"},
       {-9999.6f, 4, "-0.1000E+05"},
-      {9.9996f, 4, "10.00"},         // carry through every digit
+      {9.9996f, 4, "10.00"},  // carry through every digit
       {9.9994f, 4, "9.999"},
       {99.996f, 4, "100.0"},
       {0.99996f, 4, "1.000"},
       {0.099996f, 1, "0.1"},
       {0.0951f, 1, "0.1"},
-      {0.095f, 1, "0.9E-01"},      // the float lies just below 0.095
+      {0.095f, 1, "0.9E-01"},  // the float lies just below 0.095
       {0.094f, 1, "0.9E-01"},
       {9.4f, 1, "9."},
       {9.6f, 1, "0.1E+02"},
@@ -448,7 +438,7 @@ TEST(FormatReal, EveryDigitsCount) {
   const float value = 31.415926f;
   const char* expected[] = {"0.3E+02", "31.", "31.4", "31.42", "31.416", "31.4159", "31.41593"};
   const float small = 0.0012345678f;
-  const char* expected_small[] = {"0.1E-02",    "0.12E-02",    "0.123E-02",    "0.1235E-02",
+  const char* expected_small[] = {"0.1E-02",     "0.12E-02",     "0.123E-02",    "0.1235E-02",
                                   "0.12346E-02", "0.123457E-02", "0.1234568E-02"};
   for (int d = 1; d <= 7; ++d) {
     EXPECT_EQ(format_real(value, d).trimmed(), expected[d - 1]) << d;
@@ -459,7 +449,7 @@ TEST(FormatReal, EveryDigitsCount) {
 
 TEST(FormatReal, DigitsOutsideOneToSeven) {
   check_format_cases({
-      {3.14159f, 0, "3."},       // zero digits: one significant digit
+      {3.14159f, 0, "3."},  // zero digits: one significant digit
       {0.0f, 0, "0.0E+00"},
       {12345.0f, 0, "0.1E+05"},
       {3.1415927f, 9, "3.141593"},  // above seven: seven
@@ -560,8 +550,8 @@ TEST(FormatReal, CorrectlyRoundedForManyFloats) {
 // above all next to the ties (d + 1 digits ending in 5) where a rounding carry
 // or a short expansion decides, for whole numbers, and for random floats.
 TEST(FormatReal, QuickRoundingAgreesWithTheFullExpansion) {
-  std::vector<float> values = {1.0f, 5.0f, 0.5f, 0.25f, 1234.5f, 99999.5f, 1e10f, 16777216.0f,
-                               3.4028235e38f, 1e-45f, 1.17549435e-38f, 0.1f, 9.9999995f};
+  std::vector<float> values = {1.0f,        5.0f,          0.5f,   0.25f,           1234.5f, 99999.5f,  1e10f,
+                               16777216.0f, 3.4028235e38f, 1e-45f, 1.17549435e-38f, 0.1f,    9.9999995f};
   std::mt19937 random(7u);
   std::uniform_int_distribution<std::uint32_t> bits;
   std::uniform_int_distribution<int> exponent(-40, 38);
@@ -575,7 +565,8 @@ TEST(FormatReal, QuickRoundingAgreesWithTheFullExpansion) {
     const double tie = (mantissa(random) * 10.0 + 5.0) * std::pow(10.0, exponent(random) - 9);
     const float near = static_cast<float>(tie);
     if (!std::isfinite(near) || near == 0.0f) continue;
-    for (float v : {std::nextafter(near, 0.0f), near, std::nextafter(near, std::numeric_limits<float>::infinity())}) {
+    for (float v :
+         {std::nextafter(near, 0.0f), near, std::nextafter(near, std::numeric_limits<float>::infinity())}) {
       if (std::isfinite(v) && v > 0.0f) values.push_back(v);
     }
   }

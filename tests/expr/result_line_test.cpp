@@ -41,16 +41,16 @@ TEST(FitResultLine, BreaksAtBlanksAndAddsNoLineFeedAfterAFullRow) {
     int width;
     const char* expected;
   } cases[] = {
-      {"x=1.000", 1, 20, "x=1.000"},                  // fits: unchanged
-      {"x=1 +j2\n", 1, 20, "x=1 +j2\n"},             // fits with room left: its line feed stays
-      {"x=1 +j2\n", 14, 20, "x=1 +j2"},               // ends on the last cell: the row has ended
-      {"x=1 +j2\n", 21, 7, "x=1 +j2"},                // from past a full row: the next row, filled
+      {"x=1.000", 1, 20, "x=1.000"},                   // fits: unchanged
+      {"x=1 +j2\n", 1, 20, "x=1 +j2\n"},               // fits with room left: its line feed stays
+      {"x=1 +j2\n", 14, 20, "x=1 +j2"},                // ends on the last cell: the row has ended
+      {"x=1 +j2\n", 21, 7, "x=1 +j2"},                 // from past a full row: the next row, filled
       {"x=1 +j2 = 2.2\n", 1, 10, "x=1 +j2 =\n2.2\n"},  // breaks before the piece that does not fit
-      {"x=1 +j2 = 2.2\n", 1, 9, "x=1 +j2 =2.2\n"},      // a row filled up to the blank: no line feed
-      {"ab  cd", 1, 3, "ab\ncd"},                       // the blanks at the break are dropped
+      {"x=1 +j2 = 2.2\n", 1, 9, "x=1 +j2 =2.2\n"},     // a row filled up to the blank: no line feed
+      {"ab  cd", 1, 3, "ab\ncd"},                      // the blanks at the break are dropped
       {" x=2.000", 15, 20, "\nx=2.000"},               // a short result at the edge moves down whole
-      {"abcdefgh", 1, 5, "abcdefgh"},                    // wider than a row: the window wraps it
-      {"abcdefgh\n", 3, 5, "\nabcdefgh\n"},             // ... after starting a row of its own
+      {"abcdefgh", 1, 5, "abcdefgh"},                  // wider than a row: the window wraps it
+      {"abcdefgh\n", 3, 5, "\nabcdefgh\n"},            // ... after starting a row of its own
       {"ab cdefgh\n", 1, 5, "ab\ncdefgh\n"},
       {"", 5, 10, ""},
       {"\n", 5, 10, "\n"},

@@ -79,13 +79,34 @@ TEST(KeepFirstFailure, NamesTheOperationThatFailed) {
     std::string_view name;
     ComplexValue (*run)(Checked&);
   } cases[] = {
-      {" +  ", [](Checked& s) { return s.add({3.0e38f, 0.0f}, {3.0e38f, 0.0f}); }},
-      {" -  ", [](Checked& s) { return s.subtract({0.0f, -3.0e38f}, {0.0f, 3.0e38f}); }},
-      {" *  ", [](Checked& s) { return s.scale({0.0f, 3.0e38f}, kHuge); }},
-      {" /  ", [](Checked& s) { return s.divide({1.0f, 0.0f}, {0.0f, 0.0f}); }},
-      {" /  ", [](Checked& s) { return s.divide({3.0e38f, 0.0f}, {1.0e-10f, 0.0f}); }},
-      {"exp ", [](Checked& s) { return s.exponential({89.0f, 0.0f}); }},
-      {"abs ", [](Checked& s) { return ComplexValue{s.modulus({3.0e38f, 3.0e38f}), 0.0f}; }},
+      {" +  ",
+       [](Checked& s) {
+         return s.add({3.0e38f, 0.0f}, {3.0e38f, 0.0f});
+       }},
+      {" -  ",
+       [](Checked& s) {
+         return s.subtract({0.0f, -3.0e38f}, {0.0f, 3.0e38f});
+       }},
+      {" *  ",
+       [](Checked& s) {
+         return s.scale({0.0f, 3.0e38f}, kHuge);
+       }},
+      {" /  ",
+       [](Checked& s) {
+         return s.divide({1.0f, 0.0f}, {0.0f, 0.0f});
+       }},
+      {" /  ",
+       [](Checked& s) {
+         return s.divide({3.0e38f, 0.0f}, {1.0e-10f, 0.0f});
+       }},
+      {"exp ",
+       [](Checked& s) {
+         return s.exponential({89.0f, 0.0f});
+       }},
+      {"abs ",
+       [](Checked& s) {
+         return ComplexValue{s.modulus({3.0e38f, 3.0e38f}), 0.0f};
+       }},
   };
   for (const Case& c : cases) {
     KeepFirstFailure policy;

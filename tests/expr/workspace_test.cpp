@@ -53,8 +53,8 @@ TEST(Workspace, SavedPrefixIsLittleEndianFieldByField) {
     std::size_t offset;
     std::uint16_t value;
   } words[] = {
-      {0, 0x0102},    {2, 0xFFFE},      {1212, 0x1234},        {1212 + 158, static_cast<std::uint16_t>(-300)},
-      {1372, 0x0A0B}, {1372 + 100, 51}, {1474, 49},            {1476, 101},
+      {0, 0x0102},    {2, 0xFFFE},      {1212, 0x1234}, {1212 + 158, static_cast<std::uint16_t>(-300)},
+      {1372, 0x0A0B}, {1372 + 100, 51}, {1474, 49},     {1476, 101},
   };
   for (const Word& w : words) EXPECT_EQ(word_at(b, w.offset), w.value) << w.offset;
   EXPECT_EQ(b[0], 0x02);  // low byte first
@@ -64,15 +64,17 @@ TEST(Workspace, SavedPrefixIsLittleEndianFieldByField) {
     std::size_t offset;
     float value;
   } reals[] = {
-      {164, 0.1f},       {168, -1.5f},       {164 + 400, 2.5f},    {164 + 404, 3.25f},
-      {572, 7},          {572 + 632, -7},    {1478, -10},          {1486, 20},
-      {1490, 1},         {1494, 1e-3f},      {1494 + 800, 1e30f},  {1494 + 804, -1e-30f},
-      {2302, -0.0f},     {2306, 5},          {2302 + 800, 123},    {2302 + 804, 456},
+      {164, 0.1f},   {168, -1.5f},    {164 + 400, 2.5f},   {164 + 404, 3.25f},
+      {572, 7},      {572 + 632, -7}, {1478, -10},         {1486, 20},
+      {1490, 1},     {1494, 1e-3f},   {1494 + 800, 1e30f}, {1494 + 804, -1e-30f},
+      {2302, -0.0f}, {2306, 5},       {2302 + 800, 123},   {2302 + 804, 456},
   };
   for (const Real& r : reals) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(real_at(b, r.offset)), std::bit_cast<std::uint32_t>(r.value)) << r.offset;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(real_at(b, r.offset)), std::bit_cast<std::uint32_t>(r.value))
+        << r.offset;
   }
-  for (std::size_t i = 0; i < kTextCapacity; ++i) EXPECT_EQ(b[4 + i], static_cast<std::uint8_t>(ws.text[i])) << i;
+  for (std::size_t i = 0; i < kTextCapacity; ++i)
+    EXPECT_EQ(b[4 + i], static_cast<std::uint8_t>(ws.text[i])) << i;
 }
 
 TEST(Workspace, SavedPrefixReadsBackIntoTheSameFieldsOnly) {
@@ -125,7 +127,8 @@ TEST(Workspace, SetTextPadsWithBlanksAndTerminates) {
     EXPECT_EQ(ws.text_length, c.length);
     EXPECT_EQ(expression_text(ws), std::string_view(c.text).substr(0, static_cast<std::size_t>(c.length)));
     EXPECT_EQ(ws.text[static_cast<std::size_t>(c.length)], '\0');
-    for (int i = c.length + 1; i < kTextCapacity; ++i) EXPECT_EQ(ws.text[static_cast<std::size_t>(i)], ' ') << i;
+    for (int i = c.length + 1; i < kTextCapacity; ++i)
+      EXPECT_EQ(ws.text[static_cast<std::size_t>(i)], ' ') << i;
   }
   ExpressionWorkspace bad;
   bad.text_length = 500;  // as a damaged file might hold
@@ -137,7 +140,8 @@ TEST(Workspace, SetTextPadsWithBlanksAndTerminates) {
 TEST(Workspace, TablesHoldTheSystemsLettersAndNames) {
   const ExpressionWorkspace ws;
   EXPECT_EQ(std::string_view(ws.letter_table.data(), ws.letter_table.size()), kLetterTable);
-  EXPECT_EQ(std::string_view(ws.function_name_table.data(), ws.function_name_table.size()), kFunctionNameTable);
+  EXPECT_EQ(std::string_view(ws.function_name_table.data(), ws.function_name_table.size()),
+            kFunctionNameTable);
   EXPECT_EQ(kFunctionNameTable.substr(0, 8), "sin cos ");
   EXPECT_EQ(kFunctionNameTable.substr(128), "con ");
   EXPECT_EQ(ws.program[0], 1);
@@ -149,7 +153,7 @@ TEST(Workspace, AssignmentTargetAndInitialUsedVariables) {
     const char* text;
     int target;
   } cases[] = {{"x**2-2=y", variable_index('y')}, {"a+b=", 0}, {"a+b", 0}, {"a=j", 0},
-               {"a=B=c", variable_index('B')},   {"a= b", 0}};
+               {"a=B=c", variable_index('B')},    {"a= b", 0}};
   for (const Case& c : cases) EXPECT_EQ(assignment_target_in(c.text), c.target) << c.text;
 
   const UsedVariableList none = initial_used_variables(0);

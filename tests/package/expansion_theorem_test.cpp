@@ -45,15 +45,14 @@ TEST(ExpansionTheorem, OneOverOnePlusPIsTheDecayingExponential) {
   const std::vector<std::string> lines = {"F1(p)=1", "F2(p)=1 1"};
   Report report = expansion_listing(lines, e, 4);
   add_tmax_line(report, tmax);
-  EXPECT_EQ(rows_of(report),
-            (std::vector<std::string>{
-                " Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  ",
-                "F1(p)=1",
-                "F2(p)=1 1",
-                "           p(k)                    F1(pk)/F2'(pk)",
-                " p1 = -1.000                     1.000",
-                "  tmax= 5.000 sec",
-            }));
+  EXPECT_EQ(rows_of(report), (std::vector<std::string>{
+                                 " Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  ",
+                                 "F1(p)=1",
+                                 "F2(p)=1 1",
+                                 "           p(k)                    F1(pk)/F2'(pk)",
+                                 " p1 = -1.000                     1.000",
+                                 "  tmax= 5.000 sec",
+                             }));
 
   const Outcome<PlotCurve> plot = expansion_curve(e, tmax, 0.0f, 0.0f);
   ASSERT_TRUE(plot.ok());
@@ -104,21 +103,20 @@ TEST(ExpansionTheorem, CoefficientsAreTheResidues) {
 
 TEST(ExpansionTheorem, RowPerRootWithTheCoefficientFromColumn33) {
   const Expansion e = expanded("1", "1 0 1");  // roots +-j, coefficients -+j0.5
-  const auto rows =
-      rows_of(expansion_listing(std::vector<std::string>{"F1(p)=1", "F2(p)=1 0 1"}, e, 4));
+  const auto rows = rows_of(expansion_listing(std::vector<std::string>{"F1(p)=1", "F2(p)=1 0 1"}, e, 4));
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[4].substr(0, 32), std::string(" p1 = +j1.000").append(19, ' '));
   EXPECT_EQ(rows[4].substr(32), " -j0.5000");
   EXPECT_EQ(rows[5].substr(32), " +j0.5000");
   // Two real roots: each on its own row although the result lines are short.
-  const auto real_rows = rows_of(expansion_listing(
-      std::vector<std::string>{"F1(p)=1", "F2(p)=2 3 1"}, expanded("1", "2 3 1"), 4));
+  const auto real_rows = rows_of(
+      expansion_listing(std::vector<std::string>{"F1(p)=1", "F2(p)=2 3 1"}, expanded("1", "2 3 1"), 4));
   ASSERT_EQ(real_rows.size(), 6u);
   EXPECT_EQ(real_rows[4].substr(0, 6), " p1 = ");
   EXPECT_EQ(real_rows[5].substr(0, 6), " p2 = ");
   // A complex coefficient is written with its polar part.
-  const auto complex_rows = rows_of(expansion_listing(
-      std::vector<std::string>{"F1(p)=3 1", "F2(p)=5 2 1"}, expanded("3 1", "5 2 1"), 4));
+  const auto complex_rows = rows_of(
+      expansion_listing(std::vector<std::string>{"F1(p)=3 1", "F2(p)=5 2 1"}, expanded("3 1", "5 2 1"), 4));
   ASSERT_EQ(complex_rows.size(), 6u);
   EXPECT_EQ(complex_rows[4].substr(32, 8), " 0.5000 ");
   EXPECT_NE(complex_rows[4].find(" < "), std::string::npos);
@@ -152,8 +150,7 @@ TEST(ExpansionTheorem, TmaxLineAndDelayedTimeAxis) {
   Report report;
   add_tmax_line(report, 12.5f);
   add_tmax_line(report, 0.0f);
-  EXPECT_EQ(rows_of(report),
-            (std::vector<std::string>{"  tmax= 12.50 sec", "  tmax= 0.0000E+00 sec"}));
+  EXPECT_EQ(rows_of(report), (std::vector<std::string>{"  tmax= 12.50 sec", "  tmax= 0.0000E+00 sec"}));
   // From t0 = 1 to 3 with the delay 1: the curve e^-(t - 1).
   const auto plot = expansion_curve(expanded("1", "1 1"), 3.0f, 1.0f, 1.0f);
   ASSERT_TRUE(plot.ok());
@@ -188,8 +185,7 @@ TEST(ExpansionTheorem, ColumnInTheMessageIsCountedFromTheFirstEditableColumn) {
     EXPECT_EQ(e.column, c.column);
     EXPECT_EQ(e.message, bad_number_text(c.line, c.column - 6));
   }
-  EXPECT_EQ(text::utf8(expand("1", "1 1  x").error().message),
-            " kļūda 2.rindā  6.kolonā");
+  EXPECT_EQ(text::utf8(expand("1", "1 1  x").error().message), " kļūda 2.rindā  6.kolonā");
 }
 
 TEST(ExpansionTheorem, FailuresGiveTheirMessages) {

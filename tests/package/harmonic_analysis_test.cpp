@@ -19,10 +19,8 @@ std::vector<std::string> four_lines(std::string first, std::string second = "") 
 
 HarmonicAnalysis analysed(const std::vector<std::string>& lines) {
   Outcome<HarmonicAnalysis> outcome = analyse_harmonics(std::span<const std::string>(lines));
-  EXPECT_TRUE(outcome.ok())
-      << text::utf8(outcome.error().message);
-  return outcome.ok() ? outcome.value()
-                                                           : HarmonicAnalysis{};
+  EXPECT_TRUE(outcome.ok()) << text::utf8(outcome.error().message);
+  return outcome.ok() ? outcome.value() : HarmonicAnalysis{};
 }
 
 std::vector<std::string> rows_of(const Report& report) {
@@ -121,9 +119,7 @@ TEST(HarmonicAnalysis, OddSamplesTakeTheRecursionAndListOneHarmonicLess) {
   EXPECT_EQ(one.curve.ordinate[1].re, 7.0f);
   const auto lines = four_lines("2 2 2");
   const auto table = table_of(harmonic_report(lines, analysed(lines), 4));
-  EXPECT_EQ(
-      table,
-      (std::vector<std::string>{"   0      2.000         0.0000E+00      2.000         0.00"}));
+  EXPECT_EQ(table, (std::vector<std::string>{"   0      2.000         0.0000E+00      2.000         0.00"}));
   const auto five = four_lines("1 2 3 4 5");
   const auto rows = table_of(harmonic_report(five, analysed(five), 4));
   EXPECT_EQ(rows, (std::vector<std::string>{
@@ -142,8 +138,7 @@ TEST(HarmonicAnalysis, EvenAndOddPathsAgreeOnASampledCurve) {
     }
     const HarmonicAnalysis h = analysed(lines_of(values));
     ASSERT_GE(h.r.size(), 5u) << m;
-    const ComplexValue expected[] = {
-        {1.0f, 0.0f}, {2.0f, 0.0f}, {0.0f, 0.5f}, {-0.25f, 0.0f}, {0.0f, 0.0f}};
+    const ComplexValue expected[] = {{1.0f, 0.0f}, {2.0f, 0.0f}, {0.0f, 0.5f}, {-0.25f, 0.0f}, {0.0f, 0.0f}};
     for (std::size_t k = 0; k < 5; ++k) {
       EXPECT_NEAR(h.r[k].re, expected[k].re, 2e-4) << "m=" << m << " k=" << k;
       EXPECT_NEAR(h.r[k].im, expected[k].im, 2e-4) << "m=" << m << " k=" << k;
@@ -152,8 +147,8 @@ TEST(HarmonicAnalysis, EvenAndOddPathsAgreeOnASampledCurve) {
     ASSERT_EQ(h.curve.abscissa.size(), static_cast<std::size_t>(m) + 1);
     for (int i = 0; i <= m; ++i) {
       EXPECT_EQ(h.curve.abscissa[static_cast<std::size_t>(i)].re, static_cast<float>(i));
-      EXPECT_NEAR(h.curve.ordinate[static_cast<std::size_t>(i)].re,
-                  values[static_cast<std::size_t>(i % m)], 1e-3)
+      EXPECT_NEAR(h.curve.ordinate[static_cast<std::size_t>(i)].re, values[static_cast<std::size_t>(i % m)],
+                  1e-3)
           << "m=" << m << " i=" << i;
     }
   }

@@ -27,16 +27,13 @@ Outcome<std::vector<ComplexValue>> solve(const std::vector<std::string>& lines) 
 std::vector<ComplexValue> solved(const std::vector<std::string>& lines) {
   Outcome<std::vector<ComplexValue>> outcome = solve(lines);
   EXPECT_TRUE(outcome.ok()) << lines[0];
-  return outcome.ok()
-             ? outcome.value()
-             : std::vector<ComplexValue>{};
+  return outcome.ok() ? outcome.value() : std::vector<ComplexValue>{};
 }
 
 std::complex<double> z(ComplexValue v) { return {v.re, v.im}; }
 
 // The example of the program's help text, typed with single blanks.
-const std::vector<std::string> kHelpExample = {"2 3-j3 0 100-j50", "-j5 -20 3 0",
-                                               "0 1 -5-j6 30<-150"};
+const std::vector<std::string> kHelpExample = {"2 3-j3 0 100-j50", "-j5 -20 3 0", "0 1 -5-j6 30<-150"};
 
 TEST(LinearSystems, HelpTextExampleSolves) {
   const Outcome<TypedSystem> parsed = parse_system(kHelpExample);
@@ -125,8 +122,7 @@ TEST(LinearSystems, SingularSystemsGiveTheirMessage) {
   for (const auto& lines : cases) {
     const auto outcome = solve(lines);
     ASSERT_FALSE(outcome.ok()) << lines[0];
-    EXPECT_EQ(text::utf8(outcome.error().message),
-              "  vienādojumu sistēmai nav atrisinājuma !");
+    EXPECT_EQ(text::utf8(outcome.error().message), "  vienādojumu sistēmai nav atrisinājuma !");
     EXPECT_FALSE(outcome.error().has_position());
   }
   // Widely scaled but regular: still solved.
@@ -148,8 +144,8 @@ TEST(LinearSystems, ParseErrorsPointAtLineAndColumn) {
       {{"1,5 2 3", "1 1 1"}, 1, 2},  // the comma's column
       {{"1 2 3", "1 2 3 ,"}, 2, 7},  // a comma anywhere, even after the values
       {{"1 x 3", "1 1 1"}, 1, 3},
-      {{"1 2 3", "1 2 3<"}, 2, 5},   // a polar value without its angle
-      {{"1 2 3", "1 - 3"}, 2, 3},    // a lone minus
+      {{"1 2 3", "1 2 3<"}, 2, 5},  // a polar value without its angle
+      {{"1 2 3", "1 - 3"}, 2, 3},   // a lone minus
       // A character glued to a value is a bad number at its column; text
       // after the (n + 1)-th value is one where it starts.
       {{"1 2;5"}, 1, 4},

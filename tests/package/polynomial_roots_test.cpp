@@ -21,9 +21,7 @@ std::vector<std::string> rows_of(const Report& report) {
 std::vector<double> parsed(std::string_view line) {
   auto outcome = parse_coefficients(line);
   EXPECT_TRUE(outcome.ok()) << line;
-  return outcome.ok()
-             ? outcome.value()
-             : std::vector<double>{};
+  return outcome.ok() ? outcome.value() : std::vector<double>{};
 }
 
 TEST(PolynomialRoots, QuadraticFromTheFreeTermUpwards) {
@@ -61,8 +59,7 @@ TEST(PolynomialRoots, ComplexRootsEndTheirRowsWithThePolarPart) {
   EXPECT_EQ(rows.back(), " p1=+j1.000 p2=-j1.000");
   const auto pair = polynomial_roots(parsed("2 -2 1"));  // roots 1 +- j1
   ASSERT_TRUE(pair.ok());
-  const auto pair_rows =
-      rows_of(roots_report("2 -2 1", pair.value(), 4));
+  const auto pair_rows = rows_of(roots_report("2 -2 1", pair.value(), 4));
   ASSERT_EQ(pair_rows.size(), 4u);
   EXPECT_EQ(pair_rows[2], " p1=1.000 +j1.000 = 1.414 < 45.00");
   EXPECT_EQ(pair_rows[3], " p2=1.000 -j1.000 = 1.414 < -45.00");
@@ -93,11 +90,9 @@ TEST(PolynomialRoots, ParseErrorsPointAtTheColumn) {
     int column;
   } cases[] = {
       {"", 1},                         // a blank line
-      {"    ", 1},
-      {"1,5", 2},                      // a decimal comma ends the number's syntax
+      {"    ", 1},    {"1,5", 2},      // a decimal comma ends the number's syntax
       {"+1 2", 1},                     // no plus sign
-      {"1 2 3x", 6},
-      {"1 1.2.3", 3},                  // malformed where it starts
+      {"1 2 3x", 6},  {"1 1.2.3", 3},  // malformed where it starts
       {"1 2 - 3", 5},                  // a lone minus
       {"1 1e99", 3},                   // beyond single precision
   };
@@ -135,9 +130,7 @@ TEST(PolynomialRoots, RootsPutBackGiveSmallResiduals) {
         scale = scale * std::abs(z) + std::abs(c[k]);
       }
       // The root is right to single precision: |p(z)| within |p'(z)| |z| 2^-22 plus rounding.
-      EXPECT_LE(std::abs(value),
-                std::abs(slope) * std::max(1.0, std::abs(z)) * 4e-7 + scale * 1e-12)
-          << z;
+      EXPECT_LE(std::abs(value), std::abs(slope) * std::max(1.0, std::abs(z)) * 4e-7 + scale * 1e-12) << z;
     }
   }
 }

@@ -12,16 +12,13 @@ namespace {
 std::vector<Trapezoid> parsed(const std::vector<std::string>& lines) {
   auto outcome = parse_trapezoids(lines);
   EXPECT_TRUE(outcome.ok());
-  return outcome.ok()
-             ? outcome.value()
-             : std::vector<Trapezoid>{};
+  return outcome.ok() ? outcome.value() : std::vector<Trapezoid>{};
 }
 
 TimeFunction points_of(const std::vector<Trapezoid>& trapezoids, float tmax) {
   auto outcome = trapezoid_points(trapezoids, tmax);
   EXPECT_TRUE(outcome.ok());
-  return outcome.ok() ? outcome.value()
-                                                       : TimeFunction{};
+  return outcome.ok() ? outcome.value() : TimeFunction{};
 }
 
 std::vector<std::string> rows_of(const Report& report) {
@@ -50,8 +47,7 @@ TEST(TrapezoidMethod, SumsOverLinesAndZeroTimeTakesTheAreas) {
   const TimeFunction one = points_of(parsed({"1.5 2 0.5"}), 4.0f);
   const TimeFunction two = points_of(parsed({"1.5 2 0.5", "1.5   2   0.5"}), 4.0f);
   for (int j = 0; j < kTrapezoidPoints; ++j) {
-    EXPECT_FLOAT_EQ(two[static_cast<std::size_t>(j)].f, 2.0f * one[static_cast<std::size_t>(j)].f)
-        << j;
+    EXPECT_FLOAT_EQ(two[static_cast<std::size_t>(j)].f, 2.0f * one[static_cast<std::size_t>(j)].f) << j;
   }
   // tmax 0: all 51 points at t = 0 with f = (2/pi) * sum of g0 * w0.
   const TimeFunction zero = points_of(parsed({"1 2 3", "-0.5 4 1"}), 0.0f);
@@ -70,8 +66,7 @@ TEST(TrapezoidMethod, ZeroWidthsTakeTheLimitOfSinXOverX) {
   for (int j = 1; j < kTrapezoidPoints; ++j) {
     const auto i = static_cast<std::size_t>(j);
     const double t = rectangle[i].t;
-    EXPECT_NEAR(rectangle[i].f, 2.0 / std::acos(-1.0) * 2.0 * std::sin(2.0 * t) / (2.0 * t), 1e-6)
-        << j;
+    EXPECT_NEAR(rectangle[i].f, 2.0 / std::acos(-1.0) * 2.0 * std::sin(2.0 * t) / (2.0 * t), 1e-6) << j;
     EXPECT_EQ(nothing[i].f, 0.0f) << j;
   }
 }
@@ -109,17 +104,17 @@ TEST(TrapezoidMethod, ParseErrorsPointAtLineAndColumn) {
     int line;
     int column;
   } cases[] = {
-      {{"1 1 1", "   "}, 2, 1},       // a blank line
+      {{"1 1 1", "   "}, 2, 1},  // a blank line
       {{"1 1 1", ""}, 2, 1},
-      {{"1 2"}, 1, 4},                // only two numbers: where the scan ran out
-      {{"1 2     "}, 1, 4},           // the column after the last number, not past the blanks
-      {{"1,5 2 3"}, 1, 2},            // the comma's column
-      {{"1 2 3,"}, 1, 6},             // even after the third number
+      {{"1 2"}, 1, 4},       // only two numbers: where the scan ran out
+      {{"1 2     "}, 1, 4},  // the column after the last number, not past the blanks
+      {{"1,5 2 3"}, 1, 2},   // the comma's column
+      {{"1 2 3,"}, 1, 6},    // even after the third number
       {{"1 x 3"}, 1, 3},
-      {{"1 2 3", "4 5 6e"}, 2, 5},    // a malformed number where it starts
-      {{"1 0 1;5"}, 1, 6},            // a character glued to a number: its column
+      {{"1 2 3", "4 5 6e"}, 2, 5},  // a malformed number where it starts
+      {{"1 0 1;5"}, 1, 6},          // a character glued to a number: its column
       {{"1 0O 1"}, 1, 4},
-      {{std::string("1 0 1\0", 6)}, 1, 6},  // a NUL byte
+      {{std::string("1 0 1\0", 6)}, 1, 6},        // a NUL byte
       {{"1 1 1", "  -1.5   2e1 .5 7 8"}, 2, 17},  // text after the third number
   };
   for (const Case& c : cases) {

@@ -33,7 +33,8 @@ class FilesTest : public ::testing::Test {
 // By name without regard to letter case; names that differ only in case by
 // byte value, upper case first.
 TEST_F(FilesTest, ListsMatchingRegularFilesInAnyCaseSortedByName) {
-  for (const char* name : {"b.ALG", "a.alg", "C.Alg", "A.ALG", "ab.alg", "Aa.ALG", "_x.ALG", "PROG.AL", "noext"}) {
+  for (const char* name :
+       {"b.ALG", "a.alg", "C.Alg", "A.ALG", "ab.alg", "Aa.ALG", "_x.ALG", "PROG.AL", "noext"}) {
     write(name, "x");
   }
   fs::create_directory(m_dir / "dir.ALG");
@@ -128,13 +129,14 @@ TEST_F(FilesTest, SaveGoesThroughSymbolicLinks) {
   fs::create_directory(m_dir / "real");
   fs::create_directory(m_dir / "links");
   write("real/T.ALG", "old");
-  fs::create_symlink("../real/T.ALG", m_dir / "links" / "rel.ALG");       // relative to the link's folder
+  fs::create_symlink("../real/T.ALG", m_dir / "links" / "rel.ALG");  // relative to the link's folder
   fs::create_symlink(m_dir / "links" / "rel.ALG", m_dir / "links" / "chain.ALG");  // a link to a link
   fs::create_symlink("../real/NEW.ALG", m_dir / "links" / "dangling.ALG");
 
   for (const char* link : {"rel.ALG", "chain.ALG"}) {
     const std::string body = std::string("via ") + link;
-    ASSERT_TRUE(save_file_atomically(m_dir / "links" / link, std::vector<std::uint8_t>(body.begin(), body.end())))
+    ASSERT_TRUE(
+        save_file_atomically(m_dir / "links" / link, std::vector<std::uint8_t>(body.begin(), body.end())))
         << link;
     EXPECT_EQ(content("real/T.ALG"), body);
     EXPECT_TRUE(fs::is_symlink(m_dir / "links" / link)) << link;

@@ -33,9 +33,8 @@ std::string slurp(const fs::path& p) {
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() /
-            ("jcalc-printer-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = fs::temp_directory_path() / ("jcalc-printer-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
   }
@@ -208,8 +207,8 @@ TEST_F(PrinterTest, CloseDoesNotWaitForTheCommand) {
 TEST_F(PrinterTest, CommandThatNeverReadsHoldsUpNothing) {
   std::ofstream(m_dir / "hold") << "";
   const std::string d = "'" + m_dir.string() + "'";
-  PrinterChannel channel(
-      PrinterDestination::parse("|echo $$ >>" + d + "/pids; while [ -e " + d + "/hold ]; do sleep 0.02; done"));
+  PrinterChannel channel(PrinterDestination::parse("|echo $$ >>" + d + "/pids; while [ -e " + d +
+                                                   "/hold ]; do sleep 0.02; done"));
   ASSERT_TRUE(channel.open());
   const std::string big(1 << 20, 'x');
   bool ok = true;

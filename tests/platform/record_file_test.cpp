@@ -31,9 +31,8 @@ TEST(RecordFile, ExpressionFileRecordHasItsKnownLayout) {
 }
 
 TEST(RecordFile, RoundTripOfRecordsOfEveryBoundarySize) {
-  const std::vector<std::vector<std::uint8_t>> records{pattern(0), pattern(1), pattern(127),
-                                                       pattern(128), pattern(129), pattern(256),
-                                                       pattern(8)};
+  const std::vector<std::vector<std::uint8_t>> records{pattern(0),   pattern(1),   pattern(127), pattern(128),
+                                                       pattern(129), pattern(256), pattern(8)};
   const auto bytes = encode_record_file(records);
   RecordReader reader(bytes);
   ASSERT_TRUE(reader.header_ok());

@@ -95,8 +95,8 @@ TEST(AntialiasedFrame, SixelDefinesTheUsedColoursAndDecodesToThem) {
   unsigned char* palette = nullptr;
   int w = 0, h = 0, colours = 0;
   ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(out.data()),
-                                               static_cast<int>(out.size()), &pixels, &w, &h, &palette, &colours,
-                                               nullptr)));
+                                               static_cast<int>(out.size()), &pixels, &w, &h, &palette,
+                                               &colours, nullptr)));
   ASSERT_EQ(w, frame.width);
   int far_off = 0;
   for (int y = 0; y < frame.height; ++y) {

@@ -39,7 +39,8 @@ TEST(CurveStoreTable, EachCurveKeepsItsOwnPointsWhateverTheOrderOfStoring) {
   EXPECT_EQ(store.length(3), 7);
   EXPECT_EQ(store.length(4), 0);
   EXPECT_EQ(std::vector<float>(store.x(1).begin(), store.x(1).end()), c);
-  EXPECT_EQ(std::vector<float>(store.y(1).begin(), store.y(1).end()), std::vector<float>(b.begin(), b.begin() + 7));
+  EXPECT_EQ(std::vector<float>(store.y(1).begin(), store.y(1).end()),
+            std::vector<float>(b.begin(), b.begin() + 7));
   EXPECT_EQ(std::vector<float>(store.x(2).begin(), store.x(2).end()), b);
   EXPECT_EQ(std::vector<float>(store.y(3).begin(), store.y(3).end()), c);
   // All ten curves at 101 points fit.
@@ -88,8 +89,8 @@ TEST(CurveStoreTable, SumIsRefusedWithoutACurveToWriteOrWithCurvesOfOtherLengths
   const std::vector<float> b = filled(30, 1.0f, 1.0f);
   struct Case {
     const char* what;
-    int curves_of_a;   // curves 1..this hold a
-    int curve_of_b;    // this one (0: none) holds b
+    int curves_of_a;  // curves 1..this hold a
+    int curve_of_b;   // this one (0: none) holds b
     int g;
   };
   const Case cases[] = {
@@ -120,14 +121,21 @@ TEST(CurveStoreKeys, KeyWords) {
     PlotKey key;
   };
   const Case cases[] = {
-      {key::alt_f(1), PlotKey::kStoreCurve1},    {key::alt_f(10), PlotKey::kStoreCurve10},
-      {key::shift_f(1), PlotKey::kShowCurves1},  {key::shift_f(10), PlotKey::kShowCurves10},
-      {key::ctrl_f(1), PlotKey::kShowCurve1},    {key::ctrl_f(10), PlotKey::kShowCurve10},
+      {key::alt_f(1), PlotKey::kStoreCurve1},
+      {key::alt_f(10), PlotKey::kStoreCurve10},
+      {key::shift_f(1), PlotKey::kShowCurves1},
+      {key::shift_f(10), PlotKey::kShowCurves10},
+      {key::ctrl_f(1), PlotKey::kShowCurve1},
+      {key::ctrl_f(10), PlotKey::kShowCurve10},
       {key::alt_f(3), static_cast<PlotKey>(static_cast<int>(PlotKey::kStoreCurve1) + 2)},
-      {key::kKeypadPlus, PlotKey::kSumCurves},   {key::for_char('+'), PlotKey::kSumCurves},
-      {key::for_char('1'), PlotKey::kStoreSegment1}, {key::for_char('3'), PlotKey::kStoreSegment3},
-      {key::for_char('4'), PlotKey::kShowSegment33}, {key::for_char('6'), PlotKey::kShowSegment99},
-      {key::for_char('w'), PlotKey::kValueTable},    {key::for_char('p'), PlotKey::kPrint},
+      {key::kKeypadPlus, PlotKey::kSumCurves},
+      {key::for_char('+'), PlotKey::kSumCurves},
+      {key::for_char('1'), PlotKey::kStoreSegment1},
+      {key::for_char('3'), PlotKey::kStoreSegment3},
+      {key::for_char('4'), PlotKey::kShowSegment33},
+      {key::for_char('6'), PlotKey::kShowSegment99},
+      {key::for_char('w'), PlotKey::kValueTable},
+      {key::for_char('p'), PlotKey::kPrint},
       // Plain F keys are not plot-screen keys.
       {key::f(1), PlotKey::kNone},
   };

@@ -35,9 +35,7 @@ struct Drawn {
   }
   DrawStatus draw() { return draw_sequence(kit, state, request); }
 
-  int colour_at(float x, float y) const {
-    return kit.frame().at(kit.raster_x(x), kit.raster_y(y));
-  }
+  int colour_at(float x, float y) const { return kit.frame().at(kit.raster_x(x), kit.raster_y(y)); }
   // Whether a raster pixel of the colour lies within r pixels of the point.
   bool colour_near(float x, float y, int colour, int r) const {
     const IndexedRaster& f = kit.frame();
@@ -64,7 +62,8 @@ struct Drawn {
 
 std::vector<float> range_of(float from, float to, int n) {
   std::vector<float> v;
-  for (int i = 0; i < n; ++i) v.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1));
+  for (int i = 0; i < n; ++i)
+    v.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1));
   return v;
 }
 
@@ -100,10 +99,10 @@ TEST(DrawPlot, CurvePixelsLieWhereTheWorldMapPutsTheSamples) {
         ++curve_pixels;
         double nearest = 1e9;
         for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
-          nearest = std::fmin(nearest, segment_distance(px + 0.5, py + 0.5,
-                                                        d.kit.pixel_x(xs[k]) * scale, d.kit.pixel_y(ys[k]) * scale,
-                                                        d.kit.pixel_x(xs[k + 1]) * scale,
-                                                        d.kit.pixel_y(ys[k + 1]) * scale));
+          nearest = std::fmin(
+              nearest,
+              segment_distance(px + 0.5, py + 0.5, d.kit.pixel_x(xs[k]) * scale, d.kit.pixel_y(ys[k]) * scale,
+                               d.kit.pixel_x(xs[k + 1]) * scale, d.kit.pixel_y(ys[k + 1]) * scale));
         }
         ASSERT_LE(nearest, 2.0 * scale) << "pixel " << px << "," << py;
       }
@@ -164,9 +163,8 @@ TEST(DrawPlot, AngleViewAlwaysDrawsAPolyline) {
     bool smooth;
     bool on_chord;
   };
-  const Case cases[] = {{AxisView::kAngle, true, true},
-                        {AxisView::kReal, true, false},
-                        {AxisView::kReal, false, true}};
+  const Case cases[] = {
+      {AxisView::kAngle, true, true}, {AxisView::kReal, true, false}, {AxisView::kReal, false, true}};
   for (const Case& c : cases) {
     Drawn d(xs, ys);
     d.state.view_y = c.view_y;
@@ -446,8 +444,8 @@ TEST(DrawPlot, ConstantCurveDrawsFlatUnderEveryGraphType) {
     int graph_type;
     float value;
   };
-  for (const Case c : {Case{0, 3.0f}, Case{1, 3.0f}, Case{2, 3.0f}, Case{0, -2.0f}, Case{2, 0.0f},
-                       Case{1, 0.0f}}) {
+  for (const Case c :
+       {Case{0, 3.0f}, Case{1, 3.0f}, Case{2, 3.0f}, Case{0, -2.0f}, Case{2, 0.0f}, Case{1, 0.0f}}) {
     SCOPED_TRACE(testing::Message() << "graph type " << c.graph_type << ", value " << c.value);
     Drawn d(range_of(1, 5, 5), std::vector<float>(5, c.value), c.graph_type);
     ASSERT_EQ(d.draw(), DrawStatus::kDrawn);

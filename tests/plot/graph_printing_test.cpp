@@ -48,13 +48,14 @@ TEST(PrinterParameters, IntegerListReading) {
   const Case cases[] = {
       {" 870 480 0 0 1", {870, 480, 0, 0, 1}},
       {"-1  -2   +3", {-1, -2, 3}},
-      {"5 x 7", {5}},          // stops at the first token that is not a number
+      {"5 x 7", {5}},  // stops at the first token that is not a number
       {"5 7x 9", {5}},
-      {"70000 1", {}},         // not a 16-bit integer
+      {"70000 1", {}},  // not a 16-bit integer
       {"-32768 32767", {-32768, 32767}},
       {"", {}},
       {"     ", {}},
-      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
       {"+ 4", {}},
       {"--4", {}},
   };
@@ -119,14 +120,16 @@ struct Page {
   int height = 0;
   std::string rgb;
   std::array<int, 3> at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
             static_cast<unsigned char>(rgb[i + 2])};
   }
 };
 std::optional<Page> render_page(const std::filesystem::path& pdf) {
   const std::filesystem::path prefix = pdf.parent_path() / "page";
-  if (std::system(("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "' 2>/dev/null").c_str()) != 0) {
+  if (std::system(("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "' 2>/dev/null")
+                      .c_str()) != 0) {
     return std::nullopt;
   }
   std::ifstream in(prefix.string() + ".ppm", std::ios::binary);
@@ -180,7 +183,8 @@ TEST(GraphPrinting, FileDestinationGetsNumberedOnePagePdfsBesideIt) {
   EXPECT_EQ(p.rig.kit.printer_driver(), kEpsonDriver);
   const std::vector<std::int16_t>& words = p.rig.kit.printer_parameters();
   ASSERT_EQ(words.size(), 17u);
-  EXPECT_EQ(std::vector<std::int16_t>(words.begin(), words.begin() + 4), (std::vector<std::int16_t>{870, 480, 0, 0}));
+  EXPECT_EQ(std::vector<std::int16_t>(words.begin(), words.begin() + 4),
+            (std::vector<std::int16_t>{870, 480, 0, 0}));
   // The menu is blanked: one text of 75 blanks on its line, and it stays so.
   const std::vector<DrawnText> menu = p.menu_texts();
   ASSERT_EQ(menu.size(), 1u);
@@ -211,7 +215,8 @@ TEST(GraphPrinting, NoPrinterNoPrintAndTheMenuStays) {
     PrintRig p(c.type, c.destination.empty() ? "printer.txt" : c.destination);
     if (c.destination.empty()) p.rig.printer.set_destination({});
     const std::size_t menu_before = p.menu_texts().size();
-    ASSERT_EQ(print_graph(p.rig.kit, p.rig.state, plot_colours(Background::kBlack), p.rig.printer, p.rig.context.print),
+    ASSERT_EQ(print_graph(p.rig.kit, p.rig.state, plot_colours(Background::kBlack), p.rig.printer,
+                          p.rig.context.print),
               GraphPrintResult::kNotPrinted);
     EXPECT_EQ(p.menu_texts().size(), menu_before);
     EXPECT_TRUE(p.rig.kit.printer_driver().empty());
@@ -231,7 +236,8 @@ TEST(GraphPrinting, CommandDestinationGetsOnePdfDocumentAsAFreshJob) {
   // it: that job is sent first, the picture is a job of its own.
   ASSERT_TRUE(p.rig.printer.open());
   ASSERT_TRUE(p.rig.printer.write_line("start"));
-  ASSERT_EQ(print_graph(p.rig.kit, p.rig.state, plot_colours(Background::kBlack), p.rig.printer, p.rig.context.print),
+  ASSERT_EQ(print_graph(p.rig.kit, p.rig.state, plot_colours(Background::kBlack), p.rig.printer,
+                        p.rig.context.print),
             GraphPrintResult::kPrinted);
   EXPECT_EQ(p.rig.kit.printer_driver(), kLaserJetDriver);
   std::vector<std::filesystem::path> jobs;
@@ -261,7 +267,8 @@ bool near_colour(std::array<int, 3> c, int r, int g, int b) {
 }
 
 TEST(GraphPrinting, ParameterWordsPlaceTheBoxAndChooseTheColours) {
-  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   // Epson, 120 dots per inch: a box of 870 x 480 dots is 522 x 288 points;
   // the 576 x 436 picture fitted into it is 380.5 x 288 points, at the margin
   // of 36 points.
@@ -273,7 +280,8 @@ TEST(GraphPrinting, ParameterWordsPlaceTheBoxAndChooseTheColours) {
     PrintRig p(1);
     p.epson = epson_text(c.background_word);
     p.rig.context.print.epson_parameters = p.epson;
-    ASSERT_EQ(print_graph(p.rig.kit, p.rig.state, plot_colours(Background::kBlack), p.rig.printer, p.rig.context.print),
+    ASSERT_EQ(print_graph(p.rig.kit, p.rig.state, plot_colours(Background::kBlack), p.rig.printer,
+                          p.rig.context.print),
               GraphPrintResult::kPrinted);
     const std::optional<Page> page = render_page(p.dir.path / "printer.txt-1.pdf");
     ASSERT_TRUE(page.has_value());
@@ -295,7 +303,8 @@ TEST(GraphPrinting, ParameterWordsPlaceTheBoxAndChooseTheColours) {
         if (std::fabs(t.world_y - label_y) > 0.1 * p.rig.state.uy) continue;
         ++labels;
         const int x0 = static_cast<int>(std::ceil(36 + t.left * fit));
-        const int x1 = static_cast<int>(36 + (t.left + cell.width * static_cast<double>(t.text.size())) * fit);
+        const int x1 =
+            static_cast<int>(36 + (t.left + cell.width * static_cast<double>(t.text.size())) * fit);
         const int y0 = static_cast<int>(std::ceil(36 + (t.bottom - cell.height) * fit));
         const int y1 = static_cast<int>(36 + t.bottom * fit);
         for (int y = y0; y < y1; ++y) {

@@ -3,10 +3,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,7 +68,7 @@ TEST(ModeGeometry, HeightWidthAndAspectByGraphicsCode) {
     int geometry_of;
   };
   const Case cases[] = {
-      {7, 436, 576, 1.333333F, 7},  {4, 306, 576, 1.5F, 4},     {1, 156, 576, 1.425F, 1},
+      {7, 436, 576, 1.333333F, 7},  {4, 306, 576, 1.5F, 4},        {1, 156, 576, 1.425F, 1},
       {0, 304, 656, 1.3333334F, 0}, {16, 304, 656, 1.3333334F, 0}, {-3, 304, 656, 1.3333334F, 0},
   };
   for (const Case& c : cases) {
@@ -110,7 +110,8 @@ TEST(GraphicsKitMapping, WorldPointsLandOnTheirPixels) {
     double x, y;
     int px, py;
   };
-  const Case cases[] = {{0, 0, 288, 654}, {20, 0, 864, 654}, {0, 10, 288, 218}, {-9, -4, 28, 828}, {29.9, 14.9, 1149, 4}};
+  const Case cases[] = {
+      {0, 0, 288, 654}, {20, 0, 864, 654}, {0, 10, 288, 218}, {-9, -4, 28, 828}, {29.9, 14.9, 1149, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(f.kit.raster_x(c.x), c.px);
@@ -401,7 +402,9 @@ TEST(GraphicsKitOutput, PngPdfAndSvgAreWellFormed) {
   for (const auto& [name, writer] :
        std::vector<std::pair<std::string, bool (GraphicsKit::*)(const std::string&, std::string*,
                                                                 const ExportOptions&) const>>{
-           {"a.png", &GraphicsKit::write_png}, {"a.pdf", &GraphicsKit::write_pdf}, {"a.svg", &GraphicsKit::write_svg}}) {
+           {"a.png", &GraphicsKit::write_png},
+           {"a.pdf", &GraphicsKit::write_pdf},
+           {"a.svg", &GraphicsKit::write_svg}}) {
     SCOPED_TRACE(name);
     std::string error;
     EXPECT_TRUE((f.kit.*writer)((dir / name).string(), &error, ExportOptions{})) << error;
@@ -420,7 +423,8 @@ TEST(GraphicsKitOutput, RenderAtAnotherSizeWithoutTexts) {
   f.kit.text_colours(0, 15);
   f.kit.move_text_position(0, 12);
   f.kit.draw_text("TITLE");
-  const IndexedRaster dots = f.kit.render(160, 100, GraphicsKit::Texts::kLeftOut, GraphicsKit::Strokes::kOnePixel);
+  const IndexedRaster dots =
+      f.kit.render(160, 100, GraphicsKit::Texts::kLeftOut, GraphicsKit::Strokes::kOnePixel);
   ASSERT_EQ(dots.width, 160);
   ASSERT_EQ(dots.height, 100);
   int red = 0, other = 0;

@@ -22,10 +22,18 @@ struct SplitCase {
 
 TEST(DecimalSplit, ThreeDecimalMantissaAndExponent) {
   const SplitCase cases[] = {
-      {30.0f, 0.3f, 2},      {-10.0f, -0.1f, 2},  {0.0f, 0.0f, 0},   {3.04f, 0.304f, 1},
-      {0.0004f, 0.4f, -3},   {0.5f, 0.5f, 0},     {1.0f, 0.1f, 1},   {-0.0625f, -0.625f, -1},
+      {30.0f, 0.3f, 2},
+      {-10.0f, -0.1f, 2},
+      {0.0f, 0.0f, 0},
+      {3.04f, 0.304f, 1},
+      {0.0004f, 0.4f, -3},
+      {0.5f, 0.5f, 0},
+      {1.0f, 0.1f, 1},
+      {-0.0625f, -0.625f, -1},
       // Rounding to three digits carries into the exponent.
-      {999.6f, 0.1f, 4},     {0.09996f, 0.1f, 0}, {1234.0f, 0.123f, 4},
+      {999.6f, 0.1f, 4},
+      {0.09996f, 0.1f, 0},
+      {1234.0f, 0.123f, 4},
   };
   for (const SplitCase& c : cases) {
     const DecimalSplit s = decimal_split(c.value);
@@ -82,7 +90,7 @@ TEST(NiceScale, RangesStepsAndExponents) {
 
 TEST(NiceScale, RangesThatCannotBeScaledFail) {
   const float inf = std::numeric_limits<float>::infinity();
-  EXPECT_FALSE(nice_scale(5.0f, 5.0f).has_value());    // zero width
+  EXPECT_FALSE(nice_scale(5.0f, 5.0f).has_value());  // zero width
   EXPECT_FALSE(nice_scale(0.0f, 0.0f).has_value());
   EXPECT_FALSE(nice_scale(3e38f, -3e38f).has_value());  // the width overflows
   EXPECT_FALSE(nice_scale(inf, 0.0f).has_value());
@@ -130,9 +138,8 @@ TEST(TickLabel, ScaleNoteOnlyOutsideExponentsZeroToThree) {
     bool note;
     const char* exponent;
   };
-  const NoteCase cases[] = {{-3, true, "-4"}, {-1, true, "-2"}, {0, false, "-1"},
-                            {1, false, "0"},  {3, false, "2"},  {4, true, "3"},
-                            {12, true, "11"}};
+  const NoteCase cases[] = {{-3, true, "-4"}, {-1, true, "-2"}, {0, false, "-1"}, {1, false, "0"},
+                            {3, false, "2"},  {4, true, "3"},   {12, true, "11"}};
   for (const NoteCase& c : cases) {
     EXPECT_EQ(has_scale_note(c.e), c.note) << c.e;
     EXPECT_EQ(scale_note_exponent(c.e), c.exponent) << c.e;

@@ -13,9 +13,9 @@
 #include "plot/display/plot_display.h"
 #include "plot/plot_number_text.h"
 #include "plot/value_table.h"
-#include "text/code_page.h"
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
+#include "text/code_page.h"
 
 namespace jcalc::plot {
 namespace {
@@ -86,20 +86,31 @@ TEST(PlotScreen, CursorKeys) {
   const float x0 = 1.5f;
   const float y0 = -0.25f;
   const Case cases[] = {
-      {PlotKey::kLeft, [&](const PlotState& s) { return x0 - s.ux / 4; }, [&](const PlotState&) { return y0; }},
+      {PlotKey::kLeft, [&](const PlotState& s) { return x0 - s.ux / 4; },
+       [&](const PlotState&) { return y0; }},
       {PlotKey::kUp, [&](const PlotState&) { return x0; }, [&](const PlotState& s) { return y0 + s.uy / 4; }},
-      {PlotKey::kDown, [&](const PlotState&) { return x0; }, [&](const PlotState& s) { return y0 - s.uy / 4; }},
-      {PlotKey::kPageUp, [&](const PlotState&) { return x0; }, [&](const PlotState& s) { return y0 + 5 * s.uy; }},
-      {PlotKey::kPageDown, [&](const PlotState&) { return x0; }, [&](const PlotState& s) { return y0 - 5 * s.uy; }},
-      {PlotKey::kIns, [&](const PlotState& s) { return x0 - 10 * s.ux; }, [&](const PlotState&) { return y0; }},
-      {PlotKey::kDel, [&](const PlotState& s) { return x0 + 10 * s.ux; }, [&](const PlotState&) { return y0; }},
-      {PlotKey::kCtrlHome, [](const PlotState& s) { return s.x_scale.lower; }, [&](const PlotState&) { return y0; }},
-      {PlotKey::kCtrlEnd, [](const PlotState& s) { return s.x_scale.upper; }, [&](const PlotState&) { return y0; }},
-      {PlotKey::kCtrlA, [&](const PlotState&) { return x0; }, [](const PlotState& s) { return s.y_scale.upper; }},
-      {PlotKey::kCtrlL, [&](const PlotState&) { return x0; }, [](const PlotState& s) { return s.y_scale.lower; }},
+      {PlotKey::kDown, [&](const PlotState&) { return x0; },
+       [&](const PlotState& s) { return y0 - s.uy / 4; }},
+      {PlotKey::kPageUp, [&](const PlotState&) { return x0; },
+       [&](const PlotState& s) { return y0 + 5 * s.uy; }},
+      {PlotKey::kPageDown, [&](const PlotState&) { return x0; },
+       [&](const PlotState& s) { return y0 - 5 * s.uy; }},
+      {PlotKey::kIns, [&](const PlotState& s) { return x0 - 10 * s.ux; },
+       [&](const PlotState&) { return y0; }},
+      {PlotKey::kDel, [&](const PlotState& s) { return x0 + 10 * s.ux; },
+       [&](const PlotState&) { return y0; }},
+      {PlotKey::kCtrlHome, [](const PlotState& s) { return s.x_scale.lower; },
+       [&](const PlotState&) { return y0; }},
+      {PlotKey::kCtrlEnd, [](const PlotState& s) { return s.x_scale.upper; },
+       [&](const PlotState&) { return y0; }},
+      {PlotKey::kCtrlA, [&](const PlotState&) { return x0; },
+       [](const PlotState& s) { return s.y_scale.upper; }},
+      {PlotKey::kCtrlL, [&](const PlotState&) { return x0; },
+       [](const PlotState& s) { return s.y_scale.lower; }},
       {PlotKey::kOntoXAxis, [&](const PlotState&) { return x0; }, [](const PlotState&) { return 0.0f; }},
       {PlotKey::kOntoYAxis, [](const PlotState&) { return 0.0f; }, [&](const PlotState&) { return y0; }},
-      {PlotKey::kZero, [](const PlotState& s) { return s.x_scale.lower; }, [](const PlotState&) { return 0.0f; }},
+      {PlotKey::kZero, [](const PlotState& s) { return s.x_scale.lower; },
+       [](const PlotState&) { return 0.0f; }},
   };
   for (const Case& c : cases) {
     PlotRig rig(-2, 10, 101, sine);
@@ -207,15 +218,23 @@ TEST(PlotScreen, KeyWordsOfTheTable) {
     PlotKey key;
   };
   const Case cases[] = {
-      {key::kLeft, PlotKey::kLeft},       {key::kCtrlHome, PlotKey::kCtrlHome},
-      {key::kCtrlA, PlotKey::kCtrlA},     {key::kCtrlL, PlotKey::kCtrlL},
-      {key::kEsc, PlotKey::kEsc},         {key::kHome, PlotKey::kHome},
-      {key::kEnd, PlotKey::kEnd},         {key::for_char('I'), PlotKey::kMeanRms},
-      {key::for_char('i'), PlotKey::kViewYImaginary}, {key::for_char('g'), PlotKey::kViewXAngle},
-      {key::for_char('0'), PlotKey::kZero},           {key::for_char('x'), PlotKey::kOntoXAxis},
+      {key::kLeft, PlotKey::kLeft},
+      {key::kCtrlHome, PlotKey::kCtrlHome},
+      {key::kCtrlA, PlotKey::kCtrlA},
+      {key::kCtrlL, PlotKey::kCtrlL},
+      {key::kEsc, PlotKey::kEsc},
+      {key::kHome, PlotKey::kHome},
+      {key::kEnd, PlotKey::kEnd},
+      {key::for_char('I'), PlotKey::kMeanRms},
+      {key::for_char('i'), PlotKey::kViewYImaginary},
+      {key::for_char('g'), PlotKey::kViewXAngle},
+      {key::for_char('0'), PlotKey::kZero},
+      {key::for_char('x'), PlotKey::kOntoXAxis},
       // Keys the table does not list are ignored.
-      {key::f(1), PlotKey::kNone},        {key::for_char('q'), PlotKey::kNone},
-      {key::kTab, PlotKey::kNone},        {key::f(10), PlotKey::kNone},
+      {key::f(1), PlotKey::kNone},
+      {key::for_char('q'), PlotKey::kNone},
+      {key::kTab, PlotKey::kNone},
+      {key::f(10), PlotKey::kNone},
       {key::for_char('9'), PlotKey::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(plot_key_of(c.word), c.key) << std::hex << c.word;

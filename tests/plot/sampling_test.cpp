@@ -93,10 +93,8 @@ TEST(Sampling, CountsAndArgumentsThatCannotBeSampled) {
   };
   const Case cases[] = {
       {1, kX, SampleStatus::kArithmetic},  // no step: the division by N - 1 fails
-      {0, kX, SampleStatus::kBadPointCount},
-      {-5, kX, SampleStatus::kBadPointCount},
-      {102, kX, SampleStatus::kBadPointCount},
-      {11, 0, SampleStatus::kNoArgument},
+      {0, kX, SampleStatus::kBadPointCount},   {-5, kX, SampleStatus::kBadPointCount},
+      {102, kX, SampleStatus::kBadPointCount}, {11, 0, SampleStatus::kNoArgument},
       {11, 52, SampleStatus::kNoArgument},
   };
   for (const Case& c : cases) {

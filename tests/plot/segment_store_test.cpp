@@ -77,12 +77,11 @@ TEST(SegmentStoreTable, StoresThatDoNotFitAreRefusedWithTheStoreUnchanged) {
     SegmentStoreResult result;
   };
   const Case cases[] = {
-      {"b*x", 1, 1, SegmentStoreResult::kNoFreeSlot},       // a 17th name
+      {"b*x", 1, 1, SegmentStoreResult::kNoFreeSlot},        // a 17th name
       {"a1*x", 1, 102, SegmentStoreResult::kTooManyPoints},  // past position 101
       {"a1*x", 2, 69, SegmentStoreResult::kTooManyPoints},   // 33 + 69 = 102
       {"a1*x", 3, 36, SegmentStoreResult::kTooManyPoints},   // 66 + 36 = 102
-      {"a1*x", 4, 1, SegmentStoreResult::kBadPart},
-      {"a1*x", 0, 1, SegmentStoreResult::kBadPart},
+      {"a1*x", 4, 1, SegmentStoreResult::kBadPart},         {"a1*x", 0, 1, SegmentStoreResult::kBadPart},
       {"a1*x", 1, 0, SegmentStoreResult::kBadPart},
   };
   const std::vector<ComplexValue> many = points(102, 50.0f);

@@ -96,8 +96,8 @@ TEST(ValueTableText, PrintedCopyWithTheOtherVariablesAndTheFormFeed) {
   const ValueTable t = value_table(text, 'x', AxisView::kReal, AxisView::kReal, v, v);
   const std::vector<std::string> printed = printed_value_table(t, variables, FormFeed::kYes);
   const std::vector<std::string> expected = {
-      t.function_line, "", t.argument_line, "", variables[0], variables[1], t.header, t.rows[0],
-      std::string(75, ' '), "", "", "\f"};
+      t.function_line, "",        t.argument_line,      "", variables[0], variables[1],
+      t.header,        t.rows[0], std::string(75, ' '), "", "",           "\f"};
   EXPECT_EQ(printed, expected);
 
   // Only the argument (and the target): no variable lines.

@@ -63,9 +63,7 @@ class FieldEditorTest : public ScreenTest {
   FieldEditor editor{layer, keyboard};
 };
 
-bool operator==(const ScreenPoint& a, const ScreenPoint& b) {
-  return a.column == b.column && a.row == b.row;
-}
+bool operator==(const ScreenPoint& a, const ScreenPoint& b) { return a.column == b.column && a.row == b.row; }
 std::ostream& operator<<(std::ostream& os, const ScreenPoint& p) {
   return os << "(" << p.column << "," << p.row << ")";
 }
@@ -97,13 +95,31 @@ TEST_F(FieldEditorTest, EditingKeys) {
       {"BS after the end", "abcde", 8, kField, 0, {key::kEnd, key::kBackspace}, "abcd", 4},
       {"DEL under the cursor", "abcde", 8, kField, 0, {key::kRight, key::kDel}, "acde", 4},
       {"DEL after the end", "abcde", 8, kField, 0, {key::kEnd, key::kDel}, "abcde", 5},
-      {"RIGHT stops after the last character", "ab", 5, kField, 0,
-       {key::kRight, key::kRight, key::kRight, key::kRight, z}, "abZ", 3},
-      {"a full text takes nothing after it", "abcde", 5, kField, 0, {key::kEnd, kX, key::kRight, kX},
-       "abcde", 5},
+      {"RIGHT stops after the last character",
+       "ab",
+       5,
+       kField,
+       0,
+       {key::kRight, key::kRight, key::kRight, key::kRight, z},
+       "abZ",
+       3},
+      {"a full text takes nothing after it",
+       "abcde",
+       5,
+       kField,
+       0,
+       {key::kEnd, kX, key::kRight, kX},
+       "abcde",
+       5},
       {"HOME after END", "abc", 5, kField, 0, {key::kEnd, key::kHome, z}, "Zbc", 3},
-      {"other extended keys are ignored", "ab", 5, kField, 0, {key::kPgUp, key::f(1), key::kCtrlHome, z},
-       "Zb", 2},
+      {"other extended keys are ignored",
+       "ab",
+       5,
+       kField,
+       0,
+       {key::kPgUp, key::f(1), key::kCtrlHome, z},
+       "Zb",
+       2},
       {"start position", "abcdef", 10, kExpression, 3, {kX}, "abXdef", 6},
       {"start position beyond the text", "abcdef", 10, kExpression, 9, {kX}, "abcdefX", 7},
       {"the field variant starts at 1", "abcdef", 10, kField, 3, {kX}, "Xbcdef", 6},
@@ -149,8 +165,8 @@ TEST_F(FieldEditorTest, TextWrapsOverDisplayRowsWithUpAndDown) {
   const int h = window(3, 10);
   std::string buffer = padded("abcdefghijklmno", 20);
   int length = 15;
-  keys.add({key::kUp, kX, key::kDown, key::for_char('Y'), key::kLeft, key::kLeft, key::kLeft,
-            key::kLeft, key::kLeft, key::kEnter});
+  keys.add({key::kUp, kX, key::kDown, key::for_char('Y'), key::kLeft, key::kLeft, key::kLeft, key::kLeft,
+            key::kLeft, key::kEnter});
   FieldEditRequest request;
   request.window = h;
   request.start_column = 1;
@@ -163,13 +179,12 @@ TEST_F(FieldEditorTest, TextWrapsOverDisplayRowsWithUpAndDown) {
   // Position p shows at screen column 1 + p, row 2 on the first display row;
   // p - 10 on the second, row 3. LEFT from 11 wraps to the end of row 2.
   const std::vector<ScreenPoint> want = {
-      {4, 3},   // P = 13
-      {4, 2},   // UP: 3
-      {5, 2},   // after X: 4
-      {5, 3},   // DOWN: 14
-      {6, 3},   // after Y: 15
-      {5, 3}, {4, 3}, {3, 3}, {2, 3},
-      {11, 2},  // LEFT from 11: 10
+      {4, 3},                                   // P = 13
+      {4, 2},                                   // UP: 3
+      {5, 2},                                   // after X: 4
+      {5, 3},                                   // DOWN: 14
+      {6, 3},                                   // after Y: 15
+      {5, 3}, {4, 3}, {3, 3}, {2, 3}, {11, 2},  // LEFT from 11: 10
   };
   EXPECT_EQ(cursor_trace(), want);
 }
@@ -218,7 +233,7 @@ TEST_F(FieldEditorTest, StartsInTheMiddleOfARowAndWraps) {
   EXPECT_EQ(editor.started_column(), 6);
   EXPECT_EQ(editor.started_row(), 1);
   EXPECT_EQ(trace.shots.front().cursor.column, 7);  // the cursor starts on position 1
-  EXPECT_EQ(layer.get_vs_cursor_column(h, 0), 6);  // and ends after the text
+  EXPECT_EQ(layer.get_vs_cursor_column(h, 0), 6);   // and ends after the text
   EXPECT_EQ(layer.get_vs_cursor_row(h, 0), 2);
 }
 
@@ -397,18 +412,26 @@ TEST_F(FieldEditorTest, EndOnATextLongerThanTheWindowShowsItsEnd) {
     ScreenPoint cursor;
   };
   const Case cases[] = {
-      {"HOME END", {key::kHome, key::kEnd}, 160, golden(R"(
+      {"HOME END",
+       {key::kHome, key::kEnd},
+       160,
+       golden(R"(
 ╔══════════════════════════════════════════════════════════════════════════════╗
 ║890123456789012345678901234567890123456789012345678901234567890123456789012345║
 ║6789                                                                          ║
 ╚══════════════════════════════════════════════════════════════════════════════╝
-)"), {6, 3}},
-      {"HOME END BS", {key::kHome, key::kEnd, key::kBackspace}, 159, golden(R"(
+)"),
+       {6, 3}},
+      {"HOME END BS",
+       {key::kHome, key::kEnd, key::kBackspace},
+       159,
+       golden(R"(
 ╔══════════════════════════════════════════════════════════════════════════════╗
 ║890123456789012345678901234567890123456789012345678901234567890123456789012345║
 ║678                                                                           ║
 ╚══════════════════════════════════════════════════════════════════════════════╝
-)"), {5, 3}},
+)"),
+       {5, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,7 +54,8 @@ class ThinkingUser final : public KeySource {
     key::Word key;
     std::int64_t think;
   };
-  ThinkingUser(FakeClock& clock, std::vector<Press> presses) : m_clock(&clock), m_presses(std::move(presses)) {}
+  ThinkingUser(FakeClock& clock, std::vector<Press> presses)
+      : m_clock(&clock), m_presses(std::move(presses)) {}
   std::optional<key::Word> read_key() override {
     if (m_next >= m_presses.size()) return std::nullopt;
     const Press& p = m_presses[m_next++];
@@ -99,9 +100,8 @@ platform::SystemExit replay_to_the_end(Keyboard& keyboard, std::vector<KeyEvent>
 class KeyRecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() /
-            ("jcalc-keys-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = fs::temp_directory_path() / ("jcalc-keys-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
   }
@@ -120,9 +120,9 @@ TEST(KeyRecord, LayoutIsKeyShiftDelayLittleEndian) {
 }
 
 TEST(KeyRecord, MeasuredDelayKeysAreTheActionKeys) {
-  for (const key::Word k : {key::kEsc, key::kAltQ, key::kEnter, key::f(1), key::f(2), key::f(5), key::f(10),
-                            key::kDel, key::alt_f(9), key::kAlt0, key::kAltEquals, key::Word{0x8400},
-                            key::Word{0xA400}}) {
+  for (const key::Word k :
+       {key::kEsc, key::kAltQ, key::kEnter, key::f(1), key::f(2), key::f(5), key::f(10), key::kDel,
+        key::alt_f(9), key::kAlt0, key::kAltEquals, key::Word{0x8400}, key::Word{0xA400}}) {
     EXPECT_TRUE(is_measured_delay_key(k)) << std::hex << k;
   }
   for (const key::Word k : {key::for_char('a'), key::for_char('='), key::kIns, key::kLeft, key::kKeypadEnter,

@@ -40,9 +40,8 @@ TEST(Kbchr, FlushesTheScreenBeforeWaiting) {
   screen.grid.at(3, 2) = Cell{U'Q', make_attr(7, 1)};
   screen.cursor.column = 9;
   bool seen = false;
-  ProbeSource source({key::kEnter}, [&] {
-    seen = terminal.grid().at(3, 2).ch == U'Q' && terminal.cursor().column == 9;
-  });
+  ProbeSource source({key::kEnter},
+                     [&] { seen = terminal.grid().at(3, 2).ch == U'Q' && terminal.cursor().column == 9; });
   Keyboard keyboard(source, screen);
   EXPECT_EQ(keyboard.kbchr().key, key::kEnter);
   EXPECT_TRUE(seen);

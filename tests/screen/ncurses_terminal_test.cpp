@@ -90,12 +90,9 @@ TEST(NcursesTerminal, StartsInFullScreenAndKeypadModeWithThePcPalette) {
     const char* what;
     const char* bytes;
   } expected[] = {
-      {"alternate screen", "\x1b[?1049h"},
-      {"keypad transmit mode", "\x1b[?1h\x1b="},
-      {"blue 0000AA", "\x1b]4;4;rgb:00/00/AA"},
-      {"brown AA5500", "\x1b]4;3;rgb:AA/55/00"},
-      {"dark grey 555555", "\x1b]4;8;rgb:55/55/55"},
-      {"light cyan 55FFFF", "\x1b]4;14;rgb:55/FF/FF"},
+      {"alternate screen", "\x1b[?1049h"},           {"keypad transmit mode", "\x1b[?1h\x1b="},
+      {"blue 0000AA", "\x1b]4;4;rgb:00/00/AA"},      {"brown AA5500", "\x1b]4;3;rgb:AA/55/00"},
+      {"dark grey 555555", "\x1b]4;8;rgb:55/55/55"}, {"light cyan 55FFFF", "\x1b]4;14;rgb:55/FF/FF"},
   };
   for (const auto& e : expected) EXPECT_TRUE(contains(out, e.bytes)) << e.what;
   EXPECT_EQ(t.terminal().colours(), TerminalColours::kSixteen);
@@ -137,7 +134,7 @@ TEST(NcursesTerminal, AttributesBecomeTheSixteenTextColours) {
       {make_attr(7, 1), "\x1b[37m", "\x1b[44m"},
       {make_attr(14, 12), "\x1b[93m", "\x1b[101m"},
       {make_attr(0, 7), "\x1b[30m", "\x1b[47m"},
-      {make_attr(6, 0), "\x1b[33m", "\x1b[40m"},    // brown is the terminal's yellow
+      {make_attr(6, 0), "\x1b[33m", "\x1b[40m"},  // brown is the terminal's yellow
       {make_attr(9, 8), "\x1b[94m", "\x1b[100m"},
       {make_attr(15, 13), "\x1b[97m", "\x1b[105m"},
       {make_attr(15, 15), "\x1b[97m", "\x1b[107m"},  // the 256th pair
@@ -165,8 +162,8 @@ TEST(NcursesTerminal, AnEightColourTerminalShowsBrightForegroundsAsBold) {
     std::vector<std::string> bytes;
   } cases[] = {
       {make_attr(14, 1), {"\x1b[33m", "\x1b[44m", ";1m"}},
-      {make_attr(7, 12), {"\x1b[37m", "\x1b[41m"}},    // no bright backgrounds here
-      {make_attr(15, 7), {"\x1b[30m", "\x1b[47m"}},    // the pair it lacks: dark on the same background
+      {make_attr(7, 12), {"\x1b[37m", "\x1b[41m"}},  // no bright backgrounds here
+      {make_attr(15, 7), {"\x1b[30m", "\x1b[47m"}},  // the pair it lacks: dark on the same background
   };
   OnPty t(25, 80, "xterm");
   ASSERT_TRUE(t.ok()) << t.error();
@@ -179,7 +176,8 @@ TEST(NcursesTerminal, AnEightColourTerminalShowsBrightForegroundsAsBold) {
     g.at(column, 3) = Cell{U'x', c.attr};
     t.terminal().present(g, CursorState{});
     const std::string out = t.drain();
-    for (const std::string& b : c.bytes) EXPECT_TRUE(contains(out, b)) << "attribute " << int{c.attr} << ": " << out;
+    for (const std::string& b : c.bytes)
+      EXPECT_TRUE(contains(out, b)) << "attribute " << int{c.attr} << ": " << out;
     EXPECT_TRUE(contains(out, "x"));
     column += 2;
   }
@@ -190,10 +188,8 @@ TEST(NcursesTerminal, CursorPositionVisibilityAndShape) {
     CursorState cursor;
     const char* bytes;
   } cases[] = {
-      {{5, 3, false, CursorShape::kNormal}, "\x1b[?25l"},
-      {{5, 3, true, CursorShape::kNormal}, "\x1b[?25h"},
-      {{5, 3, true, CursorShape::kBlock}, "\x1b[2 q"},
-      {{5, 3, true, CursorShape::kNormal}, "\x1b[4 q"},
+      {{5, 3, false, CursorShape::kNormal}, "\x1b[?25l"}, {{5, 3, true, CursorShape::kNormal}, "\x1b[?25h"},
+      {{5, 3, true, CursorShape::kBlock}, "\x1b[2 q"},    {{5, 3, true, CursorShape::kNormal}, "\x1b[4 q"},
       {{20, 7, true, CursorShape::kBlock}, "\x1b[7;20H"},
   };
   OnPty t(25, 80);
@@ -272,12 +268,9 @@ TEST(NcursesTerminal, RestoreSequenceUndoesEveryModeTheDisplaySet) {
     const char* what;
     const char* bytes;
   } expected[] = {
-      {"attributes off", "\x1b[m"},
-      {"original colours", "\x1b[39;49m"},
-      {"original palette", "\x1b]104\x07"},
-      {"cursor visible", "\x1b[?25h"},
-      {"cursor shape", "\x1b[2 q"},
-      {"keypad transmit off", "\x1b[?1l\x1b>"},
+      {"attributes off", "\x1b[m"},         {"original colours", "\x1b[39;49m"},
+      {"original palette", "\x1b]104\x07"}, {"cursor visible", "\x1b[?25h"},
+      {"cursor shape", "\x1b[2 q"},         {"keypad transmit off", "\x1b[?1l\x1b>"},
       {"normal screen", "\x1b[?1049l"},
   };
   for (const auto& e : expected) EXPECT_TRUE(contains(restore, e.bytes)) << e.what;
@@ -318,9 +311,7 @@ std::string expected_pane(const Grid& g, int lines) {
 
 TEST(NcursesTerminal, ATerminalEmulatorShowsTheGridAtTheTopLeft) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  const struct {
-    int lines, columns;
-  } sizes[] = {{25, 80}, {30, 100}};
+  const struct { int lines, columns; } sizes[] = {{25, 80}, {30, 100}};
   for (const auto& size : sizes) {
     OnPty t(size.lines, size.columns);
     ASSERT_TRUE(t.ok()) << t.error();

@@ -61,21 +61,19 @@ inline std::string grid_region(const Grid& grid, int column, int row, int width,
 }
 
 // The whole 80 x 25 grid as text, trailing blanks and trailing empty rows removed.
-inline std::string grid_text(const Grid& grid) {
-  return grid_region(grid, 1, 1, kScreenCols, kScreenRows);
-}
+inline std::string grid_text(const Grid& grid) { return grid_region(grid, 1, 1, kScreenCols, kScreenRows); }
 
 // Checks that every cell of a rectangle has the attribute; names the first
 // cell that differs.
-inline ::testing::AssertionResult region_has_attr(const Grid& grid, int column, int row,
-                                                  int width, int height, std::uint8_t attr) {
+inline ::testing::AssertionResult region_has_attr(const Grid& grid, int column, int row, int width,
+                                                  int height, std::uint8_t attr) {
   for (int r = row; r < row + height; ++r) {
     for (int c = column; c < column + width; ++c) {
       const std::uint8_t got = grid.at(c, r).attr;
       if (got != attr) {
         return ::testing::AssertionFailure()
-               << "cell (" << c << ", " << r << ") has " << attr_fg(got) << " on "
-               << attr_bg(got) << ", expected " << attr_fg(attr) << " on " << attr_bg(attr);
+               << "cell (" << c << ", " << r << ") has " << attr_fg(got) << " on " << attr_bg(got)
+               << ", expected " << attr_fg(attr) << " on " << attr_bg(attr);
       }
     }
   }

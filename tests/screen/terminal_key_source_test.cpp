@@ -24,7 +24,9 @@ class Pipe {
     if (m_fds[0] >= 0) ::close(m_fds[0]);
   }
   int read_end() const { return m_fds[0]; }
-  void write(std::string_view bytes) const { ASSERT_EQ(::write(m_fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void write(std::string_view bytes) const {
+    ASSERT_EQ(::write(m_fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   void close_write() {
     if (m_fds[1] >= 0) ::close(m_fds[1]);
     m_fds[1] = -1;

@@ -32,7 +32,8 @@ Grid marked_screen() {
   Grid g;
   const std::u32string_view top = U"TOP ROW ā ─";
   const std::u32string_view bottom = U"BOTTOM ROW";
-  for (std::size_t i = 0; i < top.size(); ++i) g.at(static_cast<int>(i) + 1, 1) = Cell{top[i], make_attr(14, 1)};
+  for (std::size_t i = 0; i < top.size(); ++i)
+    g.at(static_cast<int>(i) + 1, 1) = Cell{top[i], make_attr(14, 1)};
   for (std::size_t i = 0; i < bottom.size(); ++i) {
     g.at(static_cast<int>(i) + 1, kScreenRows) = Cell{bottom[i], make_attr(7, 1)};
   }
@@ -161,7 +162,8 @@ TEST(TerminalSession, KeysAreReadRawFromTheTerminal) {
   Pty pty(25, 80);
   ASSERT_TRUE(pty.ok());
   const pid_t pid = start_child(pty, [](TerminalSession& session) {
-    const key::Word expected[] = {0x00C6, 0x7000, key::kCtrlC, 0x2C1A, key::kEnter, key::kKeypadPlus, key::kEsc};
+    const key::Word expected[] = {0x00C6,      0x7000,           key::kCtrlC, 0x2C1A,
+                                  key::kEnter, key::kKeypadPlus, key::kEsc};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
       if (session.keys().read_key() != expected[i]) return 10 + static_cast<int>(i);
     }
@@ -179,9 +181,8 @@ TEST(TerminalSession, KeysAreReadRawFromTheTerminal) {
 TEST(TerminalSession, ShrinkingAsksForALargerTerminalAndGrowingRedraws) {
   Pty pty(25, 80);
   ASSERT_TRUE(pty.ok());
-  const pid_t pid = start_child(pty, [](TerminalSession& session) {
-    return session.keys().read_key() == key::Word{0x2D78} ? 0 : 3;
-  });
+  const pid_t pid = start_child(
+      pty, [](TerminalSession& session) { return session.keys().read_key() == key::Word{0x2D78} ? 0 : 3; });
   pty.read_until("BOTTOM ROW");
   pty.set_size(20, 70);
   ::kill(pid, SIGWINCH);
@@ -215,13 +216,15 @@ TEST(TerminalSession, RefusesToStartWhereItCannotRunAndChangesNothing) {
         std::FILE* null = std::fopen("/dev/null", "r");
         ::dup2(fileno(null), STDIN_FILENO);
       }
-      struct sigaction term_before {}, winch_before {};
+      struct sigaction term_before {
+      }, winch_before{};
       ::sigaction(SIGTERM, nullptr, &term_before);
       ::sigaction(SIGWINCH, nullptr, &winch_before);
       std::string error;
       if (TerminalSession::start(error) != nullptr) return 1;
       if (error.find(c.reason) == std::string::npos) return 2;
-      struct sigaction term_now {}, winch_now {};
+      struct sigaction term_now {
+      }, winch_now{};
       ::sigaction(SIGTERM, nullptr, &term_now);
       ::sigaction(SIGWINCH, nullptr, &winch_now);
       if (term_now.sa_handler != term_before.sa_handler) return 3;

@@ -21,8 +21,8 @@ class WindowLayerTest : public ScreenTest {
   // A window of rows x cols (virtual screen the same size), framed, at column, row.
   int make(int column, int row, int rows, int cols, std::string_view title = "",
            std::string_view label = "") {
-    return layer.wn_createw(rows, cols, column, row, 1, 1, rows, cols, 0, kFrameFull,
-                            text::cp(title), text::cp(label));
+    return layer.wn_createw(rows, cols, column, row, 1, 1, rows, cols, 0, kFrameFull, text::cp(title),
+                            text::cp(label));
   }
   int make_open(int column, int row, int rows, int cols, std::string_view title = "",
                 std::string_view label = "") {
@@ -33,14 +33,15 @@ class WindowLayerTest : public ScreenTest {
   }
   std::string vs_row(int h, int row) {
     std::string bytes;
-    for (int c = 1; c <= layer.get_vs_cols(h, 0); ++c) bytes += static_cast<char>(layer.vs_char(h, 0, c, row));
+    for (int c = 1; c <= layer.get_vs_cols(h, 0); ++c)
+      bytes += static_cast<char>(layer.vs_char(h, 0, c, row));
     return bytes;
   }
 };
 
 TEST_F(WindowLayerTest, PlacementCutsAndMovesWindowsOntoTheScreen) {
   struct Case {
-    int column, row, height, width;                  // asked
+    int column, row, height, width;  // asked
     int want_column, want_row, want_height, want_width;
   } cases[] = {
       {1, 6, 19, 78, 1, 5, 19, 78},    // the ResultWindow: frame rows 5..25
@@ -53,10 +54,10 @@ TEST_F(WindowLayerTest, PlacementCutsAndMovesWindowsOntoTheScreen) {
       {79, 24, 1, 1, 78, 23, 1, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "asked " << c.height << "x" << c.width << " at "
-                                      << c.column << "," << c.row);
-    const int h = layer.wn_createw(c.height, c.width, c.column, c.row, 1, 1, c.height, c.width, 0,
-                                   kFrameFull, "", "");
+    SCOPED_TRACE(::testing::Message()
+                 << "asked " << c.height << "x" << c.width << " at " << c.column << "," << c.row);
+    const int h =
+        layer.wn_createw(c.height, c.width, c.column, c.row, 1, 1, c.height, c.width, 0, kFrameFull, "", "");
     ASSERT_GE(h, 0);
     EXPECT_EQ(layer.get_column(h), c.want_column);
     EXPECT_EQ(layer.get_row(h), c.want_row);
@@ -126,12 +127,12 @@ TEST_F(WindowLayerTest, TitlesAreCutAndLabelsCentred) {
     const char* bottom;
   } cases[] = {
       {10, " Ab ", "Lbl", "┌─ Ab ─────┐", "└───Lbl────┘"},
-      {6, "ABCDEFGH", "", "┌─ABCD─┐", "└──────┘"},             // cut to width - 2
-      {6, "", "", "┌──────┐", "└──────┘"},                     // empty title: plain border
-      {3, "X", "ab", "┌───┐", "└─a─┘"},                        // width 3: no title; label cut to 1
-      {2, "X", "ab", "┌──┐", "└──┘"},                          // width 2: no label either
+      {6, "ABCDEFGH", "", "┌─ABCD─┐", "└──────┘"},               // cut to width - 2
+      {6, "", "", "┌──────┐", "└──────┘"},                       // empty title: plain border
+      {3, "X", "ab", "┌───┐", "└─a─┘"},                          // width 3: no title; label cut to 1
+      {2, "X", "ab", "┌──┐", "└──┘"},                            // width 2: no label either
       {10, "", "ABCDEFGHIJKL", "┌──────────┐", "└─ABCDEFGH─┘"},  // label cut to width - 2
-      {9, "", "ab", "┌─────────┐", "└───ab────┘"},              // (9 - 2 - 2) / 2 + 2 = 4
+      {9, "", "ab", "┌─────────┐", "└───ab────┘"},               // (9 - 2 - 2) / 2 + 2 = 4
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << " '" << c.title << "' '" << c.label << "'");
@@ -327,8 +328,8 @@ TEST_F(WindowLayerTest, TabStopsAtMultiplesOfTen) {
     int to_column;
     int to_row;
   } cases[] = {
-      {1, 10, 1}, {9, 10, 1}, {10, 10, 1}, {11, 20, 1}, {19, 20, 1},
-      {71, 1, 2},  // the stop at 80 lies past the last column 78: the tab ends the row
+      {1, 10, 1},  {9, 10, 1}, {10, 10, 1}, {11, 20, 1},
+      {19, 20, 1}, {71, 1, 2},  // the stop at 80 lies past the last column 78: the tab ends the row
       {78, 1, 2},
   };
   for (const Case& c : cases) {
@@ -425,8 +426,13 @@ TEST_F(WindowLayerTest, LocateCursorChecksBoundsAndMovesTheScreenCursorOfTheActi
   layer.wn_openw(h);
   struct Case {
     int column, row, result;
-  } cases[] = {{1, 1, 0}, {20, 10, 0}, {21, 1, kWnBadParams}, {1, 11, kWnBadParams},
-               {0, 1, kWnBadParams}, {1, 0, kWnBadParams}, {-1, -1, kWnBadParams}};
+  } cases[] = {{1, 1, 0},
+               {20, 10, 0},
+               {21, 1, kWnBadParams},
+               {1, 11, kWnBadParams},
+               {0, 1, kWnBadParams},
+               {1, 0, kWnBadParams},
+               {-1, -1, kWnBadParams}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.column << "," << c.row);
     layer.vs_locatecur(h, 0, 2, 2);
@@ -542,8 +548,7 @@ TEST(WindowErrorMessages, OneTextPerCode) {
   EXPECT_EQ(window_error_message(kWnBadHandle), "Passed bad window handle to");
   EXPECT_EQ(window_error_message(kWnBadParams), "Passed bad parameters to");
   EXPECT_EQ(window_error_message(kWnOutOfMemory), "Out of memory in");
-  EXPECT_EQ(window_error_message(kWnTooManyWindows),
-            "Exceeded maximum number of allowable windows in");
+  EXPECT_EQ(window_error_message(kWnTooManyWindows), "Exceeded maximum number of allowable windows in");
   EXPECT_EQ(window_error_message(kWnNoSpaceToSplit), "Not enough space in active tile to split in");
 }
 
@@ -637,8 +642,10 @@ TEST_F(WindowLayerTest, CursorVisibilityAndShape) {
   struct Case {
     int first, last;
     CursorShape shape;
-  } cases[] = {{1, 14, CursorShape::kBlock}, {0, 15, CursorShape::kBlock},
-               {6, 7, CursorShape::kNormal}, {12, 13, CursorShape::kNormal},
+  } cases[] = {{1, 14, CursorShape::kBlock},
+               {0, 15, CursorShape::kBlock},
+               {6, 7, CursorShape::kNormal},
+               {12, 13, CursorShape::kNormal},
                {1, 7, CursorShape::kNormal}};
   for (const Case& c : cases) {
     layer.set_cursor_shape(c.first, c.last);

@@ -80,7 +80,8 @@ Bytes block_by_hand(const Bytes& record) {
 
 Bytes record_of(const ExpressionMemory& memory) {
   Bytes record;
-  for (int k = 1; k <= kUserSlots; ++k) record.insert(record.end(), memory.slot(k).begin(), memory.slot(k).end());
+  for (int k = 1; k <= kUserSlots; ++k)
+    record.insert(record.end(), memory.slot(k).begin(), memory.slot(k).end());
   return record;
 }
 
@@ -120,9 +121,9 @@ TEST(AlgFile, AHandBuiltImageLoadsIntoTheFields) {
   put_i16(s + kAtTarget, 29);  // c
   std::memcpy(s + kAtText, "a+b=c", 5);
   std::memset(s + kAtText + 5, ' ', 155);
-  put_complex(s + kAtVariables + 8 * 26, 1.5f, -2.0f);   // a, variable 27
-  put_complex(s + kAtVariables + 8 * 27, 0.25f, 4.0f);   // b, variable 28
-  put_complex(s + kAtVariables + 8 * 28, 9.0f, 9.0f);    // c, to be replaced
+  put_complex(s + kAtVariables + 8 * 26, 1.5f, -2.0f);  // a, variable 27
+  put_complex(s + kAtVariables + 8 * 27, 0.25f, 4.0f);  // b, variable 28
+  put_complex(s + kAtVariables + 8 * 28, 9.0f, 9.0f);   // c, to be replaced
   const int program[] = {4, 'a', 'b', 1};
   for (int i = 0; i < 4; ++i) put_i16(s + kAtProgram + 2 * static_cast<std::size_t>(i), program[i]);
   const int used[] = {4, 29, 27, 28};
@@ -245,12 +246,16 @@ TEST(AlgFile, EveryKindOfDamageIsRefusedWithMemoryUnchanged) {
       {"first byte", [](Bytes& b) { b[0] = 0x00; }, "not an ALG file (first byte 00h)"},
       {"empty file", [](Bytes& b) { b.clear(); }, "empty file"},
       {"only the first byte", [](Bytes& b) { b.resize(1); }, "no record in the file"},
-      {"opening length byte", [](Bytes& b) { b[1 + 130 * 10] = 0x80; }, "block at byte 1301: lengths 80h/81h"},
-      {"closing length byte", [](Bytes& b) { b[1 + 130 * 10 + 129] = 0x7F; }, "block at byte 1301: lengths 81h/7Fh"},
-      {"length byte out of range", [](Bytes& b) { b[1 + 130 * 3] = 0x82; }, "bad block length 82h at byte 391"},
+      {"opening length byte", [](Bytes& b) { b[1 + 130 * 10] = 0x80; },
+       "block at byte 1301: lengths 80h/81h"},
+      {"closing length byte", [](Bytes& b) { b[1 + 130 * 10 + 129] = 0x7F; },
+       "block at byte 1301: lengths 81h/7Fh"},
+      {"length byte out of range", [](Bytes& b) { b[1 + 130 * 3] = 0x82; },
+       "bad block length 82h at byte 391"},
       {"last block longer", [](Bytes& b) { b[50441] = 0x61; }, "file ends inside a block (50539 bytes)"},
       {"truncated in a block", [](Bytes& b) { b.resize(50000); }, "file ends inside a block (50000 bytes)"},
-      {"truncated between blocks", [](Bytes& b) { b.resize(1 + 130 * 388); }, "file ends inside the record (50441 bytes)"},
+      {"truncated between blocks", [](Bytes& b) { b.resize(1 + 130 * 388); },
+       "file ends inside the record (50441 bytes)"},
       {"record too short",
        [](Bytes& b) {
          Bytes record = record_of(distinct_memory());
@@ -276,12 +281,14 @@ TEST(AlgFile, EveryKindOfDamageIsRefusedWithMemoryUnchanged) {
       {"assignment target", slot_word(16, kAtTarget, 52), "slot 16: assignment target 52"},
       {"program code 6", slot_word(1, kAtProgram + 2, 6), "slot 1: program entry 2"},
       {"program code past the functions", slot_word(1, kAtProgram + 2, 40), "slot 1: program entry 2"},
-      {"variable code with a high byte", slot_word(1, kAtProgram + 2, 0x100 + 'a'), "slot 1: program entry 2"},
+      {"variable code with a high byte", slot_word(1, kAtProgram + 2, 0x100 + 'a'),
+       "slot 1: program entry 2"},
       {"program length", slot_word(2, kAtProgram, 81), "slot 2: program entry 1"},
       {"stack deeper than 20", deep_program(21), "slot 1: program entry 22"},
       {"variable list length", slot_word(3, kAtUsed, 52), "slot 3: variable list length 52"},
       {"variable list entry", slot_word(3, kAtUsed + 2, 0), "slot 3: variable list entry 2"},
-      {"variable list entry past the letters", slot_word(3, kAtUsed + 4, 52), "slot 3: variable list entry 3"},
+      {"variable list entry past the letters", slot_word(3, kAtUsed + 4, 52),
+       "slot 3: variable list entry 3"},
       {"function argument", slot_word(4, kAtArgument, 52), "slot 4: function argument 52"},
       {"negative function argument", slot_word(4, kAtArgument, -1), "slot 4: function argument -1"},
       {"point count", slot_word(6, kAtPointCount, 102), "slot 6: point count 102"},
@@ -295,11 +302,14 @@ TEST(AlgFile, EveryKindOfDamageIsRefusedWithMemoryUnchanged) {
        "slot 7: plot point 3 not a number"},
       // The operands of the evaluator: an infinite power would never end, a
       // NaN would show as a result and spread.
-      {"variable a infinite", slot_value(1, kAtVariables + 8 * 26, inf, 0), "slot 1: variable a not a number"},
+      {"variable a infinite", slot_value(1, kAtVariables + 8 * 26, inf, 0),
+       "slot 1: variable a not a number"},
       {"variable Z imaginary NaN", slot_value(9, kAtVariables + 8 * 25, 0, nan),
        "slot 9: variable Z not a number"},
-      {"constant minus infinity", slot_value(2, kAtConstants + 8 * 2, -inf, 0), "slot 2: constant 3 not a number"},
-      {"last constant NaN", slot_value(16, kAtConstants + 8 * 79, 1, nan), "slot 16: constant 80 not a number"},
+      {"constant minus infinity", slot_value(2, kAtConstants + 8 * 2, -inf, 0),
+       "slot 2: constant 3 not a number"},
+      {"last constant NaN", slot_value(16, kAtConstants + 8 * 79, 1, nan),
+       "slot 16: constant 80 not a number"},
   };
 
   ScratchDirectory dir;

@@ -8,8 +8,8 @@
 #include "screen/keys.h"
 #include "screen/screen_fixture.h"
 #include "shell/calculator_screen.h"
-#include "shell/first_screen.h"
 #include "shell/editing_rig.h"
+#include "shell/first_screen.h"
 #include "shell/handlers.h"
 #include "shell/help_texts.h"
 #include "shell/shell_fixture.h"
@@ -208,7 +208,8 @@ TEST(Calculator, RejectedLineKeepsTheMessageUntilTheNextAcceptedOne) {
   run_editing(f);
   // Frames: "2", "+", ENTER, then the editor again (message shown).
   const screen::Grid& rejected = f.terminal.frames[3];
-  EXPECT_EQ(grid_region(rejected, 1, 2, 60, 1), "│ nenobeigta izteiksme  +                                  │");
+  EXPECT_EQ(grid_region(rejected, 1, 2, 60, 1),
+            "│ nenobeigta izteiksme  +                                  │");
   EXPECT_EQ(f.terminal.cursors[3].column, 3);  // on the "+", text position 2
   EXPECT_EQ(f.terminal.cursors[3].row, 7);
   EXPECT_EQ(f.vs_row(f.handle(WindowSlot::kResultWindow), kTapeRow), "2+3 =5.000");

@@ -79,7 +79,8 @@ struct AltF9Rig {
       for (int dx = -r; dx <= r; ++dx) {
         const int px = cx + dx;
         const int py = cy + dy;
-        if (px >= 0 && py >= 0 && px < frame.width && py < frame.height && frame.at(px, py) == plot::kCurveColour) {
+        if (px >= 0 && py >= 0 && px < frame.width && py < frame.height &&
+            frame.at(px, py) == plot::kCurveColour) {
           return true;
         }
       }
@@ -230,7 +231,8 @@ TEST(PlotScreenServices, PrintingReadsThePrinterSettings) {
   // The Epson block with a black background starts 870, 480, 0, 0.
   const std::vector<std::int16_t>& words = r.kit.printer_parameters();
   ASSERT_GE(words.size(), 4u);
-  EXPECT_EQ(std::vector<std::int16_t>(words.begin(), words.begin() + 4), (std::vector<std::int16_t>{870, 480, 0, 0}));
+  EXPECT_EQ(std::vector<std::int16_t>(words.begin(), words.begin() + 4),
+            (std::vector<std::int16_t>{870, 480, 0, 0}));
   EXPECT_TRUE(std::filesystem::exists(dir / "printer.txt-1.pdf"));
   // The value table went into the destination itself.
   std::ifstream in(target);

@@ -26,8 +26,7 @@ ComplexValue& variable(ExpressionWorkspace& ws, char letter) {
 void accept(ExpressionWorkspace& ws, std::string_view text) {
   expr::set_text(ws, text);
   const std::int16_t target = expr::assignment_target_in(text);
-  const expr::CheckOutcome outcome =
-      expr::check_expression(ws, target, expr::initial_used_variables(target));
+  const expr::CheckOutcome outcome = expr::check_expression(ws, target, expr::initial_used_variables(target));
   ASSERT_TRUE(outcome.accepted()) << text;
 }
 
@@ -100,7 +99,7 @@ TEST(EquationSolver, ReportsARootOnlyWhereFIsSmall) {
     const char* expression;
     ComplexValue start;
     int failure_code;
-    double root;  // the expected root (real), for the solved cases
+    double root;          // the expected root (real), for the solved cases
     double (*f)(double);  // F in double precision, for the solved cases
   };
   const Case cases[] = {
@@ -122,8 +121,8 @@ TEST(EquationSolver, ReportsARootOnlyWhereFIsSmall) {
     const EquationSolution s = solve_equation(ws, 'x', 1e-5f);
     EXPECT_FALSE(s.run.abandoned);
     EXPECT_EQ(s.run.failure_code, c.failure_code);
-    EXPECT_EQ(s.outcome, c.failure_code == kSolveConverged ? EquationOutcome::kSolved
-                                                           : EquationOutcome::kNoSolution);
+    EXPECT_EQ(s.outcome,
+              c.failure_code == kSolveConverged ? EquationOutcome::kSolved : EquationOutcome::kNoSolution);
     // The point is left in the argument variable either way.
     EXPECT_EQ(variable(ws, 'x'), s.run.last_point);
     if (c.f != nullptr) {
@@ -176,10 +175,8 @@ TEST(EquationSolver, TheFunctionArgumentFieldComesBackOnEveryPath) {
     EquationOutcome outcome;
   };
   const Case cases[] = {
-      {"x**2-2", EquationOutcome::kSolved},
-      {"x**2+1", EquationOutcome::kNoSolution},
-      {"x-x+3", EquationOutcome::kNoSolution},
-      {"ln(x-1)", EquationOutcome::kArithmeticFailure},
+      {"x**2-2", EquationOutcome::kSolved},       {"x**2+1", EquationOutcome::kNoSolution},
+      {"x-x+3", EquationOutcome::kNoSolution},    {"ln(x-1)", EquationOutcome::kArithmeticFailure},
       {"y+1", EquationOutcome::kArgumentNotUsed},
   };
   for (const Case& c : cases) {
@@ -230,11 +227,10 @@ TEST(EquationSolver, ReportsWhetherOtherVariablesThanThePlotArgumentChanged) {
     bool changed;
   };
   const Case cases[] = {
-      {"x**2-2", 'x', false},   // only the plot's own argument moved
-      {"x**2-2=y", 'x', true},  // the assignment target received F(root)
-      {"x**2-2+0*t", 't', true},  // x is not the plot's argument
-      {"x-5", 'x', false},
-      {"x**2-2", 0, true},  // no plot argument chosen yet: the root itself counts
+      {"x**2-2", 'x', false},                          // only the plot's own argument moved
+      {"x**2-2=y", 'x', true},                         // the assignment target received F(root)
+      {"x**2-2+0*t", 't', true},                       // x is not the plot's argument
+      {"x-5", 'x', false},       {"x**2-2", 0, true},  // no plot argument chosen yet: the root itself counts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);

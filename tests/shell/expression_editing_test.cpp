@@ -60,11 +60,8 @@ TEST(Evaluate, WritesTheTargetOrTheResultLabelAndPropagatesTheVariables) {
     char target;        // 0: no variable receives the result
   };
   const Case cases[] = {
-      {"a+b=c", "c=5.000", 'c'},
-      {"a+b=", " rezultāts=5.000", 0},
-      {"a+b", " rezultāts=5.000", 0},
-      {"a+b=7", " rezultāts=5.000", 0},
-      {"a+b=T", "T=5.000", 'T'},
+      {"a+b=c", "c=5.000", 'c'},        {"a+b=", " rezultāts=5.000", 0}, {"a+b", " rezultāts=5.000", 0},
+      {"a+b=7", " rezultāts=5.000", 0}, {"a+b=T", "T=5.000", 'T'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -150,8 +147,12 @@ TEST(Evaluate, WithoutAnAcceptedProgramEqualsDoesNothing) {
   const Case cases[] = {
       {"rejected", join({{key::kEsc, key::f(2)}, typed("7*"), {key::kEnter, key::kEsc}})},
       {"never checked", join({{key::kEsc, key::f(2)}, typed("9*9"), {key::kEsc}})},
-      {"empty slot", join({{key::kEsc, key::f(2)}, typed("2*3"), {key::kEnter, key::f(6), key::kEnter},
-                           {key::f(2)}, typed("9*9"), {key::kEsc}})},
+      {"empty slot", join({{key::kEsc, key::f(2)},
+                           typed("2*3"),
+                           {key::kEnter, key::f(6), key::kEnter},
+                           {key::f(2)},
+                           typed("9*9"),
+                           {key::kEsc}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,9 +284,9 @@ TEST(EvaluateAll, RunsTheSlotsFromCurrentSlotUpToTheFirstEmptyOne) {
 // no run touched stays too. Samples over a variable a run changed are stale.
 TEST(EvaluateAll, GivesTheWorkspaceItsOwnExpressionBackWithThePropagatedValues) {
   struct Case {
-    const char* own;      // the workspace's expression, in no slot
-    char argument;        // its plot argument
-    int point_count;      // its samples afterwards
+    const char* own;  // the workspace's expression, in no slot
+    char argument;    // its plot argument
+    int point_count;  // its samples afterwards
   };
   const Case cases[] = {
       {"p*k+x=w", 'x', 0},   // p changed: the samples are stale
@@ -444,8 +445,7 @@ TEST(EditExpression, AnAcceptedCheckClosesTheErrorWindowAndListsTheVariables) {
   const expr::ExpressionWorkspace& ws = f.workbench.workspace;
   EXPECT_EQ(expr::expression_text(ws), "b+a=y");
   EXPECT_EQ(ws.assignment_target, variable('y'));
-  EXPECT_EQ(f.vs_row(f.handle(WindowSlot::kResultWindow), kFirstOutputRow),
-            " b=0.0000E+00 a=0.0000E+00");
+  EXPECT_EQ(f.vs_row(f.handle(WindowSlot::kResultWindow), kFirstOutputRow), " b=0.0000E+00 a=0.0000E+00");
   EXPECT_EQ(f.layer.active_window(), f.handle(WindowSlot::kResultWindow));
   EXPECT_EQ(grid_region(f.screen.grid, 2, 2, 78, 1), "b+a=y");
 }
@@ -490,8 +490,7 @@ TEST(EnterVariable, TakesOneNumberAndOffersTheFieldAgainOnBadText) {
       // At the wait for the first key of the second try the field is blank and
       // the cursor at its start.
       const std::size_t second_try = f.terminal.frames.size() - 3;
-      EXPECT_EQ(grid_region(f.terminal.frames[second_try], 2, 5 + kFirstOutputRow, 78, 1),
-                listed + " a=");
+      EXPECT_EQ(grid_region(f.terminal.frames[second_try], 2, 5 + kFirstOutputRow, 78, 1), listed + " a=");
       EXPECT_EQ(f.terminal.cursors[second_try].column, 1 + static_cast<int>(listed.size()) + 4);
       EXPECT_EQ(f.vs_row(h, kFirstOutputRow), listed + " a=7");
     } else {
@@ -555,12 +554,12 @@ TEST(Propagate, ClearsThePointCountOfSlotsWhoseVariablesChange) {
     bool keeps_samples;
   };
   const SlotCase slots[] = {
-      {"a+x", 'x', {}, false},                    // a changes
-      {"x*2", 'x', {}, true},                     // only its argument changes
-      {"b+1", 'b', {}, true},                     // uses none of them
-      {"c*b", 'b', {}, false},                    // c, the target, changes
+      {"a+x", 'x', {}, false},                         // a changes
+      {"x*2", 'x', {}, true},                          // only its argument changes
+      {"b+1", 'b', {}, true},                          // uses none of them
+      {"c*b", 'b', {}, false},                         // c, the target, changes
       {"a+x", 'x', {{'a', 1.0f}, {'c', 4.0f}}, true},  // already has the values
-      {"a+x", 'a', {{'x', 3.0f}}, true},           // a is its argument, x the same
+      {"a+x", 'a', {{'x', 3.0f}}, true},               // a is its argument, x the same
   };
   for (std::size_t i = 0; i < std::size(slots); ++i) {
     store_slot(f, static_cast<int>(i) + 1, slots[i].text, slots[i].values);
@@ -606,15 +605,11 @@ TEST(ValidSamples, ClearedWhenTheExpressionOrAVariableOtherThanTheArgumentChange
     return out;
   };
   const Case cases[] = {
-      {"a*x=b", with_enter("a2"), false},
-      {"a*x=b", with_enter("x2"), true},
-      {"a*x=b", with_enter("b2"), false},
-      {"a*x=b", typed("="), false},  // b changes from 0 to 2
-      {"a*x=x", typed("="), true},   // only the argument changes
-      {"a*x", typed("="), true},
-      {"a*x=b", {key::f(2), key::kEsc}, false},
-      {"a*x=b", {key::kAltEquals}, false},
-      {"a*x=b", {key::f(7)}, true},
+      {"a*x=b", with_enter("a2"), false},  {"a*x=b", with_enter("x2"), true},
+      {"a*x=b", with_enter("b2"), false},  {"a*x=b", typed("="), false},  // b changes from 0 to 2
+      {"a*x=x", typed("="), true},                                        // only the argument changes
+      {"a*x", typed("="), true},           {"a*x=b", {key::f(2), key::kEsc}, false},
+      {"a*x=b", {key::kAltEquals}, false}, {"a*x=b", {key::f(7)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + std::string(" ") + std::to_string(c.keys.front()));

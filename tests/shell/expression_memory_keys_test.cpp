@@ -81,9 +81,9 @@ TEST(ExpressionMemoryKeys, F5ThenF6RestoresExpressionVariablesAndSamples) {
   int row = 1;
   for (const char letter : {'a', 'x', 'b'}) {
     const int k = expr::variable_index(static_cast<unsigned char>(letter));
-    std::string line = expr::result_line_text(std::string(" ") + letter + "=",
-                                              ws.variables[static_cast<std::size_t>(k - 1)], " ",
-                                              m.f.workbench.settings.digits, 7);
+    std::string line =
+        expr::result_line_text(std::string(" ") + letter + "=", ws.variables[static_cast<std::size_t>(k - 1)],
+                               " ", m.f.workbench.settings.digits, 7);
     line.erase(line.find_last_not_of(" \n") + 1);
     EXPECT_EQ(m.f.vs_row(m.result(), row++), text::utf8(line)) << letter;
   }
@@ -112,8 +112,8 @@ TEST(ExpressionMemoryKeys, F6MarksSamplesValidOnlyWhenTheSlotHasThemAndNoAltEqua
     bool flag_before;
     bool flag_after;
   };
-  for (const Case& c : {Case{21, false, false, true}, Case{21, true, false, false}, Case{21, true, true, false},
-                        Case{0, false, true, false}}) {
+  for (const Case& c : {Case{21, false, false, true}, Case{21, true, false, false},
+                        Case{21, true, true, false}, Case{0, false, true, false}}) {
     SCOPED_TRACE(std::to_string(c.point_count) + (c.evaluating_all ? " evaluatingAll" : ""));
     Workbench wb;
     const expr::ExpressionWorkspace slot = testing::sampled_workspace("x**2", c.point_count, 1.0f);

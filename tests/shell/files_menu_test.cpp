@@ -40,7 +40,8 @@ struct Files {
   // The screen while the n-th key (from 1) was awaited.
   const screen::Grid& at_key(std::size_t n) const { return f.terminal.frames.at(n - 1); }
   bool menu_gone() const {
-    return f.handle(WindowSlot::kFilesMenu) == -1 && grid_region(f.screen.grid, 9, 8, 16, 5).find("Files") == std::string::npos;
+    return f.handle(WindowSlot::kFilesMenu) == -1 &&
+           grid_region(f.screen.grid, 9, 8, 16, 5).find("Files") == std::string::npos;
   }
 };
 
@@ -269,7 +270,8 @@ TEST(FilesMenuNames, SaveAsDeleteAndMessageNames) {
            {"PROG.ALG    ", blank12, "", "PROG.ALG"},
            {"  X.ALG     ", blank12, "", "X.ALG"},
            {blank12, blank12, "", ""},
-           {"LONG_NAME_OVER_12.ALG", "LONG_NAME_OVER_12.ALG", "LONG_NAME_OVER_12.ALG", "LONG_NAME_OVER_12.ALG"},
+           {"LONG_NAME_OVER_12.ALG", "LONG_NAME_OVER_12.ALG", "LONG_NAME_OVER_12.ALG",
+            "LONG_NAME_OVER_12.ALG"},
            {"XONG_NAME_OVER_12.ALG", "LONG_NAME_OVER_12.ALG", "LONG_NAME_OVER_12.ALG", "XONG_NAME_OV"},
            {"P.ALG       ", "A.ALG       ", "A.ALG", "P.ALG"},
            {text::cp("Šā.ALG      "), blank12, "", "Šā.ALG"},
@@ -281,7 +283,8 @@ TEST(FilesMenuNames, SaveAsDeleteAndMessageNames) {
   EXPECT_EQ(deleted_name(""), "");
 
   EXPECT_EQ(text::utf8(file_error_message("Load", "PROG.ALG", "empty file")), " Load PROG.ALG: empty file");
-  const std::string cut = file_error_message("Load", std::string(60, 'N') + ".ALG", "slot 3: point count 300");
+  const std::string cut =
+      file_error_message("Load", std::string(60, 'N') + ".ALG", "slot 3: point count 300");
   EXPECT_EQ(cut.size(), 57u);
   EXPECT_EQ(cut, " Load " + std::string(23, 'N') + "...: slot 3: point count 300");
 }

@@ -49,7 +49,8 @@ TEST(MainLoop, AltQKeepsTheOtherWindows) {
   write_result(f, "c=2");
   f.keys.add({key::kAltQ});
   f.run_until_keys_end();
-  EXPECT_EQ(grid_region(f.screen.grid, 1, 2, 80, 1), "│a*b=c                                                                         │");
+  EXPECT_EQ(grid_region(f.screen.grid, 1, 2, 80, 1),
+            "│a*b=c                                                                         │");
 }
 
 TEST(MainLoop, EnterStartsANewRowAndScrollsOnTheLastRow) {
@@ -85,8 +86,7 @@ TEST(MainLoop, EnterAboveTheLastRowMovesDownWithoutScrolling) {
 // ESC shows the question over the EditWindow; any answer but "J"/"j" puts the
 // screen back exactly as it was.
 TEST(MainLoop, EscAnsweredOtherThanJLeavesTheScreenUnchanged) {
-  const key::Word answers[] = {ch('n'), ch('N'), key::kEnter, key::kEsc, key::f(1), ch('y'),
-                               key::kAltQ};
+  const key::Word answers[] = {ch('n'), ch('N'), key::kEnter, key::kEsc, key::f(1), ch('y'), key::kAltQ};
   for (const key::Word answer : answers) {
     SCOPED_TRACE(answer);
     ShellFixture f;
@@ -162,11 +162,12 @@ TEST(MainLoop, KeysDispatchToTheirActions) {
   ShellFixture f;
   std::vector<Dispatched> log;
   MainLoop loop(f.context, recording_handlers(log));
-  f.keys.add({ch('A'), ch('Z'), ch('a'), ch('i'), ch('j'), ch('k'), ch('z'), ch('='), ch('1'),
-              ch('+'), key::f(1), key::f(2), key::f(3), key::f(4), key::f(5), key::f(6),
-              key::f(7), key::f(8), key::f(9), key::f(10), key::alt_f(9), key::kAlt0,
-              key::kAltEquals, key::kAltQ, key::kEnter, key::kEsc, key::shift_f(5),
-              key::shift_f(7), key::kUp, key::kKeypadEnter, key::f(1)});
+  f.keys.add({ch('A'),     ch('Z'),    ch('a'),         ch('i'),         ch('j'),         ch('k'),
+              ch('z'),     ch('='),    ch('1'),         ch('+'),         key::f(1),       key::f(2),
+              key::f(3),   key::f(4),  key::f(5),       key::f(6),       key::f(7),       key::f(8),
+              key::f(9),   key::f(10), key::alt_f(9),   key::kAlt0,      key::kAltEquals, key::kAltQ,
+              key::kEnter, key::kEsc,  key::shift_f(5), key::shift_f(7), key::kUp,        key::kKeypadEnter,
+              key::f(1)});
   try {
     for (;;) loop.step();
   } catch (const screen::InputEnded&) {
@@ -237,10 +238,8 @@ TEST(MainLoop, ChainedCodesAreDispatchedWithoutWaiting) {
   f.run_until_keys_end(loop);
   const std::vector<Dispatched> expected = {
       {Action::kCalculator, code::kF8, ' '},  // start-up's own chain comes first
-      {Action::kFilesMenu, code::kF3, 0},
-      {Action::kLoad, code::kF6, 0},
-      {Action::kEvaluate, code::kEquals, 0},
-      {Action::kClearResults, code::kAltQ, ' '},
+      {Action::kFilesMenu, code::kF3, 0},    {Action::kLoad, code::kF6, 0},
+      {Action::kEvaluate, code::kEquals, 0}, {Action::kClearResults, code::kAltQ, ' '},
   };
   EXPECT_EQ(log, expected);
   // Both real keys were read, one after the other: the chain waited for none.

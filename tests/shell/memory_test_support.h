@@ -30,8 +30,8 @@ class ScratchDirectory {
     for (char& c : name) {
       if (c == '/') c = '-';
     }
-    m_path = std::filesystem::temp_directory_path() /
-             ("jcalc-memory-" + std::to_string(::getpid()) + "-" + name);
+    m_path =
+        std::filesystem::temp_directory_path() / ("jcalc-memory-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
   }

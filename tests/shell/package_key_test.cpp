@@ -35,8 +35,9 @@ TEST(PackageKey, F4RunsThePackageOnTheWorkbenchAndKeepsTheMenuSelection) {
   EXPECT_TRUE(found) << "the roots in 6 digits in the ResultWindow";
   EXPECT_EQ(f.workbench.state.package_menu_selection, -3);
   EXPECT_TRUE(f.workbench.package.visited(package::ProgramItem::kPolynomialRoots));
-  EXPECT_EQ(package::line_text(f.workbench.package.text(package::ProgramItem::kPolynomialRoots)[0]).substr(0, 6),
-            "2 -3 1");
+  EXPECT_EQ(
+      package::line_text(f.workbench.package.text(package::ProgramItem::kPolynomialRoots)[0]).substr(0, 6),
+      "2 -3 1");
   // The second F4 opened on " Polinoma saknes " (menu text row 11, columns
   // 31..68): the picture at its ESC, the next-to-last key read.
   ASSERT_GE(f.terminal.frames.size(), 2u);

@@ -125,8 +125,12 @@ TEST(PlotKeyForm, RangeAndSubdivisionFields) {
     expr::ComplexValue value;
   };
   const RangeCase ranges[] = {
-      {"-10", true, {-10, 0}},       {"  5 -j2   ", true, {5, -2}}, {"1e-3", true, {0.001f, 0}},
-      {"-10,5", false, {}},          {"", false, {}},              {"abc", false, {}},
+      {"-10", true, {-10, 0}},
+      {"  5 -j2   ", true, {5, -2}},
+      {"1e-3", true, {0.001f, 0}},
+      {"-10,5", false, {}},
+      {"", false, {}},
+      {"abc", false, {}},
       {"3 x", false, {}},
   };
   for (const RangeCase& c : ranges) {
@@ -144,8 +148,9 @@ TEST(PlotKeyForm, RangeAndSubdivisionFields) {
     const char* field;
     std::optional<int> value;
   };
-  const CountCase counts[] = {{"100", 100}, {" 50", 50}, {"7  ", 7}, {"250", 250}, {" -5", -5},
-                              {"   ", std::nullopt}, {"1 0", std::nullopt}, {"1x ", std::nullopt}};
+  const CountCase counts[] = {{"100", 100},          {" 50", 50},          {"7  ", 7},
+                              {"250", 250},          {" -5", -5},          {"   ", std::nullopt},
+                              {"1 0", std::nullopt}, {"1x ", std::nullopt}};
   for (const CountCase& c : counts) {
     std::string l(28, ' ');
     l += c.field;
@@ -210,7 +215,8 @@ TEST(PlotKeyForm, BadMinimumOrMaximumReopensItsLine) {
     r.type("7").keys({key::kEsc}).run();
     EXPECT_EQ(r.line(faulty).substr(8, 6), "710,5 ") << faulty;
     // The line before the faulty one was taken, the faulty one was not.
-    EXPECT_EQ(r.ws().sample_range[static_cast<std::size_t>(faulty - 3)], (expr::ComplexValue{0, 0})) << faulty;
+    EXPECT_EQ(r.ws().sample_range[static_cast<std::size_t>(faulty - 3)], (expr::ComplexValue{0, 0}))
+        << faulty;
     EXPECT_EQ(r.display.enters(), 0) << faulty;
     EXPECT_EQ(r.bells(), 0) << faulty;
   }
@@ -253,7 +259,8 @@ TEST(PlotKeyForm, PlotTypeMenuChoosesTheViews) {
   bool menu_seen = false;
   for (const auto& frame : r.log.frames) {
     const std::string text = frame.text();
-    if (text.find("║  real(") != std::string::npos && text.find("║   mod(") != std::string::npos) menu_seen = true;
+    if (text.find("║  real(") != std::string::npos && text.find("║   mod(") != std::string::npos)
+      menu_seen = true;
   }
   EXPECT_TRUE(menu_seen);
 }

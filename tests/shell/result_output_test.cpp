@@ -66,10 +66,8 @@ TEST(ResultLine, FitsTheRowItLandsIn) {
     std::vector<std::string> rows;  // rows 1.. from that column on, "#" written next
   };
   const Case cases[] = {
-      {"78 wide", 1, label47 + "x=", {3.0f, 4.0f},
-       {label47 + "x=3.000 +j4.000 = 5.000 < 53.13", "#"}},
-      {"79 wide", 1, label47 + "xy=", {3.0f, 4.0f},
-       {label47 + "xy=3.000 +j4.000 = 5.000 <", "53.13", "#"}},
+      {"78 wide", 1, label47 + "x=", {3.0f, 4.0f}, {label47 + "x=3.000 +j4.000 = 5.000 < 53.13", "#"}},
+      {"79 wide", 1, label47 + "xy=", {3.0f, 4.0f}, {label47 + "xy=3.000 +j4.000 = 5.000 <", "53.13", "#"}},
       {"a short one at the edge", 74, " x=", {2.0f, 0.0f}, {"", "x=2.000#"}},
       {"a short one that just fits", 71, " x=", {2.0f, 0.0f}, {" x=2.000", "#"}},
   };

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "screen/keys.h"
@@ -94,35 +94,79 @@ TEST(SettingsFormFlow, ReadsTheEditedLinesByTheRules) {
   };
   const key::Word down = key::kDown;
   const Case cases[] = {
-      {"9 digits become 7", {ch('9'), key::kEnter}, 7, 1e-5f, 0, 1, 1,
-       " Skaitļu formats   7  zīmes "},
+      {"9 digits become 7", {ch('9'), key::kEnter}, 7, 1e-5f, 0, 1, 1, " Skaitļu formats   7  zīmes "},
       {"0 digits stay 0", {ch('0'), key::kEnter}, 0, 1e-5f, 0, 1, 1, " Skaitļu formats   0  zīmes "},
       {"ESC keeps the edits", {ch('6'), key::kEsc}, 6, 1e-5f, 0, 1, 1, " Skaitļu formats   6  zīmes "},
-      {"F2 ends the form too", {ch('3'), key::f(2)}, 3, 1e-5f, 0, 1, 1,
-       " Skaitļu formats   3  zīmes "},
-      {"printer type 3 becomes 0", {down, down, down, ch('3'), key::kEnter}, 4, 1e-5f, 0, 4, 4,
+      {"F2 ends the form too", {ch('3'), key::f(2)}, 3, 1e-5f, 0, 1, 1, " Skaitļu formats   3  zīmes "},
+      {"printer type 3 becomes 0",
+       {down, down, down, ch('3'), key::kEnter},
+       4,
+       1e-5f,
+       0,
+       4,
+       4,
        " Printeris 0 0-nav,1-Epson,2-Laser "},
-      {"printer type 1 is taken", {down, down, down, ch('1'), key::kTab}, 4, 1e-5f, 1, 4, 4,
+      {"printer type 1 is taken",
+       {down, down, down, ch('1'), key::kTab},
+       4,
+       1e-5f,
+       1,
+       4,
+       4,
        " Printeris 1 0-nav,1-Epson,2-Laser "},
-      {"1e-3 reads 0.001", {down, ch('1'), ch('e'), ch('-'), ch('3'), key::kEnter}, 4, 1e-3f, 0, 2,
-       2, " Precizitāte    1e-3      "},
-      {"0.001 reads 0.001", {down, key::kCtrlK, ch('0'), ch('.'), ch('0'), ch('0'), ch('1'), key::kEnter},
-       4, 1e-3f, 0, 2, 2, " Precizitāte    0.001     "},
-      {"a blank precision reads 0", {down, key::kCtrlK, key::kEnter}, 4, 0.0f, 0, 2, 2,
+      {"1e-3 reads 0.001",
+       {down, ch('1'), ch('e'), ch('-'), ch('3'), key::kEnter},
+       4,
+       1e-3f,
+       0,
+       2,
+       2,
+       " Precizitāte    1e-3      "},
+      {"0.001 reads 0.001",
+       {down, key::kCtrlK, ch('0'), ch('.'), ch('0'), ch('0'), ch('1'), key::kEnter},
+       4,
+       1e-3f,
+       0,
+       2,
+       2,
+       " Precizitāte    0.001     "},
+      {"a blank precision reads 0",
+       {down, key::kCtrlK, key::kEnter},
+       4,
+       0.0f,
+       0,
+       2,
+       2,
        " Precizitāte              "},
       // A letter in the digits field: the form opens again on the line left
       // (line 1), where the 5 goes in.
-      {"a letter reopens the form", {ch('a'), key::kEnter, ch('5'), key::kEnter}, 5, 1e-5f, 0, 1, 1,
+      {"a letter reopens the form",
+       {ch('a'), key::kEnter, ch('5'), key::kEnter},
+       5,
+       1e-5f,
+       0,
+       1,
+       1,
        " Skaitļu formats   5  zīmes "},
       // A precision that is not a number: reopened on line 2 itself.
       {"a bad precision reopens the form",
-       {down, ch('x'), key::kEnter, key::kCtrlK, ch('2'), key::kEnter}, 4, 2.0f, 0, 2, 2,
+       {down, ch('x'), key::kEnter, key::kCtrlK, ch('2'), key::kEnter},
+       4,
+       2.0f,
+       0,
+       2,
+       2,
        " Precizitāte    2         "},
       // The user left line 3 after a bad digit count: the form comes back on
       // line 3, not on the failing line.
       {"reopened on the line the user left",
-       {ch('z'), down, down, key::kEnter, key::kUp, key::kUp, ch('2'), key::kEnter}, 2, 1e-5f, 0, 1,
-       3, " Vienādojuma   F(x) = 0  arguments "},
+       {ch('z'), down, down, key::kEnter, key::kUp, key::kUp, ch('2'), key::kEnter},
+       2,
+       1e-5f,
+       0,
+       1,
+       3,
+       " Vienādojuma   F(x) = 0  arguments "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,8 +207,7 @@ TEST(SettingsFormFlow, RebuildsThePrinterParametersWithTheBackground) {
   const SettingsTable& s = f.workbench.settings;
   EXPECT_EQ(s.background, '1');
   EXPECT_EQ(s.printer_parameters.background, '1');
-  EXPECT_EQ(s.printer_parameters.epson,
-            " 870 480 0 1 1 1 0 0 0 0 0 0  0  0  0  0 0" + std::string(18, ' '));
+  EXPECT_EQ(s.printer_parameters.epson, " 870 480 0 1 1 1 0 0 0 0 0 0  0  0  0  0 0" + std::string(18, ' '));
   EXPECT_EQ(s.printer_parameters.laserjet,
             "1200 900 0 1 1 0 0 2 0 0 0 0 -1 -1 -1 -1 0" + std::string(18, ' '));
 }
@@ -196,8 +239,7 @@ std::string contents(const std::filesystem::path& p) {
 }
 
 TEST(SettingsFormFlow, OpensThePrinterChannelByTheType) {
-  const std::string laserjet_start =
-      "\x1B&l0o26a6d1l1E\x1B(&a0L\x1B(1L\x1B(s10h12v0s0b1Q";
+  const std::string laserjet_start = "\x1B&l0o26a6d1l1E\x1B(&a0L\x1B(1L\x1B(s10h12v0s0b1Q";
   ASSERT_EQ(laserjet_start.size(), 39u);
   struct Case {
     const char* what;

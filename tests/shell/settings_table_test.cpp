@@ -21,8 +21,8 @@ std::string shown(const std::string& line) { return text::utf8(screen::item_text
 // Puts UTF-8 text into a line from a 1-based position, as typing in the form would.
 void type_at(SettingsTable& s, int line, int position, std::string_view utf8_text) {
   const std::string bytes = text::cp(utf8_text);
-  s.lines[static_cast<std::size_t>(line - 1)].replace(static_cast<std::size_t>(position - 1),
-                                                      bytes.size(), bytes);
+  s.lines[static_cast<std::size_t>(line - 1)].replace(static_cast<std::size_t>(position - 1), bytes.size(),
+                                                      bytes);
 }
 
 TEST(SettingsTable, StartsWithTheListedTextsAndValues) {
@@ -69,7 +69,12 @@ TEST(SettingsTable, PlotFormStartsWithItsLinesAndValues) {
       "   min= -10",
       "   max= 20",
       "Funkcijas dalījumu skaits   100",
-      "", "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
   };
   for (int i = 0; i < kPlotLineCount; ++i) {
     const std::string& line = s.plot.lines[static_cast<std::size_t>(i)];
@@ -94,13 +99,13 @@ TEST(SettingsForm, FieldsReadWithTheirRules) {
     int line;
     int position;
     const char* typed;
-    int failing_line;  // what read_settings_form returns
+    int failing_line;         // what read_settings_form returns
     const char* shown_after;  // the line's shown text afterwards; nullptr: as typed
   };
   const Case cases[] = {
       {1, 20, "9", 0, " Skaitļu formats   7  zīmes "},  // capped at 7, written back
-      {1, 20, "0", 0, nullptr},                          // no lower limit
-      {1, 20, " ", 0, nullptr},                          // blank reads 0
+      {1, 20, "0", 0, nullptr},                         // no lower limit
+      {1, 20, " ", 0, nullptr},                         // blank reads 0
       {1, 20, "a", 1, nullptr},
       {2, 17, "1e-3     ", 0, nullptr},
       {2, 17, "0.001    ", 0, nullptr},
@@ -193,8 +198,7 @@ TEST(SettingsForm, BackgroundRebuildsThePrinterParameters) {
   take_background(s);
   EXPECT_EQ(s.background, '1');
   EXPECT_EQ(s.printer_parameters.background, '1');
-  EXPECT_EQ(s.printer_parameters.epson,
-            " 870 480 0 1 1 1 0 0 0 0 0 0  0  0  0  0 0" + std::string(18, ' '));
+  EXPECT_EQ(s.printer_parameters.epson, " 870 480 0 1 1 1 0 0 0 0 0 0  0  0  0  0 0" + std::string(18, ' '));
   EXPECT_EQ(s.printer_parameters.laserjet,
             "1200 900 0 1 1 0 0 2 0 0 0 0 -1 -1 -1 -1 0" + std::string(18, ' '));
   for (const char bg : {'0', '1', '7'}) {
@@ -221,7 +225,9 @@ TEST(SettingsForm, LayoutIsTheUtilitiesForm) {
   const SettingsTable s;
   for (int i = 0; i < kSettingsFormLineCount; ++i) {
     const screen::ColumnRange r = kSettingsFormRanges[static_cast<std::size_t>(i)];
-    EXPECT_LE(static_cast<std::size_t>(r.last), screen::item_text(s.lines[static_cast<std::size_t>(i)]).size()) << i + 1;
+    EXPECT_LE(static_cast<std::size_t>(r.last),
+              screen::item_text(s.lines[static_cast<std::size_t>(i)]).size())
+        << i + 1;
   }
 }
 
@@ -235,9 +241,8 @@ std::string slurp(const fs::path& p) {
 class PrinterSettingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() /
-            ("jcalc-settings-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = fs::temp_directory_path() / ("jcalc-settings-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
   }

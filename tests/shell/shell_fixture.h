@@ -32,9 +32,7 @@ class ShellFixture : public screen::testing::LoggedScreen {
   ShellContext context{workbench, layer, keyboard};
   std::int16_t first_code = 0;
 
-  explicit ShellFixture(StartupOptions options = {}) {
-    first_code = run_startup(context, options);
-  }
+  explicit ShellFixture(StartupOptions options = {}) { first_code = run_startup(context, options); }
 
   int handle(WindowSlot slot) const { return workbench.windows.handle(slot); }
 
@@ -60,9 +58,8 @@ class ShellFixture : public screen::testing::LoggedScreen {
     for (int row = 1; row <= layer.get_vs_rows(h, 0); ++row) {
       for (int col = 1; col <= layer.get_vs_cols(h, 0); ++col) {
         if (layer.vs_attr(h, 0, col, row) != attr) {
-          return ::testing::AssertionFailure() << "cell " << col << "," << row << " of window "
-                                               << h << " has attribute "
-                                               << int{layer.vs_attr(h, 0, col, row)};
+          return ::testing::AssertionFailure() << "cell " << col << "," << row << " of window " << h
+                                               << " has attribute " << int{layer.vs_attr(h, 0, col, row)};
         }
       }
     }

@@ -36,8 +36,7 @@ void accept(ShellFixture& f, std::string_view text) {
   expr::ExpressionWorkspace& ws = f.workbench.workspace;
   expr::set_text(ws, text);
   const std::int16_t target = expr::assignment_target_in(text);
-  const expr::CheckOutcome outcome =
-      expr::check_expression(ws, target, expr::initial_used_variables(target));
+  const expr::CheckOutcome outcome = expr::check_expression(ws, target, expr::initial_used_variables(target));
   ASSERT_TRUE(outcome.accepted()) << text;
 }
 
@@ -185,7 +184,8 @@ TEST(SolveKey, ThePlotsSamplesStayValidOnlyWhenNoOtherVariableMoved) {
     accept(f, c.expression);
     variable(f, 'x') = ComplexValue{1, 0};
     variable(f, 'y') = ComplexValue{7, 0};
-    const std::int16_t plot_argument = c.plot_argument != 0 ? static_cast<std::int16_t>(var(c.plot_argument)) : 0;
+    const std::int16_t plot_argument =
+        c.plot_argument != 0 ? static_cast<std::int16_t>(var(c.plot_argument)) : 0;
     f.workbench.workspace.function_argument = plot_argument;
     f.workbench.state.valid_samples = true;
     ASSERT_TRUE(press_alt0(f));

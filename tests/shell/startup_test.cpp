@@ -96,7 +96,7 @@ TEST(Startup, FixedWindowsGetTheirHandlesPlacesAndStates) {
       {WindowSlot::kConfirmWindow, 1, 10, 2, 1, 51, true},
       {WindowSlot::kCalcErrorWindow, 2, 1, 1, 1, 58, true},
       {WindowSlot::kCalculatorMark, 3, 67, 1, 1, 12, true},
-      {WindowSlot::kResultWindow, 4, 1, 5, 19, 78, false},  // asked for at row 6
+      {WindowSlot::kResultWindow, 4, 1, 5, 19, 78, false},     // asked for at row 6
       {WindowSlot::kEditorHelpWindow, 5, 1, 5, 19, 78, true},  // asked for at 2, 7
       {WindowSlot::kKeyHelpWindow, 6, 1, 5, 19, 78, true},
       {WindowSlot::kGeneralHelpWindow, 7, 1, 5, 19, 78, true},
@@ -154,9 +154,9 @@ TEST(Startup, CalculatorMarkShowsItsLabelWhenOpened) {
 │ Calculator │
 └─◄─┘ ESC F1─┘
 )"));
-  EXPECT_EQ(f.screen.grid.at(69, 3).attr, make_attr(14, 1));   // label
-  EXPECT_EQ(f.screen.grid.at(67, 1).attr, make_attr(14, 1));   // active frame
-  EXPECT_EQ(f.screen.grid.at(69, 2).attr, make_attr(15, 5));   // text
+  EXPECT_EQ(f.screen.grid.at(69, 3).attr, make_attr(14, 1));  // label
+  EXPECT_EQ(f.screen.grid.at(67, 1).attr, make_attr(14, 1));  // active frame
+  EXPECT_EQ(f.screen.grid.at(69, 2).attr, make_attr(15, 5));  // text
 }
 
 TEST(Startup, ErrorWindowsCarryTheirTitleAndLabel) {
@@ -221,9 +221,8 @@ TEST(Startup, StateStartsAtItsStartValues) {
   ShellContext context2{f.workbench, layer2, f.keyboard};
   EXPECT_EQ(run_startup(context2, {}), code::kF8);
   EXPECT_EQ(s.key, code::kF8);
-  for (std::int16_t v : {s.current_slot, s.files_menu_item, s.slot_menu_item, s.load_pick,
-                         s.delete_pick, s.settings_row, s.package_menu_selection,
-                         s.plot_type_item}) {
+  for (std::int16_t v : {s.current_slot, s.files_menu_item, s.slot_menu_item, s.load_pick, s.delete_pick,
+                         s.settings_row, s.package_menu_selection, s.plot_type_item}) {
     EXPECT_EQ(v, 1);
   }
   EXPECT_EQ(s.edit_cursor, 0);

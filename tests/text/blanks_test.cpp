@@ -28,7 +28,7 @@ TEST(Blanks, SkipBlanksStopsAtTheNextCharacterOrBehindTheText) {
   EXPECT_EQ(skip_blanks("  1 2", 3), 3);
   EXPECT_EQ(skip_blanks("  1 2", 4), 5);
   EXPECT_EQ(skip_blanks("1   ", 2), 5);  // only blanks follow
-  EXPECT_EQ(skip_blanks("1", 7), 7);      // already behind the text
+  EXPECT_EQ(skip_blanks("1", 7), 7);     // already behind the text
 }
 
 }  // namespace

@@ -9,10 +9,9 @@ TEST(CodePage, LatvianLettersSitWhereTheSavedTextsHaveThem) {
   struct Case {
     const char* utf8;
     unsigned char byte;
-  } cases[] = {{"ā", 0xC6}, {"č", 0xD2}, {"ē", 0xF1}, {"ģ", 0xD6}, {"ī", 0xD8}, {"ķ", 0xF3},
-               {"ļ", 0xF5}, {"ņ", 0xB7}, {"š", 0xFD}, {"ū", 0xDD}, {"ž", 0xF7}, {"Š", 0xD0},
-               {"─", 0xC4}, {"│", 0xB3}, {"┌", 0xDA}, {"°", 0xF8}, {"√", 0xFB}, {"◄", 0x11},
-               {"Ж", 0x86}, {"я", 0xEF}};
+  } cases[] = {{"ā", 0xC6}, {"č", 0xD2}, {"ē", 0xF1}, {"ģ", 0xD6}, {"ī", 0xD8}, {"ķ", 0xF3}, {"ļ", 0xF5},
+               {"ņ", 0xB7}, {"š", 0xFD}, {"ū", 0xDD}, {"ž", 0xF7}, {"Š", 0xD0}, {"─", 0xC4}, {"│", 0xB3},
+               {"┌", 0xDA}, {"°", 0xF8}, {"√", 0xFB}, {"◄", 0x11}, {"Ж", 0x86}, {"я", 0xEF}};
   for (const Case& c : cases) {
     const std::string b = cp(c.utf8);
     ASSERT_EQ(b.size(), 1u) << c.utf8;
@@ -31,8 +30,8 @@ TEST(CodePage, RoundTripOfEveryByteButZero) {
 TEST(CodePage, ZeroShowsAsBlankAndUnknownBecomesQuestionMark) {
   EXPECT_EQ(utf8(std::string("a\0b", 3)), "a b");
   EXPECT_EQ(cp("€x"), "?x");
-  EXPECT_EQ(cp("\xC4"), "?");          // truncated sequence
-  EXPECT_EQ(cp("\xC0\x80"), "??");     // overlong NUL
+  EXPECT_EQ(cp("\xC4"), "?");       // truncated sequence
+  EXPECT_EQ(cp("\xC0\x80"), "??");  // overlong NUL
 }
 
 }  // namespace

@@ -16,15 +16,13 @@ Outcome<Polynomial> build_numerator(const TransientCircuit& circuit, const Chara
     const auto ci = static_cast<std::size_t>(c - 1);
     column[ci] = rhs.over_common(c);
     for (int b = 1; b <= ch.branches; ++b) {
-      matrix.at(c - 1, b - 1) =
-          b == kc ? OperatorEntry{rhs.flag[ci] ? 1 : 0, &column[ci]}
-                  : OperatorEntry{ch.loop_entry(b, c), &circuit.branch(b).impedance};
+      matrix.at(c - 1, b - 1) = b == kc ? OperatorEntry{rhs.flag[ci] ? 1 : 0, &column[ci]}
+                                        : OperatorEntry{ch.loop_entry(b, c), &circuit.branch(b).impedance};
     }
   }
   for (int j = 1; j <= ch.nodes; ++j) {
     for (int b = 1; b <= ch.branches; ++b) {
-      matrix.at(ch.loops + j - 1, b - 1) =
-          OperatorEntry{b == kc ? 0 : ch.node_entry(b, j), nullptr};
+      matrix.at(ch.loops + j - 1, b - 1) = OperatorEntry{b == kc ? 0 : ch.node_entry(b, j), nullptr};
     }
   }
   Polynomial f1 = permutation_determinant(matrix);

@@ -12,10 +12,10 @@
 // the loop denominators are identical, where D / D_c = 1.)
 
 #include "package/circuits/characteristic.h"
-#include "package/numeric/polynomial.h"
 #include "package/circuits/right_hand_sides.h"
 #include "package/circuits/transient_circuit.h"
 #include "package/core/input_error.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 

@@ -35,8 +35,7 @@ OperatorMatrix characteristic_matrix(const TransientCircuit& circuit, const Char
 }
 
 Outcome<Characteristic> build_characteristic(TransientCircuit& circuit) {
-  if (auto refused = check_transient_counts(circuit.branch_count, circuit.node_count))
-    return *refused;
+  if (auto refused = check_transient_counts(circuit.branch_count, circuit.node_count)) return *refused;
   Characteristic ch;
   ch.branches = circuit.branch_count;
   ch.nodes = circuit.independent_nodes();
@@ -57,8 +56,8 @@ Outcome<Characteristic> build_characteristic(TransientCircuit& circuit) {
       if (br.from == j && br.to == j - 1) found = b;
     }
     if (found == 0) {
-      return program_message("  starp mezgliem " + integer_field(j - 1, 0) + " un " +
-                             integer_field(j, 0) + " nav zara !");
+      return program_message("  starp mezgliem " + integer_field(j - 1, 0) + " un " + integer_field(j, 0) +
+                             " nav zara !");
     }
     ch.tree[static_cast<std::size_t>(j - 1)] = found;
     in_tree[static_cast<std::size_t>(found - 1)] = true;
@@ -83,8 +82,7 @@ Outcome<Characteristic> build_characteristic(TransientCircuit& circuit) {
       const TransientBranch& tb = circuit.branch(tree_branch);
       // Traversed from node to node + step.
       const bool agrees = tb.from == node && tb.to == node + step;
-      column[static_cast<std::size_t>(tree_branch - 1)][static_cast<std::size_t>(c - 1)] =
-          agrees ? 1 : -1;
+      column[static_cast<std::size_t>(tree_branch - 1)][static_cast<std::size_t>(c - 1)] = agrees ? 1 : -1;
     }
   }
 

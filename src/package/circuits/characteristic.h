@@ -22,19 +22,18 @@
 #include <array>
 
 #include "package/circuits/permutation_expansion.h"
-#include "package/numeric/polynomial.h"
 #include "package/circuits/transient_circuit.h"
 #include "package/core/input_error.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 
 struct Characteristic {
   int branches = 0;
-  int nodes = 0;  // n, the independent nodes
-  int loops = 0;  // ℓ = nb - n
-  std::array<int, kMaxTransientNodes>
-      tree{};                           // tree[j - 1]: the branch (1-based) joining j-1 and j
-  std::array<int, kMaxLoops> chords{};  // chords[c - 1]: the branch of loop c
+  int nodes = 0;                               // n, the independent nodes
+  int loops = 0;                               // ℓ = nb - n
+  std::array<int, kMaxTransientNodes> tree{};  // tree[j - 1]: the branch (1-based) joining j-1 and j
+  std::array<int, kMaxLoops> chords{};         // chords[c - 1]: the branch of loop c
   // incidence[b - 1][column - 1]: columns 1..ℓ the loops, ℓ+1..ℓ+n the nodes.
   std::array<std::array<int, kMaxTransientBranches>, kMaxTransientBranches> incidence{};
   Polynomial delta;
@@ -43,8 +42,7 @@ struct Characteristic {
     return incidence[static_cast<std::size_t>(branch - 1)][static_cast<std::size_t>(loop - 1)];
   }
   int node_entry(int branch, int node) const {
-    return incidence[static_cast<std::size_t>(branch - 1)]
-                    [static_cast<std::size_t>(loops + node - 1)];
+    return incidence[static_cast<std::size_t>(branch - 1)][static_cast<std::size_t>(loops + node - 1)];
   }
 };
 

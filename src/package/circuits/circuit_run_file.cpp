@@ -43,11 +43,9 @@ class Settings {
     Settings settings;
     for (const Setting& s : list) {
       if (!known(s.name)) {
-        return failure(s.file_line,
-                       "unknown setting \"" + s.name + "\" for " + std::string(program));
+        return failure(s.file_line, "unknown setting \"" + s.name + "\" for " + std::string(program));
       }
-      if (settings.m_by_name.count(s.name) != 0)
-        return failure(s.file_line, s.name + " is given twice");
+      if (settings.m_by_name.count(s.name) != 0) return failure(s.file_line, s.name + " is given twice");
       settings.m_by_name.emplace(s.name, s);
     }
     return settings;
@@ -69,8 +67,7 @@ std::variant<int, RunFileFailure> read_integer(const Setting& s) {
   return read.value;
 }
 
-std::variant<int, RunFileFailure> required_integer(const Settings& settings,
-                                                   const std::string& name,
+std::variant<int, RunFileFailure> required_integer(const Settings& settings, const std::string& name,
                                                    std::string_view program) {
   const Setting* s = settings.find(name);
   if (s == nullptr) {
@@ -80,16 +77,15 @@ std::variant<int, RunFileFailure> required_integer(const Settings& settings,
 }
 
 // The editor lines as code page text, each within the editor's columns.
-std::variant<std::vector<std::string>, RunFileFailure> editor_lines(const RunFile& input,
-                                                                    int expected,
+std::variant<std::vector<std::string>, RunFileFailure> editor_lines(const RunFile& input, int expected,
                                                                     std::string_view what) {
   const int width = kLastEditableColumn - (kFirstDataColumn - 1);
   if (static_cast<int>(input.data.size()) != expected) {
     const int at = static_cast<int>(input.data.size()) > expected
                        ? input.data[static_cast<std::size_t>(expected)].file_line
                        : kNoFileLine;
-    return failure(at, "expected " + std::to_string(expected) + " " + std::string(what) +
-                           ", found " + std::to_string(input.data.size()));
+    return failure(at, "expected " + std::to_string(expected) + " " + std::string(what) + ", found " +
+                           std::to_string(input.data.size()));
   }
   std::vector<std::string> lines;
   for (const RunFileLine& line : input.data) {
@@ -114,8 +110,7 @@ std::string message_of(const ProgramError& error) { return text::utf8(error.mess
 
 // --- steady ----------------------------------------------------------------
 
-const std::array<std::string, 5> kSteadyNames = {"branches", "nodes", "sources", "load",
-                                                 "impedance"};
+const std::array<std::string, 5> kSteadyNames = {"branches", "nodes", "sources", "load", "impedance"};
 
 }  // namespace
 
@@ -140,15 +135,14 @@ std::variant<SteadyCounts, RunFileFailure> read_steady_counts(const Settings& se
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const Setting* s = settings.find(kSteadyNames[i]);
     if (s == nullptr) {
-      if (i < 2)
-        return failure(kNoFileLine, "steady needs a \"" + kSteadyNames[i] + " = ...\" line");
+      if (i < 2) return failure(kNoFileLine, "steady needs a \"" + kSteadyNames[i] + " = ...\" line");
       continue;
     }
     // The value stands in the form's field as written, and the listing shows it so.
     if (static_cast<int>(s->value.size()) > kCountFieldWidth) {
       return failure(s->file_line, s->name + " needs a whole number of at most " +
-                                       std::to_string(kCountFieldWidth) + " characters, not \"" +
-                                       s->value + "\"");
+                                       std::to_string(kCountFieldWidth) + " characters, not \"" + s->value +
+                                       "\"");
     }
     auto value = read_integer(*s);
     if (auto* f = std::get_if<RunFileFailure>(&value)) return *f;
@@ -157,21 +151,19 @@ std::variant<SteadyCounts, RunFileFailure> read_steady_counts(const Settings& se
   const Setting* impedance = settings.find("impedance");
   std::string impedance_text;
   if (counts.load != 0) {
-    if (impedance == nullptr)
-      return failure(kNoFileLine, "a load branch needs an \"impedance = Zsl\" line");
+    if (impedance == nullptr) return failure(kNoFileLine, "a load branch needs an \"impedance = Zsl\" line");
     impedance_text = text::cp(impedance->value);
     const expr::ComplexRead read = expr::read_complex_number(impedance_text, 1);
     if (impedance_text.find(',') != std::string::npos || read.status != expr::ReadStatus::kOk ||
         skip_blanks(impedance_text, read.next) <= static_cast<int>(impedance_text.size()) ||
         static_cast<int>(impedance_text.size()) > kLoadImpedanceWidth) {
-      return failure(impedance->file_line,
-                     "impedance needs one complex number of at most 15 characters, not \"" +
-                         impedance->value + "\"");
+      return failure(
+          impedance->file_line,
+          "impedance needs one complex number of at most 15 characters, not \"" + impedance->value + "\"");
     }
     counts.load_impedance = read.value;
   } else if (impedance != nullptr) {
-    return failure(impedance->file_line,
-                   "impedance is only asked for with a load branch (load = kL)");
+    return failure(impedance->file_line, "impedance is only asked for with a load branch (load = kL)");
   }
   if (auto refused = check_steady_counts(counts)) {
     const Setting* s =
@@ -225,9 +217,8 @@ RunFileResult run_steady_file(const RunFile& file, int digits) {
   Outcome<SteadyState> state = solve_steady_state(circuit);
   if (!state.ok()) return failure(data_file_line(input, state.error()), message_of(state.error()));
 
-  SteadyListing listing =
-      steady_state_listing(count_lines, circuit_lines, state.value(),
-                           counts.branches, counts.sources, digits);
+  SteadyListing listing = steady_state_listing(count_lines, circuit_lines, state.value(), counts.branches,
+                                               counts.sources, digits);
   if (state.value().two_terminal == TwoTerminal::kComputed) {
     Outcome<PlotCurve> curve = load_current_curve(state.value());
     if (curve.ok()) listing.report.add_plot(std::move(curve.value()));
@@ -260,16 +251,14 @@ std::optional<FormField> fixed_field(const std::string& name) {
 // uC<k> and iL<k>: the kind and the branch.
 std::optional<std::pair<ConditionKind, int>> condition_name(const std::string& name) {
   if (name.size() != 3 || name[2] < '1' || name[2] > '9') return std::nullopt;
-  if (name.compare(0, 2, "uC") == 0)
-    return std::pair{ConditionKind::kCapacitorVoltage, name[2] - '0'};
-  if (name.compare(0, 2, "iL") == 0)
-    return std::pair{ConditionKind::kInductorCurrent, name[2] - '0'};
+  if (name.compare(0, 2, "uC") == 0) return std::pair{ConditionKind::kCapacitorVoltage, name[2] - '0'};
+  if (name.compare(0, 2, "iL") == 0) return std::pair{ConditionKind::kInductorCurrent, name[2] - '0'};
   return std::nullopt;
 }
 
 bool known_transient_name(const std::string& name) {
-  return name == "branches" || name == "nodes" || name == "action" ||
-         fixed_field(name).has_value() || condition_name(name).has_value();
+  return name == "branches" || name == "nodes" || name == "action" || fixed_field(name).has_value() ||
+         condition_name(name).has_value();
 }
 
 // The table of curves sharing their abscissae: t and each curve's real part.
@@ -279,16 +268,14 @@ void add_curve_table(Report& report, const std::vector<PlotCurve>& curves, int d
   for (const PlotCurve& curve : curves) {
     const std::string label(text::trim(curve.label));
     header +=
-        std::string(static_cast<std::size_t>(std::max(1, kWidth - static_cast<int>(label.size()))),
-                    ' ') +
+        std::string(static_cast<std::size_t>(std::max(1, kWidth - static_cast<int>(label.size()))), ' ') +
         label;
   }
   report.add_line(header);
   if (curves.empty()) return;
   for (std::size_t i = 0; i < curves.front().abscissa.size(); ++i) {
     std::string row = general_field(curves.front().abscissa[i].re, kWidth, digits);
-    for (const PlotCurve& curve : curves)
-      row += general_field(curve.ordinate[i].re, kWidth, digits);
+    for (const PlotCurve& curve : curves) row += general_field(curve.ordinate[i].re, kWidth, digits);
     report.add_line(row);
   }
 }
@@ -324,10 +311,8 @@ std::variant<TransientSetup, RunFileFailure> read_transient_circuit(const RunFil
 
   auto data = editor_lines(input, setup.branches, "branch lines");
   if (auto* f = std::get_if<RunFileFailure>(&data)) return *f;
-  setup.branch_lines =
-      prepare_branch_lines(std::get<std::vector<std::string>>(data), setup.branches);
-  Outcome<TransientCircuit> parsed =
-      parse_branch_lines(setup.branch_lines, setup.branches, setup.nodes);
+  setup.branch_lines = prepare_branch_lines(std::get<std::vector<std::string>>(data), setup.branches);
+  Outcome<TransientCircuit> parsed = parse_branch_lines(setup.branch_lines, setup.branches, setup.nodes);
   if (!parsed.ok()) return failure(data_file_line(input, parsed.error()), message_of(parsed.error()));
   setup.circuit = parsed.value();
   Outcome<Characteristic> built = build_characteristic(setup.circuit);
@@ -350,10 +335,9 @@ std::variant<FormField, RunFileFailure> field_of(const Setting& s, const Sources
   field.line = form.condition_line(branch, kind);
   field.width = kEndValueColumn - kSourcesValueColumn;
   if (field.line == 0) {
-    return failure(s.file_line,
-                   "branch " + std::to_string(branch) + " has no " +
-                       (kind == ConditionKind::kCapacitorVoltage ? "capacitor" : "inductor") +
-                       ", so the form has no " + s.name + " line");
+    return failure(s.file_line, "branch " + std::to_string(branch) + " has no " +
+                                    (kind == ConditionKind::kCapacitorVoltage ? "capacitor" : "inductor") +
+                                    ", so the form has no " + s.name + " line");
   }
   return field;
 }
@@ -362,8 +346,7 @@ std::variant<FormField, RunFileFailure> field_of(const Setting& s, const Sources
 using SettingOfLine = std::map<int, const Setting*>;
 
 // The form's values typed in from the settings, in the file's order.
-std::variant<SettingOfLine, RunFileFailure> fill_sources_form(const RunFile& input,
-                                                              SourcesForm& form) {
+std::variant<SettingOfLine, RunFileFailure> fill_sources_form(const RunFile& input, SourcesForm& form) {
   SettingOfLine setting_of_line;
   for (const Setting& s : input.settings) {
     if (s.name == "branches" || s.name == "nodes" || s.name == "action") continue;
@@ -372,9 +355,8 @@ std::variant<SettingOfLine, RunFileFailure> fill_sources_form(const RunFile& inp
     const FormField& field = std::get<FormField>(placed);
     const std::string value = text::cp(s.value);
     if (static_cast<int>(value.size()) > field.width) {
-      return failure(s.file_line,
-                     s.name + ": the value is longer than the " + std::to_string(field.width) +
-                         (field.width == 1 ? " column" : " columns") + " of its field");
+      return failure(s.file_line, s.name + ": the value is longer than the " + std::to_string(field.width) +
+                                      (field.width == 1 ? " column" : " columns") + " of its field");
     }
     form.write(field.line, field.column, value);
     setting_of_line[field.line] = &s;
@@ -396,8 +378,7 @@ std::variant<TransientAction, RunFileFailure> read_action(const Settings& settin
   } else if (s->value == "carry") {
     enter_line = kTmaxLine;
   } else {
-    return failure(s->file_line,
-                   "action is transient, forced, sources or carry, not \"" + s->value + "\"");
+    return failure(s->file_line, "action is transient, forced, sources or carry, not \"" + s->value + "\"");
   }
   return action_for_line(enter_line);
 }
@@ -410,8 +391,7 @@ RunFileFailure sources_failure(const ProgramError& e, const SettingOfLine& setti
   if (s != nullptr && e.line != kBranchLine) {
     where = " (column " + std::to_string(e.column - kSourcesValueColumn + 1) + " of the value)";
   }
-  const std::string name =
-      s != nullptr ? s->name : "the sources form line " + std::to_string(e.line);
+  const std::string name = s != nullptr ? s->name : "the sources form line " + std::to_string(e.line);
   return failure(s != nullptr ? s->file_line : kNoFileLine, name + ": " + message_of(e) + where);
 }
 
@@ -453,16 +433,14 @@ RunFileResult curve_report(Report report, Outcome<std::vector<PlotCurve>> curves
 
 // sources: every source branch's EMF.
 RunFileResult source_plots(const SourcesInput& sources, int digits) {
-  return curve_report(Report{},
-                      source_curves(sources, TimeAxis{sources.t0, sources.t_max, sources.tau}),
+  return curve_report(Report{}, source_curves(sources, TimeAxis{sources.t0, sources.t_max, sources.tau}),
                       digits);
 }
 
 // carry: the sources form with the state at t_max carried over.
-RunFileResult carried_form(const TransientSetup& setup, const SourcesInput& sources,
-                           SourcesForm form, int digits) {
-  Outcome<std::vector<CarriedValue>> values =
-      carry_over(setup.circuit, setup.characteristic, sources, form);
+RunFileResult carried_form(const TransientSetup& setup, const SourcesInput& sources, SourcesForm form,
+                           int digits) {
+  Outcome<std::vector<CarriedValue>> values = carry_over(setup.circuit, setup.characteristic, sources, form);
   if (!values.ok()) return failure(kNoFileLine, message_of(values.error()));
   write_end_values(form, values.value(), digits);
   Report report;
@@ -471,10 +449,8 @@ RunFileResult carried_form(const TransientSetup& setup, const SourcesInput& sour
 }
 
 // forced: the forced component's roots table and curves.
-RunFileResult forced_component(const TransientSetup& setup, const SourcesInput& sources,
-                               int digits) {
-  Outcome<ForcedResult> forced =
-      forced_mode(setup.circuit, setup.characteristic, sources, sources.kc);
+RunFileResult forced_component(const TransientSetup& setup, const SourcesInput& sources, int digits) {
+  Outcome<ForcedResult> forced = forced_mode(setup.circuit, setup.characteristic, sources, sources.kc);
   if (!forced.ok()) return failure(kNoFileLine, message_of(forced.error()));
   const ForcedResult& result = forced.value();
   const std::string k = integer_field(sources.kc, 0);
@@ -485,10 +461,10 @@ RunFileResult forced_component(const TransientSetup& setup, const SourcesInput& 
   }
   report.add_line(text::cp(" i" + k + "uz(t)"));
   add_roots_table(report, result.expansion, digits);
-  return curve_report(std::move(report),
-                      forced_curves(setup.circuit, sources.kc, result,
-                                    TimeAxis{sources.t0, sources.t_max, sources.tau}),
-                      digits);
+  return curve_report(
+      std::move(report),
+      forced_curves(setup.circuit, sources.kc, result, TimeAxis{sources.t0, sources.t_max, sources.tau}),
+      digits);
 }
 
 }  // namespace

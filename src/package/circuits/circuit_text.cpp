@@ -9,9 +9,8 @@ namespace jcalc::package::circuits {
 namespace {
 
 char char_at(std::string_view line, int column) {
-  return column >= 1 && column <= static_cast<int>(line.size())
-             ? line[static_cast<std::size_t>(column - 1)]
-             : ' ';
+  return column >= 1 && column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)]
+                                                                : ' ';
 }
 
 }  // namespace
@@ -54,8 +53,8 @@ bool blank_data(std::string_view line) {
 
 bool read_node(std::string_view line, Token token, int highest, int& node) {
   if (!token.found()) return false;
-  const std::string_view text =
-      line.substr(static_cast<std::size_t>(token.first - 1), static_cast<std::size_t>(token.end - token.first));
+  const std::string_view text = line.substr(static_cast<std::size_t>(token.first - 1),
+                                            static_cast<std::size_t>(token.end - token.first));
   const expr::IntegerRead read = expr::read_integer(
       text, {.low = 0, .high = highest, .max_characters = static_cast<std::size_t>(kMaxIntegerTokenLength)});
   if (!read.ok()) return false;

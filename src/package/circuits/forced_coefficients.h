@@ -11,9 +11,9 @@
 // and a root of D that is also a root of the Δ copy (a source at a natural
 // frequency of a lossless circuit) as a repeated root.
 
-#include "package/numeric/polynomial.h"
-#include "package/numeric/expansion.h"
 #include "package/core/input_error.h"
+#include "package/numeric/expansion.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 
@@ -24,7 +24,6 @@ struct ForcedResult {
   Polynomial d;      // the modified D
 };
 
-Outcome<ForcedResult> forced_coefficients(const Polynomial& f1, const Polynomial& d,
-                                          const Polynomial& delta);
+Outcome<ForcedResult> forced_coefficients(const Polynomial& f1, const Polynomial& d, const Polynomial& delta);
 
 }  // namespace jcalc::package::circuits

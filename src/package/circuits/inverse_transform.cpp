@@ -56,8 +56,7 @@ Outcome<Expansion> expansion_at_roots(const Polynomial& numerator, const Polynom
       double weight_bound = 0.0;
       for (int i = 0; i < weight->count(); ++i)
         weight_bound += std::fabs((*weight)[i]) * std::pow(modulus, i);
-      if (!(std::abs(scale) >
-            static_cast<double>(weight->count()) * expr::single::kEpsilon * weight_bound)) {
+      if (!(std::abs(scale) > static_cast<double>(weight->count()) * expr::single::kEpsilon * weight_bound)) {
         return program_message(kRepeatedRoot);
       }
     }

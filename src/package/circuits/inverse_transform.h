@@ -16,9 +16,9 @@
 // "  saucējam ir vairākkārtēja sakne !"; a failure of the root finder gives
 // "  nevar dabūt saknes !".
 
-#include "package/numeric/polynomial.h"
-#include "package/numeric/expansion.h"
 #include "package/core/input_error.h"
+#include "package/numeric/expansion.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 

@@ -186,7 +186,8 @@ class Elimination {
     for (int j = m_size - 1; j >= 0; --j) {
       const int p = pivot_of[static_cast<std::size_t>(j)];
       Complex sum = b(p);
-      for (int l = j + 1; l < m_end[static_cast<std::size_t>(p)]; ++l) sum -= a(p, l) * x[static_cast<std::size_t>(l)];
+      for (int l = j + 1; l < m_end[static_cast<std::size_t>(p)]; ++l)
+        sum -= a(p, l) * x[static_cast<std::size_t>(l)];
       const Complex d = a(p, j);
       x[static_cast<std::size_t>(j)] = sum * std::conj(d) / std::norm(d);
     }
@@ -197,8 +198,7 @@ class Elimination {
 
  private:
   Complex& a(int i, int j) {
-    return m_a[static_cast<std::size_t>(i) * static_cast<std::size_t>(m_size) +
-               static_cast<std::size_t>(j)];
+    return m_a[static_cast<std::size_t>(i) * static_cast<std::size_t>(m_size) + static_cast<std::size_t>(j)];
   }
 
   int m_size;
@@ -210,7 +210,7 @@ class Elimination {
   std::vector<int>& m_start;     // per row: its first non-zero column (m_size: none)
   std::vector<int>& m_head;
   std::vector<int>& m_next;
-  std::vector<int>& m_pivot;     // per column: the row it was eliminated with
+  std::vector<int>& m_pivot;  // per column: the row it was eliminated with
 };
 
 }  // namespace
@@ -270,7 +270,8 @@ NodalResult NodalSolver::solve(int nodes, const std::vector<NodalBranch>& branch
   solution.potentials.assign(static_cast<std::size_t>(nodes) + 1, Complex{});
   solution.currents.reserve(branches.size());
   solution.voltages.reserve(branches.size());
-  for (int i = 1; i <= nodes; ++i) solution.potentials[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i <= nodes; ++i)
+    solution.potentials[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i - 1)];
   for (std::size_t k = 0; k < branches.size(); ++k) {
     const NodalBranch& br = branches[k];
     const Complex across = solution.potentials[static_cast<std::size_t>(br.from)] -

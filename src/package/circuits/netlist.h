@@ -27,11 +27,11 @@ enum class ElementKind { kResistor, kInductor, kCapacitor, kVoltageSource, kCurr
 
 struct NetlistElement {
   ElementKind kind = ElementKind::kResistor;
-  std::string name;    // as written ("R1")
-  int first = 0;       // node index: n1, or n+ of a source
-  int second = 0;      // n2, or n-
-  double value = 0.0;  // R, L or C
-  double dc = 0.0;     // sources: the DC value
+  std::string name;         // as written ("R1")
+  int first = 0;            // node index: n1, or n+ of a source
+  int second = 0;           // n2, or n-
+  double value = 0.0;       // R, L or C
+  double dc = 0.0;          // sources: the DC value
   std::complex<double> ac;  // sources: the AC phasor
   int file_line = 0;
 };
@@ -48,20 +48,20 @@ struct AcSweep {
 
 // A quantity of .print ac.
 enum class PrintKind {
-  kVoltage,       // v(n) or v(n1,n2): real and imaginary parts
-  kMagnitude,     // vm
-  kPhase,         // vp, in degrees
-  kDecibel,       // vdb: 20 log10 |v|
-  kReal,          // vr
-  kImaginary,     // vi
-  kCurrent,       // i(name): real and imaginary parts
+  kVoltage,    // v(n) or v(n1,n2): real and imaginary parts
+  kMagnitude,  // vm
+  kPhase,      // vp, in degrees
+  kDecibel,    // vdb: 20 log10 |v|
+  kReal,       // vr
+  kImaginary,  // vi
+  kCurrent,    // i(name): real and imaginary parts
 };
 
 struct PrintItem {
   PrintKind kind = PrintKind::kVoltage;
-  int node = 0;      // the node, or the first of v(n1,n2)
-  int other = 0;     // the second node (0: the reference)
-  int element = -1;  // kCurrent: index into elements
+  int node = 0;       // the node, or the first of v(n1,n2)
+  int other = 0;      // the second node (0: the reference)
+  int element = -1;   // kCurrent: index into elements
   std::string label;  // as the table heads it, lower case ("vm(out)")
 };
 

@@ -87,8 +87,7 @@ NetlistFault fault_text(const Netlist& netlist, const NodalFailure& failure, dou
     case NodalFault::kCurrentCutSet:
       return {"the current source" + std::string(failure.branches.size() > 1 ? "s " : " ") +
               names(netlist, failure.branches) + (failure.branches.size() > 1 ? " form" : " forms") +
-              " a cut-set: node " + node +
-              " has no other path to the reference node 0" +
+              " a cut-set: node " + node + " has no other path to the reference node 0" +
               (open_capacitors ? " (capacitors are open at DC)" : "")};
     case NodalFault::kIdealLoop:
       return {names(netlist, failure.branches) +
@@ -172,8 +171,8 @@ std::optional<Complex> element_impedance(const NetlistElement& e, double frequen
   return std::nullopt;
 }
 
-std::variant<TwoTerminalNetwork, NetlistFault> two_terminal_network(const Netlist& netlist,
-                                                                    int load, double frequency,
+std::variant<TwoTerminalNetwork, NetlistFault> two_terminal_network(const Netlist& netlist, int load,
+                                                                    double frequency,
                                                                     const NetlistSolution& loaded) {
   const NetlistElement& element = netlist.elements[static_cast<std::size_t>(load)];
   if (element.kind == ElementKind::kVoltageSource || element.kind == ElementKind::kCurrentSource) {

@@ -31,7 +31,7 @@ std::vector<double> sweep_frequencies(const AcSweep& sweep);
 std::vector<double> analysis_frequencies(const Netlist& netlist);
 
 struct NetlistSolution {
-  double frequency = 0.0;  // 0: DC
+  double frequency = 0.0;                        // 0: DC
   std::vector<std::complex<double>> potentials;  // V(0..N)
   std::vector<std::complex<double>> currents;    // per element, in its branch direction
   std::vector<std::complex<double>> voltages;    // per element, U = V(from) - V(to) + E
@@ -70,8 +70,8 @@ struct TwoTerminalNetwork {
   std::complex<double> open_voltage;    // Ut
   std::complex<double> load_current;    // I(load), the loaded circuit
 };
-std::variant<TwoTerminalNetwork, NetlistFault> two_terminal_network(const Netlist& netlist,
-                                                                    int load, double frequency,
+std::variant<TwoTerminalNetwork, NetlistFault> two_terminal_network(const Netlist& netlist, int load,
+                                                                    double frequency,
                                                                     const NetlistSolution& loaded);
 
 }  // namespace jcalc::package::circuits

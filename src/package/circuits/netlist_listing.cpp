@@ -62,8 +62,7 @@ Outcome<Report> netlist_listing(const Netlist& netlist, const NetlistSolution& s
   out.end_section();
 
   for (std::size_t i = 1; i < solution.potentials.size(); ++i) {
-    out.value(" F" + std::to_string(i) + "(" + netlist.nodes[i - 1] + ")=",
-              round(solution.potentials[i]));
+    out.value(" F" + std::to_string(i) + "(" + netlist.nodes[i - 1] + ")=", round(solution.potentials[i]));
   }
   out.end_section();
 
@@ -126,8 +125,7 @@ Outcome<Report> netlist_listing(const Netlist& netlist, const NetlistSolution& s
         state.short_circuit = round(network->open_voltage / zin);
         state.two_terminal = TwoTerminal::kComputed;
         const auto k = static_cast<std::size_t>(load);
-        out.value(" Divpols:  Zsl" + std::to_string(number[k]) + "(" + netlist.elements[k].name +
-                      ")=",
+        out.value(" Divpols:  Zsl" + std::to_string(number[k]) + "(" + netlist.elements[k].name + ")=",
                   state.load_impedance);
         out.value(" Zin=", state.input_impedance);
         out.value("  Ut=", state.open_voltage);
@@ -150,8 +148,7 @@ std::vector<PrintItem> printed_items(const Netlist& netlist) {
       PrintItem item;
       item.kind = kind;
       item.node = static_cast<int>(i);
-      item.label = std::string(kind == PrintKind::kMagnitude ? "vm(" : "vp(") +
-                   netlist.nodes[i - 1] + ")";
+      item.label = std::string(kind == PrintKind::kMagnitude ? "vm(" : "vp(") + netlist.nodes[i - 1] + ")";
       items.push_back(std::move(item));
     }
   }
@@ -167,8 +164,8 @@ std::string quantity_name(const Netlist& netlist, const PrintItem& item) {
     for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     return "i(" + name + ")";
   }
-  return "v(" + netlist.node_name(item.node) +
-         (item.other != 0 ? "," + netlist.node_name(item.other) : "") + ")";
+  return "v(" + netlist.node_name(item.node) + (item.other != 0 ? "," + netlist.node_name(item.other) : "") +
+         ")";
 }
 
 Complex quantity(const PrintItem& item, const NetlistSolution& s) {
@@ -249,7 +246,8 @@ Outcome<SweepTable> sweep_table(const Netlist& netlist, const std::vector<Netlis
 void add_sweep_table(Report& report, const SweepTable& table, int digits) {
   std::string head;
   for (const std::string& h : table.heads) {
-    head += std::string(static_cast<std::size_t>(std::max(1, kTableWidth - static_cast<int>(h.size()))), ' ') + h;
+    head +=
+        std::string(static_cast<std::size_t>(std::max(1, kTableWidth - static_cast<int>(h.size()))), ' ') + h;
   }
   report.add_line(text::cp(head));
   for (const std::vector<float>& row : table.rows) {
@@ -270,8 +268,8 @@ std::string sweep_csv(const SweepTable& table) {
   for (const std::vector<float>& row : table.rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       char text[32];
-      const auto r = std::to_chars(text, text + sizeof text, static_cast<double>(row[i]),
-                                   std::chars_format::general, 9);
+      const auto r =
+          std::to_chars(text, text + sizeof text, static_cast<double>(row[i]), std::chars_format::general, 9);
       if (i > 0) out += ',';
       out.append(text, r.ptr);
     }

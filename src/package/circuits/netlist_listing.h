@@ -30,14 +30,14 @@ Outcome<Report> netlist_listing(const Netlist& netlist, const NetlistSolution& s
                                 const std::optional<TwoTerminalNetwork>& network, int digits);
 
 struct BodeSeries {
-  std::string label;  // "v(out)", "i(r1)"
+  std::string label;                        // "v(out)", "i(r1)"
   std::vector<std::complex<float>> values;  // one per frequency
 };
 
 struct SweepTable {
-  std::vector<std::string> heads;   // "f", then one per column
+  std::vector<std::string> heads;        // "f", then one per column
   std::vector<std::vector<float>> rows;  // the frequency, then the columns
-  std::vector<BodeSeries> series;   // one per distinct complex quantity printed
+  std::vector<BodeSeries> series;        // one per distinct complex quantity printed
 };
 
 // The .print ac quantities, or vm and vp of every node without .print.

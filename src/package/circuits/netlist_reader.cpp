@@ -174,8 +174,8 @@ class Reader {
   }
 
   std::optional<RunFileFailure> bad_value(const Token& t, const SpiceValueRead& read) {
-    return fault(t.file_line, "bad value \"" + t.text + "\" at column " +
-                                  std::to_string(t.column + read.bad_offset));
+    return fault(t.file_line,
+                 "bad value \"" + t.text + "\" at column " + std::to_string(t.column + read.bad_offset));
   }
 
   // The node a word names, added when it is new.
@@ -185,8 +185,8 @@ class Reader {
     const auto found = m_node_index.find(name);
     if (found != m_node_index.end()) return found->second;
     if (m_netlist.nodes.size() == kMaxNetlistNodes) {
-      return fault(t.file_line, "more than " + std::to_string(kMaxNetlistNodes) +
-                                    " nodes (besides the reference node 0)");
+      return fault(t.file_line,
+                   "more than " + std::to_string(kMaxNetlistNodes) + " nodes (besides the reference node 0)");
     }
     m_netlist.nodes.push_back(name);
     const int index = static_cast<int>(m_netlist.nodes.size());
@@ -197,15 +197,14 @@ class Reader {
   // The name and the two nodes of an element line, checked.
   std::optional<RunFileFailure> element_start(const Statement& s, NetlistElement& e) {
     const std::string key = lowered(s.tokens.front().text);
-    if (key.size() < 2) return fault(s.file_line, s.tokens.front().text + ": an element needs a name after its letter");
+    if (key.size() < 2)
+      return fault(s.file_line, s.tokens.front().text + ": an element needs a name after its letter");
     if (const auto seen = m_element_index.find(key); seen != m_element_index.end()) {
-      return fault(s.file_line,
-                   s.tokens.front().text + " is defined twice (first at line " +
-                       std::to_string(m_netlist.elements[seen->second].file_line) + ")");
+      return fault(s.file_line, s.tokens.front().text + " is defined twice (first at line " +
+                                    std::to_string(m_netlist.elements[seen->second].file_line) + ")");
     }
     if (m_netlist.elements.size() == kMaxNetlistElements) {
-      return fault(s.file_line,
-                   "more than " + std::to_string(kMaxNetlistElements) + " elements");
+      return fault(s.file_line, "more than " + std::to_string(kMaxNetlistElements) + " elements");
     }
     if (s.tokens.size() < 3) return fault(s.file_line, s.tokens.front().text + " needs two nodes");
     e.name = s.tokens.front().text;
@@ -226,8 +225,7 @@ class Reader {
 
   std::optional<RunFileFailure> extra(const Statement& s, std::size_t at, std::string_view what) {
     return fault(s.tokens[at].file_line, s.tokens.front().text + ": \"" + s.tokens[at].text +
-                                             "\" is not supported on " + std::string(what) +
-                                             " line");
+                                             "\" is not supported on " + std::string(what) + " line");
   }
 
   std::optional<RunFileFailure> passive(const Statement& s, ElementKind kind) {
@@ -411,8 +409,8 @@ class Reader {
       return std::nullopt;
     }
     static const std::map<std::string, PrintKind> kKinds = {
-        {"v", PrintKind::kVoltage}, {"vm", PrintKind::kMagnitude}, {"vp", PrintKind::kPhase},
-        {"vdb", PrintKind::kDecibel}, {"vr", PrintKind::kReal}, {"vi", PrintKind::kImaginary}};
+        {"v", PrintKind::kVoltage},   {"vm", PrintKind::kMagnitude}, {"vp", PrintKind::kPhase},
+        {"vdb", PrintKind::kDecibel}, {"vr", PrintKind::kReal},      {"vi", PrintKind::kImaginary}};
     const auto kind = kKinds.find(p.function);
     if (kind == kKinds.end()) {
       return fault(p.file_line, ".print ac: " + item.label + " is not supported");

@@ -12,14 +12,11 @@ std::string lowered(std::string s) {
   return s;
 }
 
-RunFileFailure circuit_fault(std::string message) {
-  return RunFileFailure{kNoFileLine, std::move(message)};
-}
+RunFileFailure circuit_fault(std::string message) { return RunFileFailure{kNoFileLine, std::move(message)}; }
 
 }  // namespace
 
-NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines,
-                                    const NetlistRunOptions& options) {
+NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines, const NetlistRunOptions& options) {
   NetlistRead read = read_netlist(lines);
   if (auto* f = std::get_if<RunFileFailure>(&read)) return *f;
   NetlistRun run;

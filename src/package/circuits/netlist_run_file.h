@@ -30,7 +30,6 @@ struct NetlistRun {
 // A fault of the circuit as a whole comes back with file_line 0.
 using NetlistRunResult = std::variant<NetlistRun, RunFileFailure>;
 
-NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines,
-                                    const NetlistRunOptions& options);
+NetlistRunResult run_steady_netlist(std::span<const RunFileLine> lines, const NetlistRunOptions& options);
 
 }  // namespace jcalc::package::circuits

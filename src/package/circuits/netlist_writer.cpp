@@ -64,8 +64,8 @@ std::string netlist_from_branch_lines(const SteadyCircuit& circuit) {
   }
   for (int m = 1; m <= c.sources; ++m) {
     const CurrentSource& s = circuit.sources[static_cast<std::size_t>(m - 1)];
-    out += "I" + std::to_string(m) + " " + std::to_string(s.from) + " " + std::to_string(s.to) +
-           " " + source_value(s.j) + "\n";
+    out += "I" + std::to_string(m) + " " + std::to_string(s.from) + " " + std::to_string(s.to) + " " +
+           source_value(s.j) + "\n";
   }
   if (dc) {
     out += ".op\n";

@@ -16,8 +16,7 @@ std::vector<std::string> prepare_branch_lines(std::span<const std::string> data,
   return lines;
 }
 
-Outcome<TransientCircuit> parse_branch_lines(std::span<const std::string> lines, int branches,
-                                             int nodes) {
+Outcome<TransientCircuit> parse_branch_lines(std::span<const std::string> lines, int branches, int nodes) {
   if (auto refused = check_transient_counts(branches, nodes)) return *refused;
   TransientCircuit circuit;
   circuit.branch_count = branches;

@@ -22,7 +22,6 @@ namespace jcalc::package::circuits {
 std::vector<std::string> prepare_branch_lines(std::span<const std::string> data, int branches);
 
 // The counts are checked first (check_transient_counts).
-Outcome<TransientCircuit> parse_branch_lines(std::span<const std::string> lines, int branches,
-                                             int nodes);
+Outcome<TransientCircuit> parse_branch_lines(std::span<const std::string> lines, int branches, int nodes);
 
 }  // namespace jcalc::package::circuits

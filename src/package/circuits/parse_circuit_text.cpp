@@ -77,17 +77,15 @@ std::vector<std::string> prepare_circuit_lines(std::span<const std::string> data
   return lines;
 }
 
-Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines,
-                                          const SteadyCounts& counts,
+Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines, const SteadyCounts& counts,
                                           expr::ExpressionWorkspace& workspace) {
   if (auto refused = check_steady_counts(counts)) return *refused;
   SteadyCircuit circuit;
   circuit.counts = counts;
   const int highest = counts.independent_nodes();
   const auto line_at = [&lines](int k) {
-    return k <= static_cast<int>(lines.size())
-               ? examined_part(lines[static_cast<std::size_t>(k - 1)])
-               : std::string_view();
+    return k <= static_cast<int>(lines.size()) ? examined_part(lines[static_cast<std::size_t>(k - 1)])
+                                               : std::string_view();
   };
 
   for (int k = 1; k <= counts.branches; ++k) {
@@ -105,14 +103,11 @@ Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines,
       const std::string_view expression = line.substr(static_cast<std::size_t>(emf_column - 1));
       int position = emf_column;
       ComplexValue emf;
-      const expr::TextEvaluation evaluation =
-          expr::evaluate_text(workspace, expression, emf, position);
-      if (evaluation.status == expr::TextEvaluationStatus::kRejected)
-        return data_error(k, position);
+      const expr::TextEvaluation evaluation = expr::evaluate_text(workspace, expression, emf, position);
+      if (evaluation.status == expr::TextEvaluationStatus::kRejected) return data_error(k, position);
       // An evaluation that fails (a division by zero, say) has no column of
       // its own: the EMF is wrong as a whole.
-      if (evaluation.status == expr::TextEvaluationStatus::kFailed)
-        return data_error(k, emf_column);
+      if (evaluation.status == expr::TextEvaluationStatus::kFailed) return data_error(k, emf_column);
       branch.e = emf;
     }
   }

@@ -30,14 +30,12 @@ namespace jcalc::package::circuits {
 // The nb + nJ editor lines made of the data typed from column 10 (given
 // without prefix) behind their numbered prefixes (branch lines "k. zars ",
 // source lines "m. J    "). Lines missing from data are blank.
-std::vector<std::string> prepare_circuit_lines(std::span<const std::string> data,
-                                               const SteadyCounts& counts);
+std::vector<std::string> prepare_circuit_lines(std::span<const std::string> data, const SteadyCounts& counts);
 
 // The lines as the editor holds them (prefixes included). The counts are
 // checked first (check_steady_counts). The workspace's expression is kept:
 // evaluate-text restores it.
-Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines,
-                                          const SteadyCounts& counts,
+Outcome<SteadyCircuit> parse_circuit_text(std::span<const std::string> lines, const SteadyCounts& counts,
                                           expr::ExpressionWorkspace& workspace);
 
 }  // namespace jcalc::package::circuits

@@ -35,8 +35,7 @@ class FieldReader {
     if (at_end() || (stop != '\0' && current() == stop)) return std::optional<Number>();
     const int start = m_column;
     const expr::RealRead read = expr::read_real(m_line, start, expr::ReadVariant::kForm);
-    if (read.status == expr::ReadStatus::kFailure)
-      return form_error(m_number, read.next, "not a number");
+    if (read.status == expr::ReadStatus::kFailure) return form_error(m_number, read.next, "not a number");
     if (read.status != expr::ReadStatus::kOk) return form_error(m_number, start, "not a number");
     m_column = read.next;
     if (!at_end() && current() != ' ' && current() != stop) {
@@ -81,8 +80,7 @@ Outcome<float> read_single(std::string_view line, int number, int first, int las
   if (v.size() > 1) return form_error(number, v[1].column, "one number only");
   // Text beyond the field is refused too.
   if (const int after = skip_blanks(
-          line.substr(0, std::min<std::size_t>(line.size(), static_cast<std::size_t>(blank_to))),
-          last + 1);
+          line.substr(0, std::min<std::size_t>(line.size(), static_cast<std::size_t>(blank_to))), last + 1);
       after <= std::min(static_cast<int>(line.size()), blank_to)) {
     return form_error(number, after, "text beyond the field");
   }
@@ -183,7 +181,8 @@ std::optional<ProgramError> read_source_branches(std::string_view l, int nb, Sou
 
 // The DC sources' values, one number each.
 std::optional<ProgramError> give_dc_values(std::string_view l, SourceFiller& filler) {
-  if (const int comma = comma_column(l); comma >= kSourcesValueColumn) return form_error(kDcLine, comma, "a comma");
+  if (const int comma = comma_column(l); comma >= kSourcesValueColumn)
+    return form_error(kDcLine, comma, "a comma");
   Outcome<std::vector<Number>> values = read_all(l, kDcLine, kSourcesValueColumn, kSourcesFormWidth);
   if (!values.ok()) return values.error();
   for (const Number& eo : values.value()) {
@@ -273,7 +272,8 @@ Outcome<SourcesInput> parse_sources(const SourcesForm& form, const TransientCirc
   if (auto e = read_source_branches(line(kSourceBranchesLine), nb, input, token_columns)) return *e;
 
   // The values in lines 3 to 5 go to the listed sources in their order.
-  SourceFiller filler(input, std::span<const int>(token_columns.data(), static_cast<std::size_t>(input.count)));
+  SourceFiller filler(input,
+                      std::span<const int>(token_columns.data(), static_cast<std::size_t>(input.count)));
   if (auto e = give_dc_values(line(kDcLine), filler)) return *e;
   if (auto e = give_sinusoids(line(kSinusoidLine), input.tau, filler)) return *e;
   if (auto e = give_operator_image(line(kOperatorLine), filler)) return *e;

@@ -26,8 +26,7 @@ bool next_permutation(std::span<int> indices, Parity& parity) {
   while (indices[j] <= indices[pivot]) --j;
   exchange(indices, pivot, j, parity);
   // ... and the descending tail is reversed into ascending order.
-  for (std::size_t lo = pivot + 1, hi = n - 1; lo < hi; ++lo, --hi)
-    exchange(indices, lo, hi, parity);
+  for (std::size_t lo = pivot + 1, hi = n - 1; lo < hi; ++lo, --hi) exchange(indices, lo, hi, parity);
   return true;
 }
 

@@ -9,8 +9,7 @@
 namespace jcalc::package::circuits {
 
 OperatorMatrix::OperatorMatrix(int size, int polynomial_rows)
-    : m_size(std::clamp(size, 0, kMaxOrder)),
-      m_polynomial_rows(std::clamp(polynomial_rows, 0, m_size)) {}
+    : m_size(std::clamp(size, 0, kMaxOrder)), m_polynomial_rows(std::clamp(polynomial_rows, 0, m_size)) {}
 
 namespace {
 
@@ -50,8 +49,7 @@ class Walk {
     if (row == n) {
       const long signed_term = (inversions % 2 == 0) ? sign : -sign;
       const int loops = m_matrix.polynomial_rows();
-      accumulate(m_sum, loops == 0 ? one() : m_partial[static_cast<std::size_t>(loops)],
-                 signed_term);
+      accumulate(m_sum, loops == 0 ? one() : m_partial[static_cast<std::size_t>(loops)], signed_term);
       return;
     }
     const bool loop_row = row < m_matrix.polynomial_rows();

@@ -23,8 +23,8 @@ Polynomial initial_images(const TransientCircuit& circuit, const Characteristic&
 
 // Σ ± p F1/F2 over the sources in loop c as one fraction in lowest terms;
 // false when no source lies in the loop.
-bool source_images(const Characteristic& ch, std::span<const SourceImage> sources, int c, Polynomial& numerator,
-                   Polynomial& denominator) {
+bool source_images(const Characteristic& ch, std::span<const SourceImage> sources, int c,
+                   Polynomial& numerator, Polynomial& denominator) {
   bool any = false;
   for (const SourceImage& s : sources) {
     if (s.branch < 1 || s.branch > ch.branches) continue;
@@ -47,8 +47,8 @@ bool source_images(const Characteristic& ch, std::span<const SourceImage> source
 
 // Loop c's right-hand side as numerator / denominator; true when a
 // polynomial overflowed.
-bool build_loop(const TransientCircuit& circuit, const Characteristic& ch, std::span<const SourceImage> sources,
-                int c, LoopRightHandSides& rhs) {
+bool build_loop(const TransientCircuit& circuit, const Characteristic& ch,
+                std::span<const SourceImage> sources, int c, LoopRightHandSides& rhs) {
   const Polynomial initial = initial_images(circuit, ch, c);
   Polynomial numerator;
   Polynomial denominator;
@@ -114,8 +114,7 @@ bool common_multiple(LoopRightHandSides& rhs) {
 
 }  // namespace
 
-Outcome<LoopRightHandSides> build_right_hand_sides(const TransientCircuit& circuit,
-                                                   const Characteristic& ch,
+Outcome<LoopRightHandSides> build_right_hand_sides(const TransientCircuit& circuit, const Characteristic& ch,
                                                    std::span<const SourceImage> sources) {
   LoopRightHandSides rhs;
   rhs.loops = ch.loops;

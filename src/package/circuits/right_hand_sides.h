@@ -26,10 +26,10 @@
 #include <span>
 
 #include "package/circuits/characteristic.h"
-#include "package/numeric/polynomial.h"
 #include "package/circuits/source_image.h"
 #include "package/circuits/transient_circuit.h"
 #include "package/core/input_error.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 

@@ -33,10 +33,7 @@ bool nodes_in_range(const SteadyCircuit& circuit) {
 class NodeSolver {
  public:
   NodeSolver(const SteadyCircuit& circuit, SteadyState& state, SingleComplex& arithmetic)
-      : m_circuit(circuit),
-        m_state(state),
-        m_s(arithmetic),
-        m_n(circuit.counts.independent_nodes()) {}
+      : m_circuit(circuit), m_state(state), m_s(arithmetic), m_n(circuit.counts.independent_nodes()) {}
 
   // One pass: equations, solution, voltages and currents. False when the
   // equations are singular.
@@ -57,9 +54,7 @@ class NodeSolver {
   }
 
  private:
-  const SteadyBranch& branch(int k) const {
-    return m_circuit.branches[static_cast<std::size_t>(k)];
-  }
+  const SteadyBranch& branch(int k) const { return m_circuit.branches[static_cast<std::size_t>(k)]; }
   ComplexValue& a(int i, int j) { return m_a[matrix_index(i, j, m_n)]; }
   ComplexValue& b(int i) { return m_b[static_cast<std::size_t>(i - 1)]; }
 

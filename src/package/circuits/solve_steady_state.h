@@ -27,8 +27,8 @@
 #include "expr/complex_value.h"
 #include "package/circuits/steady_circuit.h"
 #include "package/core/input_error.h"
-#include "package/numeric/solve_system.h"
 #include "package/core/report.h"
+#include "package/numeric/solve_system.h"
 
 namespace jcalc::package::circuits {
 

@@ -40,8 +40,7 @@ Outcome<CombinedSources> combine_sources(std::span<const SourceImage> sources) {
         any = true;
         continue;
       }
-      sum.numerator =
-          add(multiply(sum.numerator, s.denominator), multiply(s.numerator, sum.denominator));
+      sum.numerator = add(multiply(sum.numerator, s.denominator), multiply(s.numerator, sum.denominator));
       sum.denominator = multiply(sum.denominator, s.denominator);
       cancel_common_factors(sum.numerator, sum.denominator);
     }

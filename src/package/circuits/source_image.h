@@ -9,9 +9,9 @@
 #include <array>
 #include <span>
 
-#include "package/numeric/polynomial.h"
 #include "package/circuits/transient_circuit.h"
 #include "package/core/input_error.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 

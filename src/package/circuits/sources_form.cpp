@@ -42,8 +42,7 @@ void SourcesForm::write(int number, int column, std::string_view text) {
   }
 }
 
-Outcome<SourcesForm> make_sources_form(const TransientCircuit& circuit,
-                                       const SourcesForm* previous) {
+Outcome<SourcesForm> make_sources_form(const TransientCircuit& circuit, const SourcesForm* previous) {
   SourcesForm form;
   for (int i = 1; i <= kFixedSourcesLines; ++i) {
     form.line(i) = previous != nullptr ? padded(previous->line(i))
@@ -51,8 +50,7 @@ Outcome<SourcesForm> make_sources_form(const TransientCircuit& circuit,
   }
   for (int k = 1; k <= circuit.branch_count; ++k) {
     const TransientBranch& branch = circuit.branch(k);
-    for (const ConditionKind kind :
-         {ConditionKind::kCapacitorVoltage, ConditionKind::kInductorCurrent}) {
+    for (const ConditionKind kind : {ConditionKind::kCapacitorVoltage, ConditionKind::kInductorCurrent}) {
       const bool present = kind == ConditionKind::kCapacitorVoltage ? branch.has_c : branch.has_l;
       if (!present) continue;
       if (form.condition_count == kMaxConditionLines) {
@@ -71,16 +69,13 @@ Outcome<SourcesForm> make_sources_form(const TransientCircuit& circuit,
 }
 
 void copy_end_values(SourcesForm& form) {
-  const std::string tmax =
-      padded(form.line(kTmaxLine)).substr(kSourcesValueColumn - 1, kTmaxFieldWidth);
-  form.write(kShiftLine, kSourcesValueColumn,
-             std::string(kSourcesFormWidth - kSourcesValueColumn + 1, ' '));
+  const std::string tmax = padded(form.line(kTmaxLine)).substr(kSourcesValueColumn - 1, kTmaxFieldWidth);
+  form.write(kShiftLine, kSourcesValueColumn, std::string(kSourcesFormWidth - kSourcesValueColumn + 1, ' '));
   form.write(kShiftLine, kSourcesValueColumn, tmax);
   for (int i = 0; i < form.condition_count; ++i) {
     const int number = kFixedSourcesLines + i + 1;
     const std::string end = padded(form.line(number)).substr(kEndValueColumn - 1, kEndValueWidth);
-    form.write(number, kSourcesValueColumn,
-               std::string(kEndValueColumn - kSourcesValueColumn, ' '));
+    form.write(number, kSourcesValueColumn, std::string(kEndValueColumn - kSourcesValueColumn, ' '));
     form.write(number, kSourcesValueColumn, end);
   }
 }

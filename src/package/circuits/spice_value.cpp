@@ -71,8 +71,7 @@ SpiceValueRead read_spice_value(std::string_view word) {
   // from_chars takes no leading "+".
   const std::size_t from = word[0] == '+' ? 1 : 0;
   const auto converted = std::from_chars(word.data() + from, word.data() + number_end, value);
-  if (converted.ec != std::errc() || converted.ptr != word.data() + number_end ||
-      !std::isfinite(value)) {
+  if (converted.ec != std::errc() || converted.ptr != word.data() + number_end || !std::isfinite(value)) {
     return bad(0);
   }
   for (const Scale& scale : kScales) {

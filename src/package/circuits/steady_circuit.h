@@ -25,8 +25,7 @@ inline constexpr int kMaxSteadyLines = 20;  // branch and source lines together
 
 // The form's labels (UTF-8), in item order.
 inline constexpr std::array<std::string_view, 5> kSteadyFormLabels = {
-    " Zaru skaits ", " Mezglu skaits ", " Strāvas avotu skaits ", " Divpola slodzes zars ",
-    " Pretestība "};
+    " Zaru skaits ", " Mezglu skaits ", " Strāvas avotu skaits ", " Divpola slodzes zars ", " Pretestība "};
 // Item 5, the load impedance, is read from the 15 characters from column 14.
 inline constexpr int kLoadImpedanceColumn = 14;
 inline constexpr int kLoadImpedanceWidth = 15;

@@ -65,12 +65,11 @@ class ListingBuilder {
 }  // namespace
 
 SteadyListing steady_state_listing(std::span<const std::string> count_lines,
-                                   std::span<const std::string> lines, const SteadyState& state,
-                                   int branches, int sources, int digits) {
+                                   std::span<const std::string> lines, const SteadyState& state, int branches,
+                                   int sources, int digits) {
   ListingBuilder out(digits);
   out.line(text::cp(" Elektriskās ķēdes aprēķins "));
-  for (std::size_t i = 0; i < 3 && i < count_lines.size(); ++i)
-    out.line(shown_count_line(count_lines[i]));
+  for (std::size_t i = 0; i < 3 && i < count_lines.size(); ++i) out.line(shown_count_line(count_lines[i]));
   out.line(text::cp(" Zaru parametri: no mezgla ...  uz mezglu ... Pretestība & EDS   vai  J"));
   for (const std::string& typed : lines) out.line(text::trim_right(examined_part(typed)));
 
@@ -88,14 +87,11 @@ SteadyListing steady_state_listing(std::span<const std::string> count_lines,
     out.end_section();
   }
 
-  for (int i = 1; i <= n; ++i)
-    out.value(" F", i, state.potentials[static_cast<std::size_t>(i - 1)]);
+  for (int i = 1; i <= n; ++i) out.value(" F", i, state.potentials[static_cast<std::size_t>(i - 1)]);
   out.end_section();
-  for (int k = 1; k <= branches; ++k)
-    out.value(" I", k, state.current[static_cast<std::size_t>(k - 1)]);
+  for (int k = 1; k <= branches; ++k) out.value(" I", k, state.current[static_cast<std::size_t>(k - 1)]);
   out.end_section();
-  for (int k = 1; k <= branches; ++k)
-    out.value(" U", k, state.voltage[static_cast<std::size_t>(k - 1)]);
+  for (int k = 1; k <= branches; ++k) out.value(" U", k, state.voltage[static_cast<std::size_t>(k - 1)]);
   out.end_section();
   for (int k = 1; k <= branches; ++k) {
     out.value(" Sz", k, state.impedance_power[static_cast<std::size_t>(k - 1)]);
@@ -121,8 +117,7 @@ SteadyListing steady_state_listing(std::span<const std::string> count_lines,
   out.end_section();
 
   if (state.two_terminal == TwoTerminal::kComputed) {
-    out.paged_result(text::cp(" Divpols:  Zsl") + integer_field(state.load, 0) + "=",
-                     state.load_impedance);
+    out.paged_result(text::cp(" Divpols:  Zsl") + integer_field(state.load, 0) + "=", state.load_impedance);
     out.value(" Zin", 0, state.input_impedance);
     out.value("  Ut", 0, state.open_voltage);
     out.value(" Iīs", 0, state.short_circuit);

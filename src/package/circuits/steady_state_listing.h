@@ -40,15 +40,14 @@ struct SteadyListing {
   // text area whose cursor starts on start_row, column 1. The cursor follows
   // the window layer's writing: a line feed or a full row moves to the next
   // row, the last row scrolls, a piece with a column moves right first.
-  std::vector<std::size_t> pause_points(int rows = kResultWindowRows,
-                                        int columns = kResultWindowColumns,
+  std::vector<std::size_t> pause_points(int rows = kResultWindowRows, int columns = kResultWindowColumns,
                                         int start_row = 1) const;
 };
 
 // count_lines: form items 1 to 3 as typed (their first 25 characters are
 // listed); lines: the nb + nJ editor lines with their prefixes.
 SteadyListing steady_state_listing(std::span<const std::string> count_lines,
-                                   std::span<const std::string> lines, const SteadyState& state,
-                                   int branches, int sources, int digits);
+                                   std::span<const std::string> lines, const SteadyState& state, int branches,
+                                   int sources, int digits);
 
 }  // namespace jcalc::package::circuits

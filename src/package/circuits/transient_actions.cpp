@@ -24,8 +24,7 @@ struct CurveTerms {
 
   Complex at(double delayed) const {
     Complex sum = constant + ramp * delayed;
-    for (std::size_t k = 0; k < roots.size(); ++k)
-      sum += coefficients[k] * std::exp(roots[k] * delayed);
+    for (std::size_t k = 0; k < roots.size(); ++k) sum += coefficients[k] * std::exp(roots[k] * delayed);
     return sum;
   }
 };
@@ -84,7 +83,8 @@ Outcome<PlotCurve> sample(const CurveTerms& terms, std::string_view label_utf8, 
   curve.argument = 't';
   curve.label = text::cp(label_utf8);
   const double t0 = axis.t0;
-  const float dt = guard.store((static_cast<double>(axis.t_max) - t0) / (kCurvePoints - 1), expr::operation::kDivide);
+  const float dt =
+      guard.store((static_cast<double>(axis.t_max) - t0) / (kCurvePoints - 1), expr::operation::kDivide);
   float t = axis.t0;
   for (int i = 1; i <= kCurvePoints; ++i) {
     if (steps == TimeSteps::kComputed) {
@@ -94,7 +94,8 @@ Outcome<PlotCurve> sample(const CurveTerms& terms, std::string_view label_utf8, 
     const double delayed = static_cast<double>(t) - static_cast<double>(axis.tau);
     const Complex value = factor * terms.at(delayed);
     curve.abscissa.push_back(ComplexValue{t, 0.0f});
-    curve.ordinate.push_back(guard.store(expr::single::Wide{value.real(), value.imag()}, expr::operation::kExp));
+    curve.ordinate.push_back(
+        guard.store(expr::single::Wide{value.real(), value.imag()}, expr::operation::kExp));
     if (steps == TimeSteps::kAccumulated)
       t = guard.store(static_cast<double>(t) + static_cast<double>(dt), expr::operation::kPlus);
   }
@@ -130,14 +131,11 @@ TransientAction action_for_line(int line) {
 }
 
 Outcome<TransientResult> branch_current(const TransientCircuit& circuit, const Characteristic& ch,
-                                        const SourcesInput& sources, int kc,
-                                        CancellationOrder order) {
-  const std::span<const SourceImage> images(sources.sources.data(),
-                                            static_cast<std::size_t>(sources.count));
+                                        const SourcesInput& sources, int kc, CancellationOrder order) {
+  const std::span<const SourceImage> images(sources.sources.data(), static_cast<std::size_t>(sources.count));
   Outcome<LoopRightHandSides> rhs = build_right_hand_sides(circuit, ch, images);
   if (!rhs.ok()) return rhs.error();
-  Outcome<BranchImage> image =
-      branch_image(circuit, ch, rhs.value(), kc, order);
+  Outcome<BranchImage> image = branch_image(circuit, ch, rhs.value(), kc, order);
   if (!image.ok()) return image.error();
   TransientResult result;
   result.kc = kc;
@@ -166,19 +164,17 @@ Outcome<std::vector<PlotCurve>> transient_curves(const TransientCircuit& circuit
   const std::string k = index_text(result.kc);
   std::vector<PlotCurve> curves;
   const CurveTerms current = exponentials(e);
-  if (auto failed =
-          append(curves, sample(current, " i" + k + "(t)", axis, TimeSteps::kAccumulated)))
+  if (auto failed = append(curves, sample(current, " i" + k + "(t)", axis, TimeSteps::kAccumulated)))
     return *failed;
   if (branch.r != 0.0f) {
-    if (auto failed =
-            append(curves, sample(current, " uR" + k + "(t)", axis, TimeSteps::kAccumulated,
-                                  static_cast<double>(branch.r)))) {
+    if (auto failed = append(curves, sample(current, " uR" + k + "(t)", axis, TimeSteps::kAccumulated,
+                                            static_cast<double>(branch.r)))) {
       return *failed;
     }
   }
   if (branch.l != 0.0f) {
-    if (auto failed = append(curves, sample(inductor_terms(e, branch.l), " uL" + k + "(t)", axis,
-                                            TimeSteps::kAccumulated))) {
+    if (auto failed = append(
+            curves, sample(inductor_terms(e, branch.l), " uL" + k + "(t)", axis, TimeSteps::kAccumulated))) {
       return *failed;
     }
   }
@@ -191,8 +187,7 @@ Outcome<std::vector<PlotCurve>> transient_curves(const TransientCircuit& circuit
 }
 
 Outcome<std::vector<PlotCurve>> source_curves(const SourcesInput& sources, TimeAxis axis) {
-  const std::span<const SourceImage> images(sources.sources.data(),
-                                            static_cast<std::size_t>(sources.count));
+  const std::span<const SourceImage> images(sources.sources.data(), static_cast<std::size_t>(sources.count));
   Outcome<CombinedSources> combined = combine_sources(images);
   if (!combined.ok()) return combined.error();
   std::vector<PlotCurve> curves;
@@ -202,17 +197,16 @@ Outcome<std::vector<PlotCurve>> source_curves(const SourcesInput& sources, TimeA
     Outcome<TimeFunction> time = inverse_transform(source.numerator, source.denominator);
     if (!time.ok()) return time.error();
     const CurveTerms terms = exponentials(time.value().expansion);
-    if (auto failed = append(curves, sample(terms, " e" + index_text(source.branch) + "(t)", axis,
-                                            TimeSteps::kComputed))) {
+    if (auto failed = append(
+            curves, sample(terms, " e" + index_text(source.branch) + "(t)", axis, TimeSteps::kComputed))) {
       return *failed;
     }
   }
   return curves;
 }
 
-Outcome<std::vector<CarriedValue>> carry_over(const TransientCircuit& circuit,
-                                              const Characteristic& ch, const SourcesInput& sources,
-                                              const SourcesForm& form) {
+Outcome<std::vector<CarriedValue>> carry_over(const TransientCircuit& circuit, const Characteristic& ch,
+                                              const SourcesInput& sources, const SourcesForm& form) {
   std::vector<CarriedValue> values;
   const double delayed = static_cast<double>(sources.t_max) - static_cast<double>(sources.tau);
   ArithmeticGuard guard;
@@ -228,10 +222,10 @@ Outcome<std::vector<CarriedValue>> carry_over(const TransientCircuit& circuit,
       computed_branch = condition.branch;
     }
     const TransientBranch& branch = circuit.branch(condition.branch);
-    const CurveTerms terms = condition.kind == ConditionKind::kCapacitorVoltage
-                                 ? capacitor_terms(result.time.expansion, result.time.f1,
-                                                   result.time.f2, branch.c, branch.uc0)
-                                 : exponentials(result.time.expansion);
+    const CurveTerms terms =
+        condition.kind == ConditionKind::kCapacitorVoltage
+            ? capacitor_terms(result.time.expansion, result.time.f1, result.time.f2, branch.c, branch.uc0)
+            : exponentials(result.time.expansion);
     const float value = guard.store(terms.at(delayed).real(), expr::operation::kExp);
     values.push_back(CarriedValue{kFixedSourcesLines + i + 1, value});
   }
@@ -254,8 +248,7 @@ void write_end_values(SourcesForm& form, std::span<const CarriedValue> values, i
 
 Outcome<ForcedResult> forced_mode(const TransientCircuit& circuit, const Characteristic& ch,
                                   const SourcesInput& sources, int kc) {
-  const std::span<const SourceImage> images(sources.sources.data(),
-                                            static_cast<std::size_t>(sources.count));
+  const std::span<const SourceImage> images(sources.sources.data(), static_cast<std::size_t>(sources.count));
   Outcome<LoopRightHandSides> rhs = build_right_hand_sides(circuit, ch, images);
   if (!rhs.ok()) return rhs.error();
   const LoopRightHandSides& r = rhs.value();
@@ -272,13 +265,11 @@ Outcome<std::vector<PlotCurve>> forced_curves(const TransientCircuit& circuit, i
   const TransientBranch& branch = circuit.branch(kc);
   const std::string k = index_text(kc);
   const CurveTerms current = exponentials(e);
-  if (auto failed =
-          append(curves, sample(current, " i" + k + "uz(t)", axis, TimeSteps::kAccumulated)))
+  if (auto failed = append(curves, sample(current, " i" + k + "uz(t)", axis, TimeSteps::kAccumulated)))
     return *failed;
   if (branch.r != 0.0f) {
-    if (auto failed =
-            append(curves, sample(current, " uR" + k + "uz(t)", axis, TimeSteps::kAccumulated,
-                                  static_cast<double>(branch.r)))) {
+    if (auto failed = append(curves, sample(current, " uR" + k + "uz(t)", axis, TimeSteps::kAccumulated,
+                                            static_cast<double>(branch.r)))) {
       return *failed;
     }
   }
@@ -291,8 +282,7 @@ Outcome<std::vector<PlotCurve>> forced_curves(const TransientCircuit& circuit, i
   if (branch.has_c) {
     const Polynomial f2 = multiply(forced.delta, forced.d);
     const CurveTerms uc = capacitor_terms(e, forced.f1, f2, branch.c, branch.uc0);
-    if (auto failed =
-            append(curves, sample(uc, " uC" + k + "uz(t)", axis, TimeSteps::kAccumulated)))
+    if (auto failed = append(curves, sample(uc, " uC" + k + "uz(t)", axis, TimeSteps::kAccumulated)))
       return *failed;
   }
   return curves;

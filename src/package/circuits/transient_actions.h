@@ -75,9 +75,8 @@ struct CarriedValue {
 
 // The value at t_max of every initial-condition line's quantity, each branch
 // current computed with the carry-over cancellation order.
-Outcome<std::vector<CarriedValue>> carry_over(const TransientCircuit& circuit,
-                                              const Characteristic& ch, const SourcesInput& sources,
-                                              const SourcesForm& form);
+Outcome<std::vector<CarriedValue>> carry_over(const TransientCircuit& circuit, const Characteristic& ch,
+                                              const SourcesInput& sources, const SourcesForm& form);
 
 // Writes the values from column 32 (13 characters, the general format with
 // the digits setting, fewer digits where the value would not fit).

@@ -14,8 +14,7 @@ std::optional<ProgramError> check_transient_counts(int branches, int nodes) {
   if (branches < 1 || branches > kMaxTransientBranches) {
     return item_error(1, "  zaru skaitam jābūt no 1 līdz 9 !");
   }
-  if (nodes < 2 || nodes > kMaxTransientNodes)
-    return item_error(2, "  mezglu skaitam jābūt no 2 līdz 9 !");
+  if (nodes < 2 || nodes > kMaxTransientNodes) return item_error(2, "  mezglu skaitam jābūt no 2 līdz 9 !");
   return std::nullopt;
 }
 

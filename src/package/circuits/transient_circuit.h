@@ -12,8 +12,8 @@
 #include <array>
 #include <optional>
 
-#include "package/numeric/polynomial.h"
 #include "package/core/input_error.h"
+#include "package/numeric/polynomial.h"
 
 namespace jcalc::package::circuits {
 

@@ -30,8 +30,7 @@ double display_factor(const Polynomial& f1, const Polynomial& f2) {
   return std::ldexp(1.0, -std::ilogb(largest));
 }
 
-std::string coefficient_line(std::string_view label, const Polynomial& p, double factor,
-                             int digits) {
+std::string coefficient_line(std::string_view label, const Polynomial& p, double factor, int digits) {
   std::string line(label);
   for (int k = 0; k < p.count(); ++k) {
     if (k > 0) line += ' ';
@@ -46,9 +45,8 @@ std::string real_text(float value, int digits) {
 
 }  // namespace
 
-Report transient_report(std::span<const std::string> count_lines,
-                        std::span<const std::string> branch_lines, const TransientResult& result,
-                        int digits) {
+Report transient_report(std::span<const std::string> count_lines, std::span<const std::string> branch_lines,
+                        const TransientResult& result, int digits) {
   Report report;
   report.add_line(text::cp(" Pārejas process "));
   for (std::size_t i = 0; i < 2 && i < count_lines.size(); ++i)

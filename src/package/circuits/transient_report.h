@@ -24,8 +24,7 @@ namespace jcalc::package::circuits {
 
 // count_lines: the two count-form lines as typed (their first 25 characters
 // are listed); branch_lines: the editor lines with their prefixes.
-Report transient_report(std::span<const std::string> count_lines,
-                        std::span<const std::string> branch_lines, const TransientResult& result,
-                        int digits);
+Report transient_report(std::span<const std::string> count_lines, std::span<const std::string> branch_lines,
+                        const TransientResult& result, int digits);
 
 }  // namespace jcalc::package::circuits

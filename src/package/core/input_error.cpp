@@ -16,8 +16,8 @@ std::string right_aligned_2(int value) {
 }  // namespace
 
 std::string bad_number_text(int line, int column) {
-  return text::cp(" kļūda") + right_aligned_2(line) + text::cp(".rindā ") +
-         right_aligned_2(column) + text::cp(".kolonā");
+  return text::cp(" kļūda") + right_aligned_2(line) + text::cp(".rindā ") + right_aligned_2(column) +
+         text::cp(".kolonā");
 }
 
 ProgramError bad_number(int line, int column, int shown_column) {
@@ -37,9 +37,7 @@ int trailing_text_column(std::string_view line, int column) {
   return 0;
 }
 
-ProgramError program_message(std::string_view utf8_text) {
-  return ProgramError{text::cp(utf8_text), 0, 0};
-}
+ProgramError program_message(std::string_view utf8_text) { return ProgramError{text::cp(utf8_text), 0, 0}; }
 
 ProgramError arithmetic_failure(std::string_view operation_name) {
   return ProgramError{text::cp("  nekorekta operācija   ") + text::cp(operation_name), 0, 0};

@@ -25,8 +25,8 @@ void Report::add_text(std::string_view text, int column) {
   m_items.push_back(ReportItem{ItemKind::kText, column, std::string(text)});
 }
 
-void Report::add_result(std::string_view before, expr::ComplexValue value, std::string_view after,
-                        int digits, int mode, int column) {
+void Report::add_result(std::string_view before, expr::ComplexValue value, std::string_view after, int digits,
+                        int mode, int column) {
   m_items.push_back(
       ReportItem{ItemKind::kText, column, expr::result_line_text(before, value, after, digits, mode), true});
 }

@@ -54,8 +54,8 @@ class Report {
   void add_text(std::string_view text, int column = 0);
 
   // A labelled value exactly as ResultLine writes it (expr/result_line.h).
-  void add_result(std::string_view before, expr::ComplexValue value, std::string_view after,
-                  int digits, int mode, int column = 0);
+  void add_result(std::string_view before, expr::ComplexValue value, std::string_view after, int digits,
+                  int mode, int column = 0);
 
   // Ends the current row unless it is already ended (or nothing was written).
   void end_row();

@@ -30,8 +30,7 @@ std::optional<RunSetting> read_setting(const RunFileLine& line, Rules::SettingNa
     if (c == ' ' && collapsed.back() == ' ') continue;
     collapsed.push_back(c);
   }
-  return RunSetting{std::move(collapsed), std::string(text::trim(text.substr(equals + 1))),
-                    line.file_line};
+  return RunSetting{std::move(collapsed), std::string(text::trim(text.substr(equals + 1))), line.file_line};
 }
 
 bool is_blank(const RunFileLine& line) { return text::trim(line.text).empty(); }
@@ -58,8 +57,7 @@ RunFile split_run_file(std::span<const RunFileLine> lines, const RunFileRules& r
   for (const RunFileLine& line : lines) {
     if (!line.text.empty() && line.text.front() == '#') continue;
     const bool data_begun = !file.data.empty();
-    const bool blank_is_data =
-        data_begun && rules.blank_lines == Rules::BlankLines::kDataAfterFirst;
+    const bool blank_is_data = data_begun && rules.blank_lines == Rules::BlankLines::kDataAfterFirst;
     if (is_blank(line) && !blank_is_data) continue;
     const bool may_be_setting = !data_begun || rules.settings == Rules::SettingPlace::kAnywhere;
     if (may_be_setting) {

@@ -43,8 +43,8 @@ struct RunFileRules {
                       // lines at the end excepted)
   };
   enum class SettingPlace {
-    kAnywhere,     // a line that reads as a setting is one, wherever it stands
-    kBeforeData,   // from the first data line on, every line is a data line
+    kAnywhere,    // a line that reads as a setting is one, wherever it stands
+    kBeforeData,  // from the first data line on, every line is a data line
   };
   enum class SettingNames {
     kIdentifier,  // a letter, then letters, digits and "_"

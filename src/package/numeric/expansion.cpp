@@ -25,14 +25,16 @@ class SingleComplex {
   explicit SingleComplex(ArithmeticGuard& guard) : m_guard(guard) {}
 
   ComplexValue add(ComplexValue a, ComplexValue b) {
-    return {m_guard.store(d(a.re) + d(b.re), expr::operation::kPlus), m_guard.store(d(a.im) + d(b.im), expr::operation::kPlus)};
+    return {m_guard.store(d(a.re) + d(b.re), expr::operation::kPlus),
+            m_guard.store(d(a.im) + d(b.im), expr::operation::kPlus)};
   }
   ComplexValue multiply(ComplexValue a, ComplexValue b) {
     return {m_guard.store(d(a.re) * d(b.re) - d(a.im) * d(b.im), expr::operation::kTimes),
             m_guard.store(d(a.re) * d(b.im) + d(a.im) * d(b.re), expr::operation::kTimes)};
   }
   ComplexValue scale(ComplexValue a, double factor) {
-    return {m_guard.store(d(a.re) * factor, expr::operation::kTimes), m_guard.store(d(a.im) * factor, expr::operation::kTimes)};
+    return {m_guard.store(d(a.re) * factor, expr::operation::kTimes),
+            m_guard.store(d(a.im) * factor, expr::operation::kTimes)};
   }
   // ((ac + bd) + j(bc - ad)) / (c² + d²)
   ComplexValue divide(ComplexValue a, ComplexValue b) {
@@ -132,8 +134,8 @@ float end_time(float kept_tmax, const Expansion& expansion) {
 void add_roots_table(Report& report, const Expansion& expansion, int digits) {
   report.add_line("           p(k)                    F1(pk)/F2'(pk)");
   for (std::size_t k = 0; k < expansion.roots.size(); ++k) {
-    report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + " = ", expansion.roots[k],
-                      "", digits, 5);
+    report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + " = ", expansion.roots[k], "",
+                      digits, 5);
     if (k < expansion.coefficients.size()) {
       report.add_result(" ", expansion.coefficients[k], "", digits, 7, kCoefficientColumn);
     }
@@ -153,17 +155,17 @@ Outcome<PlotCurve> expansion_curve(const Expansion& expansion, float tmax, float
   PlotCurve curve;
   curve.argument = 't';
   curve.label = text::cp(" f(t) ");
-  const float dt = guard.store(
-      (static_cast<double>(tmax) - static_cast<double>(t0)) / (kImagePoints - 1), expr::operation::kDivide);
+  const float dt = guard.store((static_cast<double>(tmax) - static_cast<double>(t0)) / (kImagePoints - 1),
+                               expr::operation::kDivide);
   float t = t0;
   for (int i = 1; i <= kImagePoints; ++i) {
-    const float delayed = guard.store(static_cast<double>(t) - static_cast<double>(tau), expr::operation::kMinus);
+    const float delayed =
+        guard.store(static_cast<double>(t) - static_cast<double>(tau), expr::operation::kMinus);
     ComplexValue sum{0.0f, 0.0f};
     for (std::size_t k = 0; k < expansion.roots.size() && k < expansion.coefficients.size(); ++k) {
-      const ComplexValue exponent =
-          arithmetic.scale(expansion.roots[k], static_cast<double>(delayed));
-      sum = arithmetic.add(
-          sum, arithmetic.multiply(expansion.coefficients[k], arithmetic.exponential(exponent)));
+      const ComplexValue exponent = arithmetic.scale(expansion.roots[k], static_cast<double>(delayed));
+      sum = arithmetic.add(sum,
+                           arithmetic.multiply(expansion.coefficients[k], arithmetic.exponential(exponent)));
     }
     if (guard.failed()) return guard.error();
     curve.abscissa.push_back(ComplexValue{t, 0.0f});

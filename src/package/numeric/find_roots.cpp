@@ -45,7 +45,7 @@ namespace {
 
 // Machine constants of the method. The range limits are those of single
 // precision, the results' type, so that scaled coefficients stay well inside it.
-constexpr double kEta = 2.220446049250313e-16;       // relative precision
+constexpr double kEta = 2.220446049250313e-16;        // relative precision
 constexpr double kInfinity = 3.4028234663852886e+38;  // largest number
 constexpr double kSmallest = 1.1754943508222875e-38;  // smallest number
 constexpr double kSmallOverEta = 5.293955920339377e-23;
@@ -61,9 +61,9 @@ constexpr int kShiftAttempts = 20;
 constexpr int kFixedStepsPerAttempt = 20;  // attempt m takes 20 * m fixed-shift steps
 constexpr int kQuadraticIterations = 20;
 constexpr int kLinearIterations = 10;
-constexpr int kClusterSteps = 5;           // fixed-shift steps after a stall near a cluster
-constexpr double kAcceptance = 20.0;       // |P(s)| within 20 rounding bounds is a root
-constexpr double kStartBeta = 0.25;        // stage 2: product of two relative changes below this
+constexpr int kClusterSteps = 5;      // fixed-shift steps after a stall near a cluster
+constexpr double kAcceptance = 20.0;  // |P(s)| within 20 rounding bounds is a root
+constexpr double kStartBeta = 0.25;   // stage 2: product of two relative changes below this
 
 constexpr double const_abs(double x) { return x < 0 ? -x : x; }
 static_assert(const_abs(kSmallest / kEta - kSmallOverEta) < 1e-15 * kSmallOverEta);
@@ -135,7 +135,7 @@ double evaluate(const Poly& a, int m, double s) {
 }
 
 struct RootPair {
-  std::complex<double> first;   // the root of smaller modulus, or the one with positive imaginary part
+  std::complex<double> first;  // the root of smaller modulus, or the one with positive imaginary part
   std::complex<double> second;
 };
 
@@ -220,7 +220,7 @@ class ThreeStageSolver {
   std::array<bool, kMaxRootDegree> m_conjugate{};
 
   // Only the first m_n + 1 entries of these are in use (and ever read).
-  Poly m_p;        // the working polynomial, degree m_n
+  Poly m_p;  // the working polynomial, degree m_n
   int m_n = 0;
   Poly m_k;        // the K polynomial, degree m_n - 1
   Poly m_qp;       // quotient of P by the current shift
@@ -304,7 +304,8 @@ bool residual_fits(const Poly& p, int n, std::complex<double> z, const ComplexEv
 }
 
 constexpr int kPolishSteps = 8;
-constexpr double kPolishReach = 0.25;  // a step stays below this part of the distance to the nearest other root
+constexpr double kPolishReach =
+    0.25;  // a step stays below this part of the distance to the nearest other root
 
 // Each root found is a root of a deflated polynomial, whose coefficients carry
 // the rounding of every division before it; the iterations also stop as soon
@@ -530,8 +531,7 @@ void ThreeStageSolver::deflate_quadratic(Quadratic factor) {
     q[n - 1] = 0.0;
     q[n] = 0.0;
     for (int i = n; i > split + 2; --i) {
-      q[i - 2] = (m_p[i] - q[i] -
-                                            factor.u * q[i - 1]) / factor.v;
+      q[i - 2] = (m_p[i] - q[i] - factor.u * q[i - 1]) / factor.v;
     }
   }
   m_n = n - 2;

@@ -72,7 +72,6 @@ std::span<const double> trim_highest_zeros(std::span<const double> coefficients)
 // What the package programs call: trims the highest zero coefficients, refuses a
 // polynomial that is all zeros (kAllZero), then find_roots(). A failure of any
 // kind is shown as kRootFailureMessage.
-RootReport find_roots_trimmed(std::span<const double> coefficients, ComplexRoots& roots,
-                              RootText& text);
+RootReport find_roots_trimmed(std::span<const double> coefficients, ComplexRoots& roots, RootText& text);
 
 }  // namespace jcalc::package::numeric

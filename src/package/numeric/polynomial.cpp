@@ -274,8 +274,7 @@ struct Clusters {
 // deflations allow (4e-6 off for a triple root); a k-fold root is a simple
 // root of the (k-1)-th derivative, where Newton's iteration from the mean
 // finds it to full precision.
-std::complex<double> refined_centre(const Polynomial& a, std::complex<double> mean,
-                                    int multiplicity) {
+std::complex<double> refined_centre(const Polynomial& a, std::complex<double> mean, int multiplicity) {
   if (multiplicity < 2) return mean;
   Polynomial d = a;
   for (int k = 1; k < multiplicity; ++k) d = derivative(d);
@@ -329,9 +328,7 @@ Clusters clusters_of(const Polynomial& a) {
     for (int j = i; j < uppers; ++j) {
       if (!taken[static_cast<std::size_t>(j)]) order[static_cast<std::size_t>(candidates++)] = j;
     }
-    const auto distance = [&](int j) {
-      return std::abs(upper[static_cast<std::size_t>(j)] - seed);
-    };
+    const auto distance = [&](int j) { return std::abs(upper[static_cast<std::size_t>(j)] - seed); };
     std::sort(order.begin(), order.begin() + candidates,
               [&](int x, int y) { return distance(x) < distance(y); });
     // The largest group of nearest roots that lies within the scatter of a
@@ -339,11 +336,9 @@ Clusters clusters_of(const Polynomial& a) {
     int size = 1;
     int held = 0;
     for (int k = 1; k <= candidates; ++k) {
-      const std::complex<double> r =
-          upper[static_cast<std::size_t>(order[static_cast<std::size_t>(k - 1)])];
+      const std::complex<double> r = upper[static_cast<std::size_t>(order[static_cast<std::size_t>(k - 1)])];
       held += r.imag() > 0.0 ? 2 : 1;
-      if (k > 1 &&
-          distance(order[static_cast<std::size_t>(k - 1)]) <= scatter(held) * std::abs(seed))
+      if (k > 1 && distance(order[static_cast<std::size_t>(k - 1)]) <= scatter(held) * std::abs(seed))
         size = k;
     }
     Cluster& cluster = result.cluster[static_cast<std::size_t>(result.count++)];
@@ -365,8 +360,7 @@ Clusters clusters_of(const Polynomial& a) {
     std::complex<double> sum = 0.0;
     int roots_held = 0;
     for (int m = 0; m < cluster.member_count; ++m) {
-      const std::complex<double> r =
-          result.member_root[static_cast<std::size_t>(cluster.first_member + m)];
+      const std::complex<double> r = result.member_root[static_cast<std::size_t>(cluster.first_member + m)];
       if (cluster.real) {
         // A pair near the axis holds r and conj r, whose mean is Re r.
         const int held = r.imag() > 0.0 ? 2 : 1;

@@ -41,13 +41,9 @@ class Polynomial {
   int degree() const { return m_count - 1; }  // -1 for the zero polynomial
   bool overflowed() const { return m_overflowed; }
   // Coefficient of p^k; 0 beyond the count.
-  double operator[](int k) const {
-    return k >= 0 && k < m_count ? m_c[static_cast<std::size_t>(k)] : 0.0;
-  }
+  double operator[](int k) const { return k >= 0 && k < m_count ? m_c[static_cast<std::size_t>(k)] : 0.0; }
   double leading() const { return m_count > 0 ? m_c[static_cast<std::size_t>(m_count - 1)] : 0.0; }
-  std::span<const double> coefficients() const {
-    return {m_c.data(), static_cast<std::size_t>(m_count)};
-  }
+  std::span<const double> coefficients() const { return {m_c.data(), static_cast<std::size_t>(m_count)}; }
   // Every coefficient is a finite number.
   bool finite() const;
 
@@ -63,9 +59,7 @@ class Polynomial {
     m_overflowed = false;
   }
   // The coefficients for writing in place (the count stays).
-  std::span<double> mutable_coefficients() {
-    return {m_c.data(), static_cast<std::size_t>(m_count)};
-  }
+  std::span<double> mutable_coefficients() { return {m_c.data(), static_cast<std::size_t>(m_count)}; }
 
   // The same count and exactly the same coefficients (the test of identical
   // loop denominators).

@@ -35,7 +35,6 @@ ComplexValue subtract_product(ComplexValue a, ComplexValue b, ComplexValue c) {
   return Unchecked::store(widen(a) - widen(b) * widen(c));
 }
 
-
 using Complex = std::complex<double>;
 using Vector = std::array<Complex, kMaxEquations>;
 
@@ -112,8 +111,7 @@ int largest(const Vector& v, int n) {
 // vectors, each step led by B^H applied to the signs of the last product,
 // and stops when no larger column is in sight (at most five products); Higham's
 // alternating vector guards against the matrices that mislead the iteration.
-double inverse_norm_estimate(const Factors& factors, const std::array<double, kMaxEquations>& scale,
-                             int n) {
+double inverse_norm_estimate(const Factors& factors, const std::array<double, kMaxEquations>& scale, int n) {
   const auto apply = [&](Vector& v) {  // v = B v
     for (int i = 1; i <= n; ++i) v[at_index(i)] *= scale[at_index(i)];
     factors.solve(v);
@@ -176,7 +174,9 @@ SolveReport solve_system(SystemMatrix& a, SystemVector& b, int n) {
   // its row through the exchanges.
   std::array<double, kMaxEquations + 1> row_scale2{};
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) row_scale2[static_cast<std::size_t>(i)] = std::max(row_scale2[static_cast<std::size_t>(i)], modulus2(at(i, j)));
+    for (int j = 1; j <= n; ++j)
+      row_scale2[static_cast<std::size_t>(i)] =
+          std::max(row_scale2[static_cast<std::size_t>(i)], modulus2(at(i, j)));
   }
   const double tolerance = static_cast<double>(n) * expr::single::kEpsilon;
   const double tolerance2 = tolerance * tolerance;
@@ -228,7 +228,9 @@ SolveReport solve_system(SystemMatrix& a, SystemVector& b, int n) {
         for (int i = j; i < n; ++i) column[i] = subtract_product(column[i], pivot_column[i], row_j);
       }
       const ComplexValue bj = b[static_cast<std::size_t>(j - 1)];
-      for (int i = j; i < n; ++i) b[static_cast<std::size_t>(i)] = subtract_product(b[static_cast<std::size_t>(i)], bj, pivot_column[i]);
+      for (int i = j; i < n; ++i)
+        b[static_cast<std::size_t>(i)] =
+            subtract_product(b[static_cast<std::size_t>(i)], bj, pivot_column[i]);
     }
   }
 
@@ -238,7 +240,8 @@ SolveReport solve_system(SystemMatrix& a, SystemVector& b, int n) {
   const double inverse_norm = inverse_norm_estimate(factors, scale, n);
   const double reciprocal_condition = 1.0 / (scaled_norm * inverse_norm);
   if (!(reciprocal_condition >= tolerance)) {
-    return {SolveStatus::kIllConditioned, 0, 0.0f, std::isfinite(reciprocal_condition) ? reciprocal_condition : 0.0};
+    return {SolveStatus::kIllConditioned, 0, 0.0f,
+            std::isfinite(reciprocal_condition) ? reciprocal_condition : 0.0};
   }
 
   // Back substitution: row r = n - 1 .. 1, terms from the last column backwards.

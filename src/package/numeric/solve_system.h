@@ -44,17 +44,17 @@ constexpr std::size_t matrix_index(int i, int j, int n) {
 }
 
 enum class SolveStatus {
-  kSuccess,      // b holds x1 .. xn
-  kSingular,     // a pivot counted as zero; a and b are partly eliminated
+  kSuccess,         // b holds x1 .. xn
+  kSingular,        // a pivot counted as zero; a and b are partly eliminated
   kIllConditioned,  // every pivot passed, but the condition estimate refused the
                     // system; a and b are eliminated, b is not back-substituted
-  kInvalidSize,  // n outside 1 .. 20; nothing touched
+  kInvalidSize,     // n outside 1 .. 20; nothing touched
 };
 
 struct SolveReport {
   SolveStatus status = SolveStatus::kSuccess;
-  int column = 0;             // the column whose pivot counted as zero (kSingular), else 0
-  float pivot_modulus = 0.0f; // the modulus of that pivot
+  int column = 0;              // the column whose pivot counted as zero (kSingular), else 0
+  float pivot_modulus = 0.0f;  // the modulus of that pivot
   // The estimated reciprocal condition number (1-norm) of the row-scaled
   // matrix; 0 when a pivot counted as zero or the size was refused.
   double reciprocal_condition = 0.0;

@@ -8,11 +8,11 @@ FormExit run_circuit_form(PackageContext& context, std::span<std::string> lines,
                           std::span<const screen::ColumnRange> ranges, int& line, const FormPlace& place) {
   const std::string title = text::cp(place.title_utf8);
   const std::string hint = text::cp(place.hint_utf8);
-  const screen::DialogLayout layout{place.column, place.row,
-                                    screen::DialogColours{kDialogColours.fg, kDialogColours.bg, kDialogHighlight},
-                                    title, hint};
-  const screen::FormResult result =
-      screen::form_editor(context.layer, context.keyboard, lines, ranges, line, layout, screen::KeepOpen::kNo);
+  const screen::DialogLayout layout{
+      place.column, place.row, screen::DialogColours{kDialogColours.fg, kDialogColours.bg, kDialogHighlight},
+      title, hint};
+  const screen::FormResult result = screen::form_editor(context.layer, context.keyboard, lines, ranges, line,
+                                                        layout, screen::KeepOpen::kNo);
   if (result.handle < 0) return FormExit::kEsc;
   switch (result.exit_key) {
     case screen::kFormExitEnter:

@@ -35,9 +35,9 @@ FormExit run_circuit_form(PackageContext& context, std::span<std::string> lines,
 // item 1 and reopens on the item that did not read, after the message of a
 // count the tables cannot hold.
 template <typename Counts>
-std::optional<Counts> ask_form_counts(PackageContext& context, std::span<std::string> lines,
-                                      std::span<const screen::ColumnRange> ranges,
-                                      std::variant<Counts, FormProblem> (*read)(std::span<const std::string>)) {
+std::optional<Counts> ask_form_counts(
+    PackageContext& context, std::span<std::string> lines, std::span<const screen::ColumnRange> ranges,
+    std::variant<Counts, FormProblem> (*read)(std::span<const std::string>)) {
   int item = 1;
   const FormPlace place{kCountFormColumn, kCountFormRow, "", kCountFormHint};
   for (;;) {

@@ -2,16 +2,16 @@
 // roots of F2 and the coefficients F1(pk)/F2'(pk) listed, the end time asked
 // for (the value kept from the last use offered), then f(t) plotted.
 
-#include "expr/number_text.h"
 #include <optional>
 #include <string>
 #include <vector>
+#include "expr/number_text.h"
 
+#include "package/core/report.h"
 #include "package/expansion_theorem.h"
 #include "package/program_plot.h"
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
-#include "package/core/report.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "package/core/report.h"
 #include "package/harmonic_analysis.h"
 #include "package/program_plot.h"
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
-#include "package/core/report.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {

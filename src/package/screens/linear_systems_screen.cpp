@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "package/core/report.h"
 #include "package/linear_systems.h"
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
-#include "package/core/report.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -18,7 +18,8 @@ class LinearSystemsScreen : public CountedScreen {
   using CountedScreen::CountedScreen;
 
   std::string title() const override {
-    return text::cp(std::string(kLinearTitleStart) + std::to_string(lines_in_use()) + std::string(kLinearTitleEnd));
+    return text::cp(std::string(kLinearTitleStart) + std::to_string(lines_in_use()) +
+                    std::string(kLinearTitleEnd));
   }
 
   Outcome<Report> prepare(const std::vector<std::string>& typed) override {
@@ -32,8 +33,9 @@ class LinearSystemsScreen : public CountedScreen {
 }  // namespace
 
 ProgramEnd run_linear_systems(PackageContext& context) {
-  return LinearSystemsScreen(context, ProgramLook{ProgramItem::kLinearSystems, TextBuffer::kLinear, ""},
-                             CountedScreen::Count{kEquationCountPrompt, kMaxEquations, &PackageState::equation_count})
+  return LinearSystemsScreen(
+             context, ProgramLook{ProgramItem::kLinearSystems, TextBuffer::kLinear, ""},
+             CountedScreen::Count{kEquationCountPrompt, kMaxEquations, &PackageState::equation_count})
       .run();
 }
 

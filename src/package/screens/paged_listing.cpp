@@ -19,9 +19,9 @@ void write_piece(screen::WindowLayer& layer, int h, const ReportItem& item) {
     }
   }
   if (item.result_line) {
-    layer.vs_format(h, 0, c.fg, c.bg,
-                    expr::fit_result_line(item.text, layer.get_vs_cursor_column(h, 0),
-                                          layer.get_vs_cols(h, 0)));
+    layer.vs_format(
+        h, 0, c.fg, c.bg,
+        expr::fit_result_line(item.text, layer.get_vs_cursor_column(h, 0), layer.get_vs_cols(h, 0)));
   } else {
     layer.vs_format(h, 0, c.fg, c.bg, item.text);
   }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "package/core/report.h"
 #include "package/program_plot.h"
 #include "package/program_screen.h"
-#include "package/core/report.h"
 #include "package/screens/program_screens.h"
 #include "package/typed_points.h"
 #include "text/code_page.h"
@@ -38,7 +38,8 @@ class PlotPointsScreen : public ListingScreen {
 
 ProgramEnd run_plot_points(PackageContext& context) {
   // The points share the harmonic analysis's lines and their columns.
-  return PlotPointsScreen(context, ProgramLook{ProgramItem::kPlotPoints, TextBuffer::kHarmonic, kPlotPointsTitle})
+  return PlotPointsScreen(context,
+                          ProgramLook{ProgramItem::kPlotPoints, TextBuffer::kHarmonic, kPlotPointsTitle})
       .run();
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "package/core/report.h"
 #include "package/polynomial_roots.h"
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
-#include "package/core/report.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -28,7 +28,8 @@ class PolynomialRootsScreen : public ListingScreen {
 }  // namespace
 
 ProgramEnd run_polynomial_roots(PackageContext& context) {
-  return PolynomialRootsScreen(context, ProgramLook{ProgramItem::kPolynomialRoots, TextBuffer::kRoots, kRootsTitle})
+  return PolynomialRootsScreen(context,
+                               ProgramLook{ProgramItem::kPolynomialRoots, TextBuffer::kRoots, kRootsTitle})
       .run();
 }
 

@@ -41,11 +41,11 @@ inline constexpr std::string_view kPlotPointsTitle = " Ievadiet grafika x un y k
 // the offered value in 4 significant digits and five blanks (code page bytes).
 std::string expansion_tmax_prompt(float offered);
 
-ProgramEnd run_linear_systems(PackageContext& context);      // item 1
-ProgramEnd run_harmonic_analysis(PackageContext& context);   // item 2
-ProgramEnd run_polynomial_roots(PackageContext& context);    // item 3
-ProgramEnd run_expansion_theorem(PackageContext& context);   // item 4
-ProgramEnd run_trapezoid_method(PackageContext& context);    // item 5
-ProgramEnd run_plot_points(PackageContext& context);         // item 8, " Grafiks "
+ProgramEnd run_linear_systems(PackageContext& context);     // item 1
+ProgramEnd run_harmonic_analysis(PackageContext& context);  // item 2
+ProgramEnd run_polynomial_roots(PackageContext& context);   // item 3
+ProgramEnd run_expansion_theorem(PackageContext& context);  // item 4
+ProgramEnd run_trapezoid_method(PackageContext& context);   // item 5
+ProgramEnd run_plot_points(PackageContext& context);        // item 8, " Grafiks "
 
 }  // namespace jcalc::package

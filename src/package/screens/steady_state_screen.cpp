@@ -31,8 +31,8 @@ using circuits::SteadyCounts;
 // column 10 stays as it was.
 void put_prefixes(std::span<TextLine> lines, const SteadyCounts& counts) {
   for (int k = 1; k <= counts.lines(); ++k) {
-    const std::string prefix =
-        k <= counts.branches ? circuits::branch_line_prefix(k) : circuits::source_line_prefix(k - counts.branches);
+    const std::string prefix = k <= counts.branches ? circuits::branch_line_prefix(k)
+                                                    : circuits::source_line_prefix(k - counts.branches);
     std::copy(prefix.begin(), prefix.end(), lines[static_cast<std::size_t>(k - 1)].begin());
   }
 }
@@ -57,7 +57,9 @@ class SteadyStateScreen : public ListingScreen {
 
   Outcome<Report> prepare(const std::vector<std::string>& typed) override {
     const SteadyCounts& counts = forms().counts;
-    const auto solve = [](const circuits::SteadyCircuit& circuit) { return circuits::solve_steady_state(circuit); };
+    const auto solve = [](const circuits::SteadyCircuit& circuit) {
+      return circuits::solve_steady_state(circuit);
+    };
     return in_two_stages(circuits::parse_circuit_text(typed, counts, context().workspace), solve,
                          [&](const circuits::SteadyState& result) {
                            m_result = result;
@@ -90,7 +92,8 @@ class SteadyStateScreen : public ListingScreen {
 }  // namespace
 
 ProgramEnd run_steady_state(PackageContext& context) {
-  return SteadyStateScreen(context, ProgramLook{ProgramItem::kSteadyState, TextBuffer::kSteady, kSteadyEditorTitle})
+  return SteadyStateScreen(context,
+                           ProgramLook{ProgramItem::kSteadyState, TextBuffer::kSteady, kSteadyEditorTitle})
       .run();
 }
 

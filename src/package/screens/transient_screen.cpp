@@ -15,15 +15,15 @@
 #include "package/circuits/transient_actions.h"
 #include "package/circuits/transient_report.h"
 #include "package/error_exit.h"
-#include "package/numeric/expansion.h"
 #include "package/line_editor.h"
+#include "package/numeric/expansion.h"
 #include "package/program_plot.h"
 #include "package/program_screen.h"
-#include "package/screens/program_screens.h"
 #include "package/result_writer.h"
 #include "package/screens/circuit_count_forms.h"
 #include "package/screens/circuit_form_screen.h"
 #include "package/screens/circuit_screens.h"
+#include "package/screens/program_screens.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -104,8 +104,8 @@ SourcesEnd SourcesSession::run(ProgramError& error) {
     const std::vector<screen::ColumnRange> ranges = sources_form_ranges(f);
     int line = m_forms.sources_line;
     const FormExit exit = run_circuit_form(
-        m_context, std::span<std::string>(f.lines.data(), static_cast<std::size_t>(f.line_count)), ranges, line,
-        place);
+        m_context, std::span<std::string>(f.lines.data(), static_cast<std::size_t>(f.line_count)), ranges,
+        line, place);
     m_forms.sources_line = line;
     switch (exit) {
       case FormExit::kEsc:
@@ -161,9 +161,9 @@ ActionEnd SourcesSession::transient(const SourcesInput& sources) {
   writer.write(report);
 
   // The end time: t_max of line 6, or the default end time when it is 0.
-  const std::optional<float> tmax =
-      value_prompt(m_context.layer, m_context.keyboard,
-                   expansion_tmax_prompt(end_time(sources.t_max, result.time.expansion)), kExpansionTmaxField);
+  const std::optional<float> tmax = value_prompt(
+      m_context.layer, m_context.keyboard,
+      expansion_tmax_prompt(end_time(sources.t_max, result.time.expansion)), kExpansionTmaxField);
   if (!tmax) return ActionEnd{};
   // The accepted end time goes into line 6 (a field that reads as it already
   // stays as typed).
@@ -216,7 +216,8 @@ ActionEnd SourcesSession::forced(const SourcesInput& sources) {
 class TransientScreen : public ProgramScreen {
  public:
   explicit TransientScreen(PackageContext& context)
-      : ProgramScreen(context, ProgramLook{ProgramItem::kTransient, TextBuffer::kTransient, kTransientEditorTitle}),
+      : ProgramScreen(context,
+                      ProgramLook{ProgramItem::kTransient, TextBuffer::kTransient, kTransientEditorTitle}),
         m_forms(context.state.circuit_forms.transient) {}
 
  private:

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "package/core/report.h"
 #include "package/program_plot.h"
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
-#include "package/core/report.h"
 #include "package/trapezoid_method.h"
 #include "text/code_page.h"
 
@@ -49,8 +49,9 @@ class TrapezoidMethodScreen : public CountedScreen {
 
 ProgramEnd run_trapezoid_method(PackageContext& context) {
   const CountedScreen::Count count{kTrapezoidCountPrompt, kMaxTrapezoids, &PackageState::trapezoid_count};
-  return TrapezoidMethodScreen(context, ProgramLook{ProgramItem::kTrapezoidMethod, TextBuffer::kTrapezoid,
-                                                    kTrapezoidTitle}, count)
+  return TrapezoidMethodScreen(
+             context, ProgramLook{ProgramItem::kTrapezoidMethod, TextBuffer::kTrapezoid, kTrapezoidTitle},
+             count)
       .run();
 }
 

@@ -67,7 +67,9 @@ DisplayMeans detect_means(const TerminalEnvironment& env, const std::optional<st
   return DisplayMeans::kSymbols;
 }
 
-std::optional<std::vector<int>> device_attributes(std::string_view bytes) { return private_sequence(bytes, 'c'); }
+std::optional<std::vector<int>> device_attributes(std::string_view bytes) {
+  return private_sequence(bytes, 'c');
+}
 
 std::optional<PixelSize> sixel_geometry(std::string_view bytes) {
   const auto params = private_sequence(bytes, 'S');

@@ -19,7 +19,7 @@ namespace jcalc::plot {
 
 // What the environment says about the terminal.
 struct TerminalEnvironment {
-  std::string term;          // TERM
+  std::string term;           // TERM
   bool kitty_window = false;  // KITTY_WINDOW_ID set and not empty
   bool tmux = false;          // TMUX set and not empty
 };

@@ -55,11 +55,11 @@ namespace {
 
 struct PlacedText {
   int row = 0;
-  int other_row = -1;  // the row next nearest to the text's place, -1: none (or used)
+  int other_row = -1;     // the row next nearest to the text's place, -1: none (or used)
   bool may_move = false;  // one of the packed bottom rows (readouts, tick labels, menu)
-  int first = 0;       // first terminal column of the text without its outer blanks
+  int first = 0;          // first terminal column of the text without its outer blanks
   std::vector<screen::Cell> cells;
-  int pad_first = 0;   // the whole text, blanks included: where it blanks the picture
+  int pad_first = 0;  // the whole text, blanks included: where it blanks the picture
   int pad_count = 0;
   std::uint8_t attr = 0;
   double left = 0, right = 0, top = 0, bottom = 0;  // the text's box in the picture, mode pixels
@@ -114,7 +114,8 @@ void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const
     if (s.empty()) continue;
     const std::size_t lead = s.find_first_not_of(' ');
     const std::size_t end = lead == std::string_view::npos ? lead : s.find_last_not_of(' ') + 1;
-    const double first_left = t.left + static_cast<double>(lead == std::string_view::npos ? 0 : lead) * cell.width;
+    const double first_left =
+        t.left + static_cast<double>(lead == std::string_view::npos ? 0 : lead) * cell.width;
     // Below the grid the layout packs three text rows (readouts, x tick
     // labels, menu) into less room than three terminal rows: those texts may
     // move to a free row near their place. A text anywhere else labels
@@ -127,7 +128,8 @@ void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const
     const double middle = t.bottom - cell.height / 2;
     const double centre_y =
         may_move ? middle : (std::ceil(middle * dots_per_pixel - 0.5) + 0.5) / dots_per_pixel;
-    const CellPosition at = nearest_cell(first_left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows);
+    const CellPosition at =
+        nearest_cell(first_left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows);
     PlacedText p;
     p.row = at.row;
     const double in_row = centre_y / ch - std::floor(centre_y / ch);
@@ -135,7 +137,8 @@ void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const
     if (p.other_row < 0 || p.other_row >= screen.rows) p.other_row = -1;
     p.may_move = may_move;
     p.first = at.column;
-    p.pad_first = nearest_cell(t.left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows).column;
+    p.pad_first =
+        nearest_cell(t.left + cell.width / 2, centre_y, geometry, screen.columns, screen.rows).column;
     p.pad_count = std::min(static_cast<int>(s.size()), screen.columns - p.pad_first);
     p.left = t.left;
     p.right = t.left + static_cast<double>(s.size()) * cell.width;
@@ -144,7 +147,8 @@ void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const
     const std::uint8_t attr = screen::make_attr(t.foreground, t.background);
     p.attr = attr;
     if (lead != std::string_view::npos) {
-      for (std::size_t i = lead; i < end && p.first + static_cast<int>(p.cells.size()) < screen.columns; ++i) {
+      for (std::size_t i = lead; i < end && p.first + static_cast<int>(p.cells.size()) < screen.columns;
+           ++i) {
         const char32_t u = text::to_unicode(static_cast<unsigned char>(s[i]));
         p.cells.push_back(screen::Cell{u == 0 ? U' ' : u, attr});
       }
@@ -170,11 +174,13 @@ void overlay_texts(SymbolScreen& screen, std::span<const DrawnText> texts, const
   // the order drawn.
   for (const PlacedText& p : placed) {
     if (p.dropped) continue;
-    for (int c = p.pad_first; c < p.pad_first + p.pad_count; ++c) screen.at(c, p.row) = screen::Cell{U' ', p.attr};
+    for (int c = p.pad_first; c < p.pad_first + p.pad_count; ++c)
+      screen.at(c, p.row) = screen::Cell{U' ', p.attr};
   }
   for (const PlacedText& p : placed) {
     if (p.dropped) continue;
-    for (std::size_t i = 0; i < p.cells.size(); ++i) screen.at(p.first + static_cast<int>(i), p.row) = p.cells[i];
+    for (std::size_t i = 0; i < p.cells.size(); ++i)
+      screen.at(p.first + static_cast<int>(i), p.row) = p.cells[i];
   }
 }
 
@@ -187,7 +193,8 @@ void overlay_crosshair(SymbolScreen& screen, const CrosshairPlacement& cursor, c
   const int across = std::max(1, static_cast<int>(std::lround(cursor.half_width / cw)));
   const int down = std::max(1, static_cast<int>(std::lround(cursor.half_height / ch)));
   const std::uint8_t attr = screen::make_attr((background & 15) ^ 15, background & 15);
-  for (int c = std::max(0, centre.column - across); c <= std::min(screen.columns - 1, centre.column + across); ++c) {
+  for (int c = std::max(0, centre.column - across); c <= std::min(screen.columns - 1, centre.column + across);
+       ++c) {
     screen.at(c, centre.row) = screen::Cell{U'─', attr};
   }
   for (int r = std::max(0, centre.row - down); r <= std::min(screen.rows - 1, centre.row + down); ++r) {
@@ -209,7 +216,8 @@ const SymbolScreen& SymbolPicture::compose(const GraphicsKit& kit, int columns, 
   }
   m_composed = m_braille;
   overlay_texts(m_composed, kit.texts(), kit.geometry(), kit.text_cell());
-  if (const auto cursor = kit.crosshair()) overlay_crosshair(m_composed, *cursor, kit.geometry(), kit.background_colour());
+  if (const auto cursor = kit.crosshair())
+    overlay_crosshair(m_composed, *cursor, kit.geometry(), kit.background_colour());
   return m_composed;
 }
 

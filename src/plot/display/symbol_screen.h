@@ -30,9 +30,7 @@ struct SymbolScreen {
   SymbolScreen() = default;
   SymbolScreen(int columns_, int rows_, screen::Cell fill)
       : columns(columns_), rows(rows_), cells(static_cast<std::size_t>(columns_ * rows_), fill) {}
-  screen::Cell& at(int column, int row) {
-    return cells[static_cast<std::size_t>(row * columns + column)];
-  }
+  screen::Cell& at(int column, int row) { return cells[static_cast<std::size_t>(row * columns + column)]; }
   const screen::Cell& at(int column, int row) const {
     return cells[static_cast<std::size_t>(row * columns + column)];
   }

@@ -13,8 +13,13 @@ namespace {
 constexpr std::uint32_t kKittyImageId = 1;
 
 // Save the cursor, home it; after the image, restore it.
-constexpr std::string_view kImageStart = "\x1b" "7" "\x1b[H";
-constexpr std::string_view kImageEnd = "\x1b" "8";
+constexpr std::string_view kImageStart =
+    "\x1b"
+    "7"
+    "\x1b[H";
+constexpr std::string_view kImageEnd =
+    "\x1b"
+    "8";
 
 }  // namespace
 
@@ -51,7 +56,8 @@ std::optional<PixelSize> image_room(const std::optional<PixelSize>& window, int 
     room = PixelSize{window->width, std::max(1, window->height - row)};
   }
   if (limit) {
-    room = room ? PixelSize{std::min(room->width, limit->width), std::min(room->height, limit->height)} : *limit;
+    room =
+        room ? PixelSize{std::min(room->width, limit->width), std::min(room->height, limit->height)} : *limit;
   }
   return room;
 }
@@ -127,7 +133,8 @@ IndexedRaster image_part(const IndexedRaster& image, const ImageRect& part) {
     const std::uint8_t* from = image.pixels.data() +
                                static_cast<std::size_t>(part.y + y) * static_cast<std::size_t>(image.width) +
                                static_cast<std::size_t>(part.x);
-    std::copy(from, from + part.width, out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(part.width));
+    std::copy(from, from + part.width,
+              out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(part.width));
   }
   return out;
 }
@@ -183,7 +190,8 @@ bool TerminalPlotDisplay::showing_symbols(const GraphicsKit& kit) const {
 void TerminalPlotDisplay::present_symbols(GraphicsKit& kit) {
   if (!m_cleared || m_image_width > 0) {
     // An image shown before (the terminal grew smaller) goes with the clear.
-    if (m_setup.means == DisplayMeans::kKitty && m_image_width > 0) m_terminal.write_bytes(kitty_delete_all());
+    if (m_setup.means == DisplayMeans::kKitty && m_image_width > 0)
+      m_terminal.write_bytes(kitty_delete_all());
     m_terminal.clear_for_graphics();
   }
   m_cleared = true;
@@ -230,8 +238,8 @@ void TerminalPlotDisplay::present(GraphicsKit& kit) {
   // Sixel: only what changed, when the cells' size in pixels is known exactly.
   int cell_width = 0;
   int cell_height = 0;
-  if (window && m_terminal.columns() > 0 && m_terminal.lines() > 0 && window->width % m_terminal.columns() == 0 &&
-      window->height % m_terminal.lines() == 0) {
+  if (window && m_terminal.columns() > 0 && m_terminal.lines() > 0 &&
+      window->width % m_terminal.columns() == 0 && window->height % m_terminal.lines() == 0) {
     cell_width = window->width / m_terminal.columns();
     cell_height = window->height / m_terminal.lines();
   }
@@ -246,7 +254,8 @@ void TerminalPlotDisplay::present(GraphicsKit& kit) {
       whole = false;
       out += kImageStart.substr(0, 2);  // save the cursor
       for (const ImageRect& p : parts) {
-        out += "\x1b[" + std::to_string(p.y / cell_height + 1) + ";" + std::to_string(p.x / cell_width + 1) + "H";
+        out += "\x1b[" + std::to_string(p.y / cell_height + 1) + ";" + std::to_string(p.x / cell_width + 1) +
+               "H";
         out += m_sixel.encode(image_part(image, p));
       }
       out += kImageEnd;
@@ -265,7 +274,8 @@ int TerminalPlotDisplay::text_rows() const {
   return 0;
 }
 
-void TerminalPlotDisplay::show_text_lines(std::span<const std::string> lines, int foreground, int background) {
+void TerminalPlotDisplay::show_text_lines(std::span<const std::string> lines, int foreground,
+                                          int background) {
   if (!m_active) enter();
   const std::uint8_t attr = screen::make_attr(foreground & 15, background & 15);
   SymbolScreen page(m_terminal.columns(), m_terminal.lines(), screen::Cell{U' ', attr});

@@ -116,8 +116,8 @@ class TerminalPlotDisplay final : public PlotDisplay {
   IndexedRaster m_sent;  // the sixel image the terminal shows now, for sending only what changed
   SixelEncoder m_sixel;
   SymbolPicture m_symbols;
-  IndexedRaster m_small;  // the image at a scale that is not a whole number
-  KitReserve m_reserve;   // the plots' kit, prepared from the start of the session
+  IndexedRaster m_small;              // the image at a scale that is not a whole number
+  KitReserve m_reserve;               // the plots' kit, prepared from the start of the session
   GraphicsKit* m_last_kit = nullptr;  // the kit of the picture shown, for a redraw after a resize
 };
 

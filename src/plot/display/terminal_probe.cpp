@@ -24,7 +24,8 @@ void write_all(int fd, const std::string& bytes) {
 
 }  // namespace
 
-std::string ask_terminal(int in_fd, int out_fd, const std::string& queries, std::chrono::milliseconds timeout) {
+std::string ask_terminal(int in_fd, int out_fd, const std::string& queries,
+                         std::chrono::milliseconds timeout) {
   std::string replies;
   termios saved{};
   if (::tcgetattr(in_fd, &saved) != 0) return replies;
@@ -38,7 +39,8 @@ std::string ask_terminal(int in_fd, int out_fd, const std::string& queries, std:
   write_all(out_fd, queries);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!device_attributes(replies)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{in_fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
@@ -64,7 +66,8 @@ DisplaySetup prepare_display(int in_fd, int out_fd, const TerminalEnvironment& e
     setup.means = detect_means(env, std::nullopt);
   } else {
     const std::string reply = ask_terminal(in_fd, out_fd, kDeviceAttributesQuery, timeout);
-    setup.means = detect_means(env, device_attributes(reply) ? std::optional<std::string>(reply) : std::nullopt);
+    setup.means =
+        detect_means(env, device_attributes(reply) ? std::optional<std::string>(reply) : std::nullopt);
   }
   if (setup.means == DisplayMeans::kSixel && !env.tmux) {
     const std::string reply =

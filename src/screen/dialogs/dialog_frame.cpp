@@ -9,8 +9,7 @@ std::string_view item_text(std::string_view item) {
   return end == std::string_view::npos ? item : item.substr(0, end);
 }
 
-int dialog_width(std::span<const std::string> items, std::string_view title,
-                 std::string_view label) {
+int dialog_width(std::span<const std::string> items, std::string_view title, std::string_view label) {
   std::size_t width = std::max(title.size(), label.size());
   for (const std::string& item : items) width = std::max(width, item_text(item).size() + 3);
   return static_cast<int>(width);
@@ -18,32 +17,45 @@ int dialog_width(std::span<const std::string> items, std::string_view title,
 
 DialogKey dialog_key(key::Word word) {
   switch (key::char_code(word)) {
-    case key::ch::kEnter: return DialogKey::kEnter;
-    case key::ch::kEsc: return DialogKey::kEsc;
-    case key::ch::kTab: return DialogKey::kTab;
-    case 0: break;
-    default: return DialogKey::kOther;
+    case key::ch::kEnter:
+      return DialogKey::kEnter;
+    case key::ch::kEsc:
+      return DialogKey::kEsc;
+    case key::ch::kTab:
+      return DialogKey::kTab;
+    case 0:
+      break;
+    default:
+      return DialogKey::kOther;
   }
   switch (word) {
-    case key::kUp: return DialogKey::kUp;
-    case key::kDown: return DialogKey::kDown;
-    case key::kPgUp: return DialogKey::kPgUp;
-    case key::kPgDn: return DialogKey::kPgDn;
-    case key::kHome: return DialogKey::kHome;
-    case key::kEnd: return DialogKey::kEnd;
-    case key::f(1): return DialogKey::kF1;
-    case key::f(2): return DialogKey::kF2;
-    default: return DialogKey::kOther;
+    case key::kUp:
+      return DialogKey::kUp;
+    case key::kDown:
+      return DialogKey::kDown;
+    case key::kPgUp:
+      return DialogKey::kPgUp;
+    case key::kPgDn:
+      return DialogKey::kPgDn;
+    case key::kHome:
+      return DialogKey::kHome;
+    case key::kEnd:
+      return DialogKey::kEnd;
+    case key::f(1):
+      return DialogKey::kF1;
+    case key::f(2):
+      return DialogKey::kF2;
+    default:
+      return DialogKey::kOther;
   }
 }
 
-void write_dialog_item(WindowLayer& layer, int h, int row, std::string_view item, int width, int fg,
-                       int bg) {
+void write_dialog_item(WindowLayer& layer, int h, int row, std::string_view item, int width, int fg, int bg) {
   if (width > 3) WindowWriter(layer, h, {fg, bg}).put(3, row, width - 3, item_text(item));
 }
 
-void write_dialog_items(WindowLayer& layer, int h, std::span<const std::string> items, int width,
-                        int fg, int bg) {
+void write_dialog_items(WindowLayer& layer, int h, std::span<const std::string> items, int width, int fg,
+                        int bg) {
   int row = 1;
   for (const std::string& item : items) write_dialog_item(layer, h, row++, item, width, fg, bg);
 }
@@ -52,16 +64,12 @@ namespace {
 
 // The one place a dialog window comes into being: double-line frame for this
 // window only, the caller's default frame set back right after.
-int create_double_framed(WindowLayer& layer, int rows, int width, int column, int row,
-                         std::string_view title, std::string_view label, int fg, int bg) {
+int create_double_framed(WindowLayer& layer, int rows, int width, int column, int row, std::string_view title,
+                         std::string_view label, int fg, int bg) {
   const FrameSet previous = layer.default_frame();
   layer.set_default_frame(FrameSet::kDouble);
-  const int h = create_window(layer, {.rows = rows,
-                                      .columns = width,
-                                      .column = column,
-                                      .row = row,
-                                      .title = title,
-                                      .label = label});
+  const int h = create_window(
+      layer, {.rows = rows, .columns = width, .column = column, .row = row, .title = title, .label = label});
   layer.set_default_frame(previous);
   if (h >= 0) WindowWriter(layer, h, {fg, bg}).clear();
   return h;
@@ -69,8 +77,8 @@ int create_double_framed(WindowLayer& layer, int rows, int width, int column, in
 
 }  // namespace
 
-int create_dialog_window(WindowLayer& layer, int rows, int width, int column, int row,
-                         std::string_view title, std::string_view label, int fg, int bg) {
+int create_dialog_window(WindowLayer& layer, int rows, int width, int column, int row, std::string_view title,
+                         std::string_view label, int fg, int bg) {
   return create_double_framed(layer, rows, width, column, row, title, label, fg, bg);
 }
 
@@ -89,8 +97,8 @@ DialogFrame::~DialogFrame() {
 
 int DialogFrame::create(int rows, int width, int column, int row, std::string_view title,
                         std::string_view label) {
-  const int h = create_double_framed(*m_layer, rows, width, column, row, title, label,
-                                     m_colours.fg, m_colours.bg);
+  const int h =
+      create_double_framed(*m_layer, rows, width, column, row, title, label, m_colours.fg, m_colours.bg);
   if (h >= 0) m_handle = h;
   return h;
 }

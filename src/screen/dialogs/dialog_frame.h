@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "screen/colour_roles.h"
 #include "screen/grid.h"
 #include "screen/keys.h"
-#include "screen/colour_roles.h"
 #include "screen/window_layer.h"
 #include "screen/window_writer.h"
 
@@ -27,8 +27,7 @@ inline constexpr int kDialogEnter = 7181;  // the key word 1C0Dh
 inline constexpr int kDialogEsc = -283;    // the key word 011Bh, negated
 
 // The current item, entry or field is drawn in this attribute (0 on 7).
-inline constexpr std::uint8_t kDialogHighlightAttr =
-    make_attr(colour::kHighlight.fg, colour::kHighlight.bg);
+inline constexpr std::uint8_t kDialogHighlightAttr = make_attr(colour::kHighlight.fg, colour::kHighlight.bg);
 
 // Text colours of a dialog and the frame highlight colour: while the dialog is
 // open the layer's active-frame attribute is bg * 16 + highlight.
@@ -63,16 +62,14 @@ std::string_view item_text(std::string_view item);
 
 // The width of a dialog window's text area: the largest of (item length + 3),
 // the title's length and the label's length.
-int dialog_width(std::span<const std::string> items, std::string_view title,
-                 std::string_view label);
+int dialog_width(std::span<const std::string> items, std::string_view title, std::string_view label);
 
 // Writes items[0..] into rows 1.. of a (cleared) dialog window: each item from
 // column 3, padded with character 0 to width - 3 cells, in fg on bg.
-void write_dialog_items(WindowLayer& layer, int h, std::span<const std::string> items, int width,
-                        int fg, int bg);
+void write_dialog_items(WindowLayer& layer, int h, std::span<const std::string> items, int width, int fg,
+                        int bg);
 // One row of that: the item written at column 3 over width - 3 cells.
-void write_dialog_item(WindowLayer& layer, int h, int row, std::string_view item, int width, int fg,
-                       int bg);
+void write_dialog_item(WindowLayer& layer, int h, int row, std::string_view item, int width, int fg, int bg);
 
 // The scope of one dialog run. Construction remembers the layer's default frame
 // set and frame attributes and makes the active-frame attribute the dialog's;
@@ -91,8 +88,7 @@ class DialogFrame {
   // with its frame's top-left corner at column, row; its whole virtual screen
   // cleared to the dialog's text colours. Returns the handle or the layer's
   // negative error code.
-  int create(int rows, int width, int column, int row, std::string_view title,
-             std::string_view label);
+  int create(int rows, int width, int column, int row, std::string_view title, std::string_view label);
 
   // Puts the frame attributes back (idempotent).
   void restore();
@@ -134,7 +130,7 @@ class RowView {
 // Creates a dialog window outside any run (a menu created once and run many
 // times): double-line frame, previous default frame set put back, frame
 // attributes untouched. Returns the handle or the layer's error code.
-int create_dialog_window(WindowLayer& layer, int rows, int width, int column, int row,
-                         std::string_view title, std::string_view label, int fg, int bg);
+int create_dialog_window(WindowLayer& layer, int rows, int width, int column, int row, std::string_view title,
+                         std::string_view label, int fg, int bg);
 
 }  // namespace jcalc::screen

@@ -23,24 +23,29 @@ RangeField field_of(std::span<std::string> lines, std::span<const ColumnRange> r
 // The exit key a form hands back for the key that ended it, 0 for keys that do not.
 int exit_key_of(DialogKey k) {
   switch (k) {
-    case DialogKey::kEnter: return kFormExitEnter;
-    case DialogKey::kEsc: return kFormExitEsc;
-    case DialogKey::kF2: return kFormExitF2;
-    case DialogKey::kTab: return kFormExitTab;
-    default: return 0;
+    case DialogKey::kEnter:
+      return kFormExitEnter;
+    case DialogKey::kEsc:
+      return kFormExitEsc;
+    case DialogKey::kF2:
+      return kFormExitF2;
+    case DialogKey::kTab:
+      return kFormExitTab;
+    default:
+      return 0;
   }
 }
 
 bool leaves_line(DialogKey k) {
-  return exit_key_of(k) != 0 || k == DialogKey::kUp || k == DialogKey::kDown ||
-         k == DialogKey::kPgUp || k == DialogKey::kPgDn;
+  return exit_key_of(k) != 0 || k == DialogKey::kUp || k == DialogKey::kDown || k == DialogKey::kPgUp ||
+         k == DialogKey::kPgDn;
 }
 
 }  // namespace
 
 FormResult form_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::string> lines,
-                       std::span<const ColumnRange> ranges, int& current_line,
-                       const DialogLayout& layout, KeepOpen keep_open) {
+                       std::span<const ColumnRange> ranges, int& current_line, const DialogLayout& layout,
+                       KeepOpen keep_open) {
   const DialogColours& colours = layout.colours;
   DialogFrame frame(layer, colours);
   const int count = static_cast<int>(lines.size());
@@ -67,11 +72,21 @@ FormResult form_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::st
         layer, keyboard, h, r, field, kDialogHighlightAttr, make_attr(colours.fg, colours.bg),
         [](key::Word w) { return leaves_line(dialog_key(w)); }));
     switch (leave) {
-      case DialogKey::kUp: r = r - 1; break;
-      case DialogKey::kDown: r = r + 1; break;
-      case DialogKey::kPgUp: r = 1; break;
-      case DialogKey::kPgDn: r = count; break;
-      default: exit_key = exit_key_of(leave); break;
+      case DialogKey::kUp:
+        r = r - 1;
+        break;
+      case DialogKey::kDown:
+        r = r + 1;
+        break;
+      case DialogKey::kPgUp:
+        r = 1;
+        break;
+      case DialogKey::kPgDn:
+        r = count;
+        break;
+      default:
+        exit_key = exit_key_of(leave);
+        break;
     }
     if (r < 1) r = count;
     if (r > count) r = 1;

@@ -33,8 +33,8 @@ inline constexpr int kFormExitF2 = 0x3C00;
 inline constexpr int kFormExitTab = 0x0F09;
 
 struct FormResult {
-  int handle = -1;    // the form's window (deleted again unless keep-open)
-  int exit_key = 0;   // kFormExitEnter, kFormExitEsc, kFormExitF2 or kFormExitTab
+  int handle = -1;   // the form's window (deleted again unless keep-open)
+  int exit_key = 0;  // kFormExitEnter, kFormExitEsc, kFormExitF2 or kFormExitTab
 };
 
 // Runs the form over lines (edited in place) with one range per line (a line
@@ -45,7 +45,7 @@ struct FormResult {
 // is bg * 16 + highlight, restored at the end. With keep_open kYes the window is
 // left open and the caller deletes it; otherwise it is closed and deleted.
 FormResult form_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::string> lines,
-                       std::span<const ColumnRange> ranges, int& current_line,
-                       const DialogLayout& layout, KeepOpen keep_open);
+                       std::span<const ColumnRange> ranges, int& current_line, const DialogLayout& layout,
+                       KeepOpen keep_open);
 
 }  // namespace jcalc::screen

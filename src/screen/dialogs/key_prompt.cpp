@@ -22,8 +22,7 @@ static_assert(accepted_scan(key::scan_code(key::shift_f(5))) &&
 static_assert(!accepted_scan(key::scan_code(key::shift_f(4))) &&
               !accepted_scan(key::scan_code(key::shift_f(8))));
 static_assert(accepted_scan(key::scan_code(key::alt_f(9))));
-static_assert(accepted_scan(key::scan_code(key::kAlt0)) &&
-              accepted_scan(key::scan_code(key::kAltEquals)));
+static_assert(accepted_scan(key::scan_code(key::kAlt0)) && accepted_scan(key::scan_code(key::kAltEquals)));
 
 }  // namespace
 
@@ -41,9 +40,8 @@ std::optional<KeyPromptResult> key_prompt_code(key::Word word, std::string_view 
   return KeyPromptResult{-s, 0};
 }
 
-KeyPromptResult key_prompt(WindowLayer& layer, Keyboard& keyboard, int h, int s, int column,
-                           int row, int fg, int bg, std::string_view prompt,
-                           std::string_view allowed) {
+KeyPromptResult key_prompt(WindowLayer& layer, Keyboard& keyboard, int h, int s, int column, int row, int fg,
+                           int bg, std::string_view prompt, std::string_view allowed) {
   if (column != 0) layer.vs_locatecur(h, s, column, row);
   layer.vs_clear_to_eol(h, s, fg, bg);
   if (!prompt.empty()) layer.vs_format(h, s, fg, bg, prompt);

@@ -35,8 +35,7 @@ std::optional<KeyPromptResult> key_prompt_code(key::Word word, std::string_view 
 // The row is cleared from the cursor and the prompt (code page text) written
 // with vs_format in fg on bg; then keys are read with kbchr until one is
 // accepted.
-KeyPromptResult key_prompt(WindowLayer& layer, Keyboard& keyboard, int h, int s, int column,
-                           int row, int fg, int bg, std::string_view prompt,
-                           std::string_view allowed);
+KeyPromptResult key_prompt(WindowLayer& layer, Keyboard& keyboard, int h, int s, int column, int row, int fg,
+                           int bg, std::string_view prompt, std::string_view allowed);
 
 }  // namespace jcalc::screen

@@ -42,13 +42,26 @@ int list_picker(WindowLayer& layer, Keyboard& keyboard, std::span<const std::str
   while (result == 0) {
     int next = entry;
     switch (dialog_key(keyboard.kbchr().key)) {
-      case DialogKey::kUp: next = entry - 1; break;
-      case DialogKey::kDown: next = entry + 1; break;
-      case DialogKey::kHome: next = 1; break;
-      case DialogKey::kEnd: next = count; break;
-      case DialogKey::kEnter: result = kDialogEnter; break;
-      case DialogKey::kEsc: result = kDialogEsc; break;
-      default: break;
+      case DialogKey::kUp:
+        next = entry - 1;
+        break;
+      case DialogKey::kDown:
+        next = entry + 1;
+        break;
+      case DialogKey::kHome:
+        next = 1;
+        break;
+      case DialogKey::kEnd:
+        next = count;
+        break;
+      case DialogKey::kEnter:
+        result = kDialogEnter;
+        break;
+      case DialogKey::kEsc:
+        result = kDialogEsc;
+        break;
+      default:
+        break;
     }
     if (next < 1) next = count;
     if (next > count) next = 1;

@@ -4,8 +4,7 @@
 
 namespace jcalc::screen {
 
-int menu_window_create(WindowLayer& layer, std::span<const std::string> items,
-                       const DialogLayout& layout) {
+int menu_window_create(WindowLayer& layer, std::span<const std::string> items, const DialogLayout& layout) {
   const int width = dialog_width(items, layout.title, layout.label);
   const int rows = std::max(static_cast<int>(items.size()), 1);
   const int h = create_dialog_window(layer, rows, width, layout.column, layout.row, layout.title,
@@ -24,8 +23,8 @@ void colour_row(WindowLayer& layer, int h, int item, int fg, int bg) {
 
 }  // namespace
 
-int menu_window_run(WindowLayer& layer, Keyboard& keyboard, int h, int current_item, int column,
-                    int row, int last_item, KeepOpen keep_open, const DialogColours& colours) {
+int menu_window_run(WindowLayer& layer, Keyboard& keyboard, int h, int current_item, int column, int row,
+                    int last_item, KeepOpen keep_open, const DialogColours& colours) {
   if (!layer.exists(h)) {
     layer.wn_openw(h);  // the layer reports the bad handle; nothing was chosen
     return -std::max(current_item, 1);
@@ -45,14 +44,29 @@ int menu_window_run(WindowLayer& layer, Keyboard& keyboard, int h, int current_i
     const KeyEvent event = keyboard.kbchr();
     int next = item;
     switch (dialog_key(event.key)) {
-      case DialogKey::kUp: next = item - 1; break;
-      case DialogKey::kDown: next = item + 1; break;
-      case DialogKey::kPgUp: next = 1; break;
-      case DialogKey::kPgDn: next = last_item; break;
-      case DialogKey::kEnter: result = item; break;
-      case DialogKey::kEsc: result = -item; break;
-      case DialogKey::kF1: result = kMenuHelpBase + item; break;
-      default: break;
+      case DialogKey::kUp:
+        next = item - 1;
+        break;
+      case DialogKey::kDown:
+        next = item + 1;
+        break;
+      case DialogKey::kPgUp:
+        next = 1;
+        break;
+      case DialogKey::kPgDn:
+        next = last_item;
+        break;
+      case DialogKey::kEnter:
+        result = item;
+        break;
+      case DialogKey::kEsc:
+        result = -item;
+        break;
+      case DialogKey::kF1:
+        result = kMenuHelpBase + item;
+        break;
+      default:
+        break;
     }
     if (next < 1) next = rows;
     if (next > rows) next = 1;

@@ -25,15 +25,14 @@ inline constexpr int kMenuHelpBase = 0x3B00;
 // Creates the menu window: items.size() rows (at least one), width by the dialog
 // size rule, items at column 3 in the layout's text colours, double-line frame,
 // closed. Returns the handle or the layer's negative error code.
-int menu_window_create(WindowLayer& layer, std::span<const std::string> items,
-                       const DialogLayout& layout);
+int menu_window_create(WindowLayer& layer, std::span<const std::string> items, const DialogLayout& layout);
 
 // Runs menu h starting on current_item (clamped to the window's rows), with its
 // frame's top-left corner moved to column, row. last_item is where PGDN goes.
 // Unless keep_open is kYes, the highlight is removed and the window closed at the
 // end; the cursor is shown again either way. While the menu runs the layer's
 // active-frame attribute is colours.bg * 16 + colours.highlight.
-int menu_window_run(WindowLayer& layer, Keyboard& keyboard, int h, int current_item, int column,
-                    int row, int last_item, KeepOpen keep_open, const DialogColours& colours);
+int menu_window_run(WindowLayer& layer, Keyboard& keyboard, int h, int current_item, int column, int row,
+                    int last_item, KeepOpen keep_open, const DialogColours& colours);
 
 }  // namespace jcalc::screen

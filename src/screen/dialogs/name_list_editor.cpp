@@ -15,15 +15,17 @@ bool leaves_field(DialogKey k) {
     case DialogKey::kDown:
     case DialogKey::kF2:
     case DialogKey::kEnter:
-    case DialogKey::kEsc: return true;
-    default: return false;
+    case DialogKey::kEsc:
+      return true;
+    default:
+      return false;
   }
 }
 
 }  // namespace
 
-int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::string> entries,
-                     int first, int last, int& current_entry, const DialogLayout& layout) {
+int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::string> entries, int first,
+                     int last, int& current_entry, const DialogLayout& layout) {
   if (entries.empty()) return kDialogEsc;
   const DialogColours& colours = layout.colours;
   const int count = static_cast<int>(entries.size());
@@ -42,20 +44,32 @@ int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::stri
 
   int result = 0;
   while (result == 0) {
-    RangeField field(entries[static_cast<std::size_t>(entry - 1)], first, last,
-                     FieldAccess::kEditable);
+    RangeField field(entries[static_cast<std::size_t>(entry - 1)], first, last, FieldAccess::kEditable);
     view.show(entry);
     const DialogKey leave = dialog_key(edit_range_field(
         layer, keyboard, h, entry, field, kDialogHighlightAttr, make_attr(colours.fg, colours.bg),
         [](key::Word w) { return leaves_field(dialog_key(w)); }));
     switch (leave) {
-      case DialogKey::kHome: entry = 1; break;
-      case DialogKey::kEnd: entry = count; break;
-      case DialogKey::kUp: entry = entry - 1; break;
-      case DialogKey::kDown: entry = entry + 1; break;
-      case DialogKey::kEnter: result = kDialogEnter; break;
-      case DialogKey::kEsc: result = kDialogEsc; break;
-      default: break;  // F2: the same entry again
+      case DialogKey::kHome:
+        entry = 1;
+        break;
+      case DialogKey::kEnd:
+        entry = count;
+        break;
+      case DialogKey::kUp:
+        entry = entry - 1;
+        break;
+      case DialogKey::kDown:
+        entry = entry + 1;
+        break;
+      case DialogKey::kEnter:
+        result = kDialogEnter;
+        break;
+      case DialogKey::kEsc:
+        result = kDialogEsc;
+        break;
+      default:
+        break;  // F2: the same entry again
     }
     if (entry < 1) entry = count;
     if (entry > count) entry = 1;

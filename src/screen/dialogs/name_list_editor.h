@@ -21,7 +21,7 @@ namespace jcalc::screen {
 // element starts (clamped to the list) and receives the entry left. The window
 // is deleted at the end and the layer's frame attributes restored. An empty list
 // shows nothing and returns kDialogEsc with current_entry as it was.
-int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::string> entries,
-                     int first, int last, int& current_entry, const DialogLayout& layout);
+int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::string> entries, int first,
+                     int last, int& current_entry, const DialogLayout& layout);
 
 }  // namespace jcalc::screen

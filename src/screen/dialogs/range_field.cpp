@@ -71,8 +71,7 @@ FieldKeyResult RangeField::apply(const KeyEvent& event) {
   return result;
 }
 
-void show_range_field(WindowLayer& layer, int h, int row, const RangeField& field,
-                      std::uint8_t attr) {
+void show_range_field(WindowLayer& layer, int h, int row, const RangeField& field, std::uint8_t attr) {
   const int cols = layer.get_vs_cols(h, 0);
   const std::string& text = field.text();
   const int last = std::min(field.last(), cols - 2);
@@ -94,9 +93,8 @@ void apply_cursor_request(WindowLayer& layer, CursorRequest request) {
   if (request == CursorRequest::kNormal) layer.restore_cursor_shape();
 }
 
-key::Word edit_range_field(WindowLayer& layer, Keyboard& keyboard, int h, int row,
-                           RangeField& field, std::uint8_t highlight_attr,
-                           std::uint8_t leave_attr,
+key::Word edit_range_field(WindowLayer& layer, Keyboard& keyboard, int h, int row, RangeField& field,
+                           std::uint8_t highlight_attr, std::uint8_t leave_attr,
                            const std::function<bool(key::Word)>& leaves) {
   show_range_field(layer, h, row, field, highlight_attr);
   keyboard.clear_insert();

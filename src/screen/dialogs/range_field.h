@@ -65,8 +65,7 @@ class RangeField {
 // Draws positions f..l of the field's text into window h, row `row`, at window
 // columns f + 2 .. l + 2 (the dialogs write their lines from column 3) in attr,
 // cut at the virtual screen's right edge. Byte 0 shows as a blank.
-void show_range_field(WindowLayer& layer, int h, int row, const RangeField& field,
-                      std::uint8_t attr);
+void show_range_field(WindowLayer& layer, int h, int row, const RangeField& field, std::uint8_t attr);
 // Puts the virtual-screen cursor on the field's cursor (kept inside the window).
 void locate_range_field(WindowLayer& layer, int h, int row, const RangeField& field);
 // Applies a cursor request: block = scan lines 1 to 14, normal = the shape the
@@ -77,9 +76,8 @@ void apply_cursor_request(WindowLayer& layer, CursorRequest request);
 // true, and returns that key. The range is highlighted and editing starts in
 // overwrite mode; on leaving, the normal cursor and overwrite mode come back and
 // the range is shown in leave_attr.
-key::Word edit_range_field(WindowLayer& layer, Keyboard& keyboard, int h, int row,
-                           RangeField& field, std::uint8_t highlight_attr,
-                           std::uint8_t leave_attr,
+key::Word edit_range_field(WindowLayer& layer, Keyboard& keyboard, int h, int row, RangeField& field,
+                           std::uint8_t highlight_attr, std::uint8_t leave_attr,
                            const std::function<bool(key::Word)>& leaves);
 
 }  // namespace jcalc::screen

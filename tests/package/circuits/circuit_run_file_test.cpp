@@ -28,8 +28,7 @@ struct RunOutput {
 
 RunOutput run(bool steady, const std::string& content, int digits = 4) {
   const std::vector<RunFileLine> lines = lines_of(content);
-  const RunFileResult result =
-      steady ? run_steady_file(lines, digits) : run_transient_file(lines, digits);
+  const RunFileResult result = steady ? run_steady_file(lines, digits) : run_transient_file(lines, digits);
   RunOutput r;
   if (const auto* f = std::get_if<RunFileFailure>(&result)) {
     r.failure = *f;
@@ -95,8 +94,7 @@ TEST(SteadyRunFile, FailuresNameTheLineOfTheFile) {
     const char* message;
   } cases[] = {
       {"branches = 1\nnodes = 2\n# c\n1 2 10\n", 4, " kļūda 1.rindā  3.kolonā"},
-      {"branches = 1\nnodes = 2\n1 0 10\n1 0 5\n", 4,
-       "expected 1 branch and source lines, found 2"},
+      {"branches = 1\nnodes = 2\n1 0 10\n1 0 5\n", 4, "expected 1 branch and source lines, found 2"},
       {"branches = 2\nnodes = 2\n1 0 10\n", kNoFileLine, "expected 2 branch and source lines, found 1"},
       {"branches = 1\nnodes = 2\nsources = 1\n1 0 1\n0 1 0,5\n", 5, " kļūda 2.rindā  6.kolonā"},
       {"branches = 1\nnodes = 2\n0 0 10 5\n", kNoFileLine, "  vienādojumu sistēmai nav atrisinājuma !"},
@@ -137,22 +135,21 @@ const char* const kRc =
 TEST(TransientRunFile, TheFourActions) {
   const RunOutput transient = run(false, kRc);
   ASSERT_TRUE(transient.ok) << transient.failure.message;
-  EXPECT_EQ(transient.rows,
-            (std::vector<std::string>{
-                " Pārejas process",
-                " Zaru skaits           2",
-                " Mezglu skaits         2",
-                " Zaru parametri: no mezgla ...  uz mezglu ... R   L  C",
-                " 1. zars 0 1 1 0 1",
-                " 2. zars 1 0",
-                " Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli",
-                "F1(p)=1.000",
-                "F2(p)=1.000 1.000",
-                "   i1(0)=1.000   i1'(0)=-1.000",
-                "           p(k)                    F1(pk)/F2'(pk)",
-                " p1 = -1.000                     1.000",
-                "  tmax= 5.000 sec",
-            }));
+  EXPECT_EQ(transient.rows, (std::vector<std::string>{
+                                " Pārejas process",
+                                " Zaru skaits           2",
+                                " Mezglu skaits         2",
+                                " Zaru parametri: no mezgla ...  uz mezglu ... R   L  C",
+                                " 1. zars 0 1 1 0 1",
+                                " 2. zars 1 0",
+                                " Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli",
+                                "F1(p)=1.000",
+                                "F2(p)=1.000 1.000",
+                                "   i1(0)=1.000   i1'(0)=-1.000",
+                                "           p(k)                    F1(pk)/F2'(pk)",
+                                " p1 = -1.000                     1.000",
+                                "  tmax= 5.000 sec",
+                            }));
   EXPECT_EQ(transient.plots, 3u);  // i1, uR1, uC1
 
   const RunOutput carry = run(false, std::string(kRc) + "t_max = 5\naction = carry\n");
@@ -163,9 +160,9 @@ TEST(TransientRunFile, TheFourActions) {
 
   const RunOutput forced = run(false, std::string(kRc) + "t_max = 5\naction = forced\n");
   ASSERT_TRUE(forced.ok) << forced.failure.message;
-  EXPECT_EQ(forced.rows,
-            (std::vector<std::string>{
-                "forced mode of branch 1: no source poles remain, nothing is plotted"}));
+  EXPECT_EQ(
+      forced.rows,
+      (std::vector<std::string>{"forced mode of branch 1: no source poles remain, nothing is plotted"}));
 
   const RunOutput sources = run(false, std::string(kRc) + "t_max = 2\naction = sources\n");
   ASSERT_TRUE(sources.ok) << sources.failure.message;

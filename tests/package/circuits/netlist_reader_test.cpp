@@ -33,12 +33,12 @@ TEST(SpiceValue, NumbersWithScaleFactorsAndUnitLetters) {
     double value;
   };
   const Case cases[] = {
-      {"1k", 1e3},       {"1K", 1e3},      {"1meg", 1e6},     {"1MEG", 1e6},    {"1Meg", 1e6},
-      {"1m", 1e-3},      {"1M", 1e-3},     {"2.2u", 2.2e-6},  {"10kOhm", 1e4},  {"4.7uF", 4.7e-6},
-      {"1e-3", 1e-3},    {"1E3", 1e3},     {"5mil", 127e-6},  {"1MHz", 1e-3},   {"3n", 3e-9},
-      {"3p", 3e-12},     {"2f", 2e-15},    {"1t", 1e12},      {"1g", 1e9},      {".5", 0.5},
-      {"-2.5k", -2500},  {"+4", 4},        {"10V", 10},       {"1.5e3k", 1.5e6}, {"7.", 7},
-      {"0", 0},          {"1e", 1},        {"2ohm", 2},
+      {"1k", 1e3},      {"1K", 1e3},   {"1meg", 1e6},    {"1MEG", 1e6},     {"1Meg", 1e6},
+      {"1m", 1e-3},     {"1M", 1e-3},  {"2.2u", 2.2e-6}, {"10kOhm", 1e4},   {"4.7uF", 4.7e-6},
+      {"1e-3", 1e-3},   {"1E3", 1e3},  {"5mil", 127e-6}, {"1MHz", 1e-3},    {"3n", 3e-9},
+      {"3p", 3e-12},    {"2f", 2e-15}, {"1t", 1e12},     {"1g", 1e9},       {".5", 0.5},
+      {"-2.5k", -2500}, {"+4", 4},     {"10V", 10},      {"1.5e3k", 1.5e6}, {"7.", 7},
+      {"0", 0},         {"1e", 1},     {"2ohm", 2},
   };
   for (const Case& c : cases) {
     const SpiceValueRead read = read_spice_value(c.text);
@@ -53,8 +53,8 @@ TEST(SpiceValue, BadValuesPointAtTheFirstCharacterThatDoesNotFit) {
     int offset;
   };
   const Case cases[] = {
-      {"1.2.3", 3}, {"1k5", 2}, {"x", 0}, {"", 0}, {"-", 1}, {".", 0}, {"1e3.5", 3},
-      {"10k-", 3},  {"1_000", 1}, {"(5)", 0}, {"5%", 1},
+      {"1.2.3", 3}, {"1k5", 2},  {"x", 0},     {"", 0},    {"-", 1},  {".", 0},
+      {"1e3.5", 3}, {"10k-", 3}, {"1_000", 1}, {"(5)", 0}, {"5%", 1},
   };
   for (const Case& c : cases) {
     const SpiceValueRead read = read_spice_value(c.text);
@@ -64,22 +64,22 @@ TEST(SpiceValue, BadValuesPointAtTheFirstCharacterThatDoesNotFit) {
 }
 
 TEST(NetlistReader, ReadsTheSubset) {
-  const NetlistRead read = read_netlist(lines_of(
-      "R1 title line that looks like an element\n"
-      "* a comment\n"
-      "\n"
-      "v1 IN gnd dc 5 ac 2 -90 ; source\n"
-      "R1 in Mid 1k $ the first resistor\n"
-      "l1 mid\n"
-      "+ OUT 10m\n"
-      "C1 out 0 1uF\n"
-      "I1 out 0 AC 1m\n"
-      "Iz 0 mid\n"
-      "*JCALC LOAD = c1\n"
-      ".AC dec 10 10 100k\n"
-      ".print ac vm(out) vp(out) v(in, mid) i(L1) vdb(out) vr(mid) vi(mid) v(out)\n"
-      ".end\n"
-      "R9 this line is never read\n"));
+  const NetlistRead read =
+      read_netlist(lines_of("R1 title line that looks like an element\n"
+                            "* a comment\n"
+                            "\n"
+                            "v1 IN gnd dc 5 ac 2 -90 ; source\n"
+                            "R1 in Mid 1k $ the first resistor\n"
+                            "l1 mid\n"
+                            "+ OUT 10m\n"
+                            "C1 out 0 1uF\n"
+                            "I1 out 0 AC 1m\n"
+                            "Iz 0 mid\n"
+                            "*JCALC LOAD = c1\n"
+                            ".AC dec 10 10 100k\n"
+                            ".print ac vm(out) vp(out) v(in, mid) i(L1) vdb(out) vr(mid) vi(mid) v(out)\n"
+                            ".end\n"
+                            "R9 this line is never read\n"));
   ASSERT_TRUE(std::holds_alternative<Netlist>(read)) << std::get<RunFileFailure>(read).message;
   const Netlist& n = std::get<Netlist>(read);
   EXPECT_EQ(n.title, "R1 title line that looks like an element");

@@ -16,9 +16,9 @@
 #include "package/circuits/netlist_reader.h"
 #include "package/circuits/netlist_run_file.h"
 #include "package/circuits/netlist_writer.h"
+#include "package/circuits/ngspice_reference.h"
 #include "package/circuits/parse_circuit_text.h"
 #include "package/circuits/solve_steady_state.h"
-#include "package/circuits/ngspice_reference.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -52,8 +52,7 @@ Complex as_float(Complex v) {
 // small one.
 void expect_close(Complex ours, Complex reference, double kind_scale, const std::string& what) {
   const double tolerance = 4.0 * std::ldexp(1.0, -24) * std::max(std::abs(reference), 1e-3 * kind_scale);
-  EXPECT_LE(std::abs(ours - reference), tolerance)
-      << what << ": " << ours << " against " << reference;
+  EXPECT_LE(std::abs(ours - reference), tolerance) << what << ": " << ours << " against " << reference;
 }
 
 // The netlist for the simulator: each element behind a 0 V ammeter, so that
@@ -133,7 +132,8 @@ void expect_laws(const Netlist& netlist, const NetlistSolution& s) {
     net[static_cast<std::size_t>(reversed ? e.first : e.second)] += i;
     if (e.kind == ElementKind::kCurrentSource) {
       sj += (as_float(s.potentials[static_cast<std::size_t>(e.second)]) -
-             as_float(s.potentials[static_cast<std::size_t>(e.first)])) * std::conj(i);
+             as_float(s.potentials[static_cast<std::size_t>(e.first)])) *
+            std::conj(i);
     } else {
       sz += as_float(s.voltages[k]) * std::conj(i);
       se += as_float(s.emfs[k]) * std::conj(i);
@@ -174,7 +174,8 @@ TEST_P(AgainstTheSimulator, PotentialsAndElementCurrentsAgree) {
     const NetlistSolution& s = std::get<NetlistSolution>(solved);
     const std::size_t nodes = netlist.nodes.size();
     ASSERT_EQ(row.values.size(), nodes + netlist.elements.size());
-    const std::vector<Complex> ref_potentials(row.values.begin(), row.values.begin() + static_cast<long>(nodes));
+    const std::vector<Complex> ref_potentials(row.values.begin(),
+                                              row.values.begin() + static_cast<long>(nodes));
     const std::vector<Complex> ref_currents(row.values.begin() + static_cast<long>(nodes), row.values.end());
     const double v_scale = largest(ref_potentials);
     const double i_scale = largest(ref_currents);
@@ -195,7 +196,8 @@ TEST_P(AgainstTheSimulator, PotentialsAndElementCurrentsAgree) {
 INSTANTIATE_TEST_SUITE_P(
     Netlists, AgainstTheSimulator,
     ::testing::Values(
-        ReferenceCase{"Divider", "divider at DC\nV1 in 0 DC 10\nR1 in out 1k\nR2 out 0 2k\nR3 out gnd 3k\n.op\n"},
+        ReferenceCase{"Divider",
+                      "divider at DC\nV1 in 0 DC 10\nR1 in out 1k\nR2 out 0 2k\nR3 out gnd 3k\n.op\n"},
         ReferenceCase{"AcBridge",
                       "bridge fed by an AC current source\n"
                       "I1 0 a AC 1m 30\nR1 a b 1k\nC1 a c 1u\nR2 b 0 2k\nL1 c 0 100m\n"
@@ -231,7 +233,8 @@ TEST(NetlistShorts, ZeroImpedanceElementsJoinTheirNodes) {
   const NetlistSolution& b = std::get<NetlistSolution>(j);
   const double v_scale = largest(b.potentials);
   for (std::size_t node = 2; node <= 4; ++node) {  // a, b and c of the shorted circuit
-    expect_close(as_float(a.potentials[node]), b.potentials[2], v_scale, "V(" + shorted.nodes[node - 1] + ")");
+    expect_close(as_float(a.potentials[node]), b.potentials[2], v_scale,
+                 "V(" + shorted.nodes[node - 1] + ")");
   }
   const double i_scale = largest(b.currents);
   expect_close(as_float(a.currents[0]), b.currents[0], i_scale, "I(V1)");
@@ -273,7 +276,8 @@ TEST_P(BranchLinesAndNetlist, GiveTheSameNumbers) {
   const double relative = n * std::ldexp(1.0, -23);
   std::vector<Complex> potentials;
   for (int i = 0; i < n; ++i) {
-    potentials.emplace_back(b.potentials[static_cast<std::size_t>(i)].re, b.potentials[static_cast<std::size_t>(i)].im);
+    potentials.emplace_back(b.potentials[static_cast<std::size_t>(i)].re,
+                            b.potentials[static_cast<std::size_t>(i)].im);
   }
   const double v_scale = largest(potentials);
   // Node k of the branch lines is the node named "k".
@@ -292,7 +296,8 @@ TEST_P(BranchLinesAndNetlist, GiveTheSameNumbers) {
     i_scale = std::max(i_scale, std::abs(Complex(i.re, i.im)));
   }
   for (int k = 1; k <= c.counts.branches; ++k) {
-    const Complex expected(b.current[static_cast<std::size_t>(k - 1)].re, b.current[static_cast<std::size_t>(k - 1)].im);
+    const Complex expected(b.current[static_cast<std::size_t>(k - 1)].re,
+                           b.current[static_cast<std::size_t>(k - 1)].im);
     std::size_t element = 0;
     while (element < netlist.elements.size() &&
            netlist.elements[element].name.substr(1) != std::to_string(k)) {

@@ -32,8 +32,7 @@ inline std::string ngspice_program() {
 class TemporaryDirectory {
  public:
   TemporaryDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "jcalc-ngspice-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-ngspice-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
   }
   ~TemporaryDirectory() {
@@ -70,8 +69,8 @@ inline std::optional<std::vector<ReferenceRow>> ngspice_reference(const std::str
     out << body << "\n.control\nset wr_singlescale\nset wr_vecnames\noption numdgt=15\nrun\n"
         << "wrdata " << data.string() << " " << vectors << "\n.endc\n.end\n";
   }
-  const std::string command = "'" + program + "' -b '" + netlist.string() + "' >'" +
-                              (dir.path() / "log.txt").string() + "' 2>&1";
+  const std::string command =
+      "'" + program + "' -b '" + netlist.string() + "' >'" + (dir.path() / "log.txt").string() + "' 2>&1";
   // The exit status says nothing here (the simulator ends an .ac run with 1);
   // the data file does.
   (void)std::system(command.c_str());

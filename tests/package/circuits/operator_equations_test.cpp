@@ -96,8 +96,8 @@ TEST(OperatorEquations, BranchLineErrors) {
       {{"0 1 10x"}, 2, 1, 16},      // a number ends at a blank
       {{"0 1 1 2 3 4"}, 2, 1, 20},  // text after C
       {{"0 1 1", "1 0 1.2.3"}, 2, 2, 18},
-      {{"0 1 10;5"}, 2, 1, 16},                         // glued to R
-      {{"0 1 1 0 1O"}, 2, 1, 19},                       // glued to C
+      {{"0 1 10;5"}, 2, 1, 16},                       // glued to R
+      {{"0 1 1 0 1O"}, 2, 1, 19},                     // glued to C
       {{std::string("0 1 1 0 1\0x", 11)}, 2, 1, 19},  // a NUL byte after C
   };
   for (const Case& c : cases) {
@@ -169,8 +169,7 @@ TEST(OperatorEquations, TheTwoNodeRcExample) {
   EXPECT_EQ(coefficients_of(image.value().f1), (std::vector<double>{1}));
   EXPECT_EQ(coefficients_of(image.value().f2), (std::vector<double>{1, 1}));
 
-  Outcome<TimeFunction> time =
-      inverse_transform(image.value().f1, image.value().f2);
+  Outcome<TimeFunction> time = inverse_transform(image.value().f1, image.value().f2);
   ASSERT_TRUE(time.ok());
   const Expansion& e = time.value().expansion;
   ASSERT_EQ(e.roots.size(), 1u);
@@ -180,8 +179,7 @@ TEST(OperatorEquations, TheTwoNodeRcExample) {
   EXPECT_EQ(e.coefficients[0].im, 0.0f);
 
   // The forced mode: D = p cancels against F1 = p and nothing is left.
-  Outcome<ForcedResult> forced =
-      forced_coefficients(f1.value(), r.common, b.ch.delta);
+  Outcome<ForcedResult> forced = forced_coefficients(f1.value(), r.common, b.ch.delta);
   ASSERT_TRUE(forced.ok());
   EXPECT_EQ(forced.value().d.degree(), 0);
   EXPECT_TRUE(forced.value().expansion.roots.empty());
@@ -203,8 +201,7 @@ TEST(OperatorEquations, LoopsWithTheSameDenominatorShareIt) {
   // the image's only pole is p = 0.
   Outcome<BranchImage> image = branch_image(b.circuit, b.ch, r, 1, CancellationOrder::kTransient);
   ASSERT_TRUE(image.ok());
-  Outcome<TimeFunction> time =
-      inverse_transform(image.value().f1, image.value().f2);
+  Outcome<TimeFunction> time = inverse_transform(image.value().f1, image.value().f2);
   ASSERT_TRUE(time.ok());
   const Expansion& e = time.value().expansion;
   ASSERT_EQ(e.roots.size(), 1u);
@@ -229,16 +226,13 @@ TEST(OperatorEquations, SourcePolesAppearOnceInTheCommonDenominator) {
   EXPECT_EQ(r.common.degree(), 3);
   const double omega = 2.0 * std::acos(-1.0) / static_cast<double>(0.5f);
   for (int kc = 1; kc <= 3; ++kc) {
-    Outcome<BranchImage> image =
-        branch_image(b.circuit, b.ch, r, kc, CancellationOrder::kTransient);
+    Outcome<BranchImage> image = branch_image(b.circuit, b.ch, r, kc, CancellationOrder::kTransient);
     ASSERT_TRUE(image.ok());
-    Outcome<TimeFunction> time =
-        inverse_transform(image.value().f1, image.value().f2);
+    Outcome<TimeFunction> time = inverse_transform(image.value().f1, image.value().f2);
     EXPECT_TRUE(time.ok()) << "branch " << kc;
     Outcome<Polynomial> f1 = build_numerator(b.circuit, b.ch, r, kc);
     ASSERT_TRUE(f1.ok());
-    Outcome<ForcedResult> forced =
-        forced_coefficients(f1.value(), r.common, b.ch.delta);
+    Outcome<ForcedResult> forced = forced_coefficients(f1.value(), r.common, b.ch.delta);
     ASSERT_TRUE(forced.ok()) << "branch " << kc;
     // The forced component has the source poles ±jω and -3, once each.
     const Expansion& e = forced.value().expansion;
@@ -274,10 +268,7 @@ TEST(OperatorEquations, InverseTransformCases) {
       // 1 / (p (p + 2)) = (1/2)/p - (1/2)/(p + 2): the zero root first
       {{1.0}, {0.0, 2.0, 1.0}, {0.0, -2.0}, {0.5, -0.5}},
       // ω / (p² + ω²) = sin ωt with ω = 3
-      {{3.0},
-       {9.0, 0.0, 1.0},
-       {Complex(0, 3), Complex(0, -3)},
-       {Complex(0, -0.5), Complex(0, 0.5)}},
+      {{3.0}, {9.0, 0.0, 1.0}, {Complex(0, 3), Complex(0, -3)}, {Complex(0, -0.5), Complex(0, 0.5)}},
       // the zero image: the roots with coefficients 0
       {{}, {1.0, 1.0}, {-1.0}, {0.0}},
       // a constant denominator: an impulse at t = 0, nothing for t > 0
@@ -291,9 +282,7 @@ TEST(OperatorEquations, InverseTransformCases) {
     for (std::size_t k = 0; k < c.roots.size(); ++k) {
       // The root finder may deliver a pair in either order.
       std::size_t j = 0;
-      while (j < c.roots.size() &&
-             std::abs(Complex(e.roots[k].re, e.roots[k].im) - c.roots[j]) > 1e-5)
-        ++j;
+      while (j < c.roots.size() && std::abs(Complex(e.roots[k].re, e.roots[k].im) - c.roots[j]) > 1e-5) ++j;
       ASSERT_LT(j, c.roots.size());
       EXPECT_NEAR(e.coefficients[k].re, c.coefficients[j].real(), 1e-6);
       EXPECT_NEAR(e.coefficients[k].im, c.coefficients[j].imag(), 1e-6);
@@ -302,8 +291,7 @@ TEST(OperatorEquations, InverseTransformCases) {
   // (1 + p)² has a repeated root.
   Outcome<TimeFunction> repeated = inverse_transform(Polynomial{1.0}, Polynomial{1.0, 2.0, 1.0});
   ASSERT_FALSE(repeated.ok());
-  EXPECT_EQ(text::utf8(repeated.error().message),
-            "  saucējam ir vairākkārtēja sakne !");
+  EXPECT_EQ(text::utf8(repeated.error().message), "  saucējam ir vairākkārtēja sakne !");
 }
 
 // --- the image against an independent node analysis at complex frequencies --
@@ -365,9 +353,8 @@ std::vector<Complex> node_analysis(const TransientCircuit& c, std::span<const So
   }
   std::vector<Complex> v(static_cast<std::size_t>(n + 1));  // v[0] is the base node
   for (int i = 0; i < n; ++i)
-    v[static_cast<std::size_t>(i + 1)] =
-        g[static_cast<std::size_t>(i)][static_cast<std::size_t>(n)] /
-        g[static_cast<std::size_t>(i)][static_cast<std::size_t>(i)];
+    v[static_cast<std::size_t>(i + 1)] = g[static_cast<std::size_t>(i)][static_cast<std::size_t>(n)] /
+                                         g[static_cast<std::size_t>(i)][static_cast<std::size_t>(i)];
   std::vector<Complex> current(static_cast<std::size_t>(nb));
   for (int b = 1; b <= nb; ++b) {
     const TransientBranch& br = c.branch(b);
@@ -404,8 +391,8 @@ TEST(OperatorEquations, ImagesAgreeWithNodeAnalysisOnGeneratedCircuits) {
       const double r = 0.5 + 10.0 * unit(rng);
       const double l = element(0.4, 1e-3, 1.0);
       const double c = element(0.4, 1e-4, 1.0);
-      data.push_back(std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(r) +
-                     " " + std::to_string(l) + " " + std::to_string(c));
+      data.push_back(std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(r) + " " +
+                     std::to_string(l) + " " + std::to_string(c));
     }
     Built b = build(data, nodes);
     // Sources of the three kinds and initial conditions on the reactive elements.
@@ -426,18 +413,15 @@ TEST(OperatorEquations, ImagesAgreeWithNodeAnalysisOnGeneratedCircuits) {
     for (int k = 1; k <= nb; ++k) {
       TransientBranch& br = b.circuit.branch(k);
       if (br.has_c && unit(rng) < 0.5) br.initial.set(0, -(2.0 * unit(rng) - 1.0));
-      if (br.has_l && unit(rng) < 0.5)
-        br.initial.set(1, static_cast<double>(br.l) * (2.0 * unit(rng) - 1.0));
+      if (br.has_l && unit(rng) < 0.5) br.initial.set(1, static_cast<double>(br.l) * (2.0 * unit(rng) - 1.0));
     }
     Outcome<LoopRightHandSides> rhs = build_right_hand_sides(b.circuit, b.ch, sources);
     ASSERT_TRUE(rhs.ok());
     for (const Complex p : {Complex(0.37, 1.3), Complex(-0.21, 2.9), Complex(1.7, -0.4)}) {
       const std::vector<Complex> expected = node_analysis(b.circuit, sources, p);
       for (int kc = 1; kc <= nb; ++kc) {
-        for (const CancellationOrder order :
-             {CancellationOrder::kTransient, CancellationOrder::kCarryOver}) {
-          Outcome<BranchImage> image =
-              branch_image(b.circuit, b.ch, rhs.value(), kc, order);
+        for (const CancellationOrder order : {CancellationOrder::kTransient, CancellationOrder::kCarryOver}) {
+          Outcome<BranchImage> image = branch_image(b.circuit, b.ch, rhs.value(), kc, order);
           ASSERT_TRUE(image.ok()) << trial;
           const BranchImage& im = image.value();
           const Complex got = evaluate(im.f1, p) / evaluate(im.f2, p);
@@ -447,17 +431,15 @@ TEST(OperatorEquations, ImagesAgreeWithNodeAnalysisOnGeneratedCircuits) {
           // The expansion: the partial fractions Σ A_k / (p - p_k) give the
           // image back (a strictly proper one; the coefficients are floats).
           Outcome<TimeFunction> time = inverse_transform(im.f1, im.f2);
-          ASSERT_TRUE(time.ok())
-              << "trial " << trial << " branch " << kc << ": "
-              << text::utf8(time.error().message);
+          ASSERT_TRUE(time.ok()) << "trial " << trial << " branch " << kc << ": "
+                                 << text::utf8(time.error().message);
           const TimeFunction& tf = time.value();
           if (tf.f1.count() < tf.f2.count()) {
             Complex sum = 0.0;
             double scale = 0.0;
             for (std::size_t k = 0; k < tf.expansion.roots.size(); ++k) {
               const Complex a(tf.expansion.coefficients[k].re, tf.expansion.coefficients[k].im);
-              const Complex term =
-                  a / (p - Complex(tf.expansion.roots[k].re, tf.expansion.roots[k].im));
+              const Complex term = a / (p - Complex(tf.expansion.roots[k].re, tf.expansion.roots[k].im));
               sum += term;
               scale += std::abs(term);
             }

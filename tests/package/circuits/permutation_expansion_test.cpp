@@ -34,8 +34,7 @@ TEST(PermutationExpansion, SmallDeterminantsByHand) {
   EXPECT_EQ(coefficients_of(permutation_determinant(integers)), (std::vector<double>{1}));
 
   // Size 0 is 1; a row of zeros is 0 (the empty polynomial).
-  EXPECT_EQ(coefficients_of(permutation_determinant(OperatorMatrix(0, 0))),
-            (std::vector<double>{1}));
+  EXPECT_EQ(coefficients_of(permutation_determinant(OperatorMatrix(0, 0))), (std::vector<double>{1}));
   OperatorMatrix zero_row(2, 1);
   zero_row.at(1, 0) = {1, nullptr};
   zero_row.at(1, 1) = {1, nullptr};
@@ -106,8 +105,7 @@ TEST(PermutationExpansion, DeterminantIsLinearInARow) {
   const Polynomial d = permutation_determinant(m);
   const Polynomial d2 = permutation_determinant(m2);
   ASSERT_EQ(d.count(), d2.count());
-  for (int k = 0; k < d.count(); ++k)
-    EXPECT_NEAR(d2[k], -3.0 * d[k], 1e-12 * (1.0 + std::fabs(d[k])));
+  for (int k = 0; k < d.count(); ++k) EXPECT_NEAR(d2[k], -3.0 * d[k], 1e-12 * (1.0 + std::fabs(d[k])));
   // Exchanging two rows changes the sign.
   OperatorMatrix swapped(n, 2);
   for (int c = 0; c < n; ++c) {

@@ -23,8 +23,8 @@ struct Listed {
   std::vector<std::string> rows;  // UTF-8, as printed
 };
 
-Listed list(const std::vector<std::string>& data, int branches, int nodes, int sources = 0,
-            int load = 0, ComplexValue zsl = {}) {
+Listed list(const std::vector<std::string>& data, int branches, int nodes, int sources = 0, int load = 0,
+            ComplexValue zsl = {}) {
   SteadyCounts k;
   k.branches = branches;
   k.nodes = nodes;
@@ -41,11 +41,8 @@ Listed list(const std::vector<std::string>& data, int branches, int nodes, int s
       count_form_line(kSteadyFormLabels[0], integer_field(branches, 2)),
       count_form_line(kSteadyFormLabels[1], integer_field(nodes, 2)),
       count_form_line(kSteadyFormLabels[2], integer_field(sources, 2))};
-  Listed listed{
-      steady_state_listing(count_lines, lines, state.value(), branches, sources, 4),
-      {}};
-  for (const std::string& row : listed.listing.report.printed_rows())
-    listed.rows.push_back(text::utf8(row));
+  Listed listed{steady_state_listing(count_lines, lines, state.value(), branches, sources, 4), {}};
+  for (const std::string& row : listed.listing.report.printed_rows()) listed.rows.push_back(text::utf8(row));
   return listed;
 }
 
@@ -113,9 +110,8 @@ std::vector<std::size_t> pauses_on_the_window_layer(const SteadyListing& listing
   screen::Screen screen;
   screen::WindowLayer layer(screen);
   layer.wn_init();
-  const int h =
-      layer.wn_createw(kResultWindowRows, kResultWindowColumns, 1, 2, 1, 1, kResultWindowRows,
-                       kResultWindowColumns, 0, screen::kFrameNone, "", "");
+  const int h = layer.wn_createw(kResultWindowRows, kResultWindowColumns, 1, 2, 1, 1, kResultWindowRows,
+                                 kResultWindowColumns, 0, screen::kFrameNone, "", "");
   layer.wn_openw(h);
   std::vector<std::size_t> pauses;
   std::size_t next = 0;

@@ -122,14 +122,11 @@ TEST(SteadyState, CurrentSourceMovesTheRightHandSides) {
   data.push_back("3 5 j.5");
   const SteadyState s = solved(data, counts(5, 6, 1));
   for (int node = 1; node <= 5; ++node) {
-    const Complex expected = node == 3   ? Complex(0, -0.5)
-                             : node == 5 ? Complex(0, 0.5)
-                                         : Complex(0, 0);
+    const Complex expected = node == 3 ? Complex(0, -0.5) : node == 5 ? Complex(0, 0.5) : Complex(0, 0);
     expect_near(s.rhs[static_cast<std::size_t>(node - 1)], expected);
   }
   // Its power: (V5 - V3) conj(J).
-  expect_near(s.source_power[0],
-              (c(s.potentials[4]) - c(s.potentials[2])) * std::conj(Complex(0, 0.5)));
+  expect_near(s.source_power[0], (c(s.potentials[4]) - c(s.potentials[2])) * std::conj(Complex(0, 0.5)));
   EXPECT_FALSE(s.dc);
 }
 
@@ -166,11 +163,9 @@ TEST(SteadyState, SingularAndSolvableNodeEquations) {
   // Nothing connected to node 1.
   Outcome<SteadyState> lone = solve_steady_state(parsed({"0 0 10 5"}, counts(1, 2)));
   ASSERT_FALSE(lone.ok());
-  EXPECT_EQ(text::utf8(lone.error().message),
-            "  vienādojumu sistēmai nav atrisinājuma !");
+  EXPECT_EQ(text::utf8(lone.error().message), "  vienādojumu sistēmai nav atrisinājuma !");
   // Two nodes joined to each other but not to the base node.
-  Outcome<SteadyState> floating =
-      solve_steady_state(parsed({"1 2 10 5", "2 1 5", "0 0 1"}, counts(3, 3)));
+  Outcome<SteadyState> floating = solve_steady_state(parsed({"1 2 10 5", "2 1 5", "0 0 1"}, counts(3, 3)));
   ASSERT_FALSE(floating.ok());
   // A ladder of 20 MΩ branches has admittances of 5e-8, below an absolute
   // pivot limit of 2^-23, and is solvable all the same.
@@ -314,9 +309,8 @@ TEST(SteadyState, CountsBeyondTheTablesAreRefused) {
     SteadyCounts k;
     int item;
   } cases[] = {
-      {counts(21, 2), 1},      {counts(0, 2), 1},        {counts(2, 1), 2},
-      {counts(2, 22), 2},      {counts(2, 2, 21), 3},    {counts(12, 2, 9), 3},
-      {counts(2, 2, 0, 3), 4}, {counts(2, 2, 0, -1), 4},
+      {counts(21, 2), 1},    {counts(0, 2), 1},     {counts(2, 1), 2},       {counts(2, 22), 2},
+      {counts(2, 2, 21), 3}, {counts(12, 2, 9), 3}, {counts(2, 2, 0, 3), 4}, {counts(2, 2, 0, -1), 4},
   };
   for (const Case& tc : cases) {
     const std::optional<ProgramError> refused = check_steady_counts(tc.k);
@@ -389,12 +383,10 @@ TEST(SteadyState, KirchhoffAndPowerBalanceOnGeneratedCircuits) {
       voltage_scale = std::max(voltage_scale, std::abs(c(br.e)));
     }
     for (int m = 0; m < rc.k.sources; ++m) {
-      current_scale =
-          std::max(current_scale, std::abs(c(circuit.sources[static_cast<std::size_t>(m)].j)));
+      current_scale = std::max(current_scale, std::abs(c(circuit.sources[static_cast<std::size_t>(m)].j)));
     }
     for (int i = 0; i < n; ++i)
-      voltage_scale =
-          std::max(voltage_scale, std::abs(c(s.potentials[static_cast<std::size_t>(i)])));
+      voltage_scale = std::max(voltage_scale, std::abs(c(s.potentials[static_cast<std::size_t>(i)])));
     const double power_scale = current_scale * voltage_scale;
     // Kirchhoff's current law: what leaves each node through branches and
     // sources is 0.
@@ -418,8 +410,7 @@ TEST(SteadyState, KirchhoffAndPowerBalanceOnGeneratedCircuits) {
     Complex given = 0.0;
     for (int b = 0; b < rc.k.branches; ++b) given += c(s.emf_power[static_cast<std::size_t>(b)]);
     for (int m = 0; m < rc.k.sources; ++m) given += c(s.source_power[static_cast<std::size_t>(m)]);
-    EXPECT_LE(std::abs(c(s.balance) - given), 1e-5 * rc.k.lines() * power_scale)
-        << "trial " << trial;
+    EXPECT_LE(std::abs(c(s.balance) - given), 1e-5 * rc.k.lines() * power_scale) << "trial " << trial;
   }
 }
 

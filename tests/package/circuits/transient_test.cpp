@@ -33,10 +33,8 @@ struct Rig {
   // Types value text into a form line from its value column (column 18 for
   // line 1, 15 for the others).
   void type(int line, const std::string& value) {
-    form.write(line, kSourcesValueColumn,
-               std::string(kSourcesFormWidth - kSourcesValueColumn + 1, ' '));
-    form.write(line, line == kBranchLine ? kBranchDigitColumn : kSourcesValueColumn,
-               text::cp(value));
+    form.write(line, kSourcesValueColumn, std::string(kSourcesFormWidth - kSourcesValueColumn + 1, ' '));
+    form.write(line, line == kBranchLine ? kBranchDigitColumn : kSourcesValueColumn, text::cp(value));
   }
   Outcome<SourcesInput> read() const { return parse_sources(form, circuit); }
   // The sources read and the initial conditions applied.
@@ -113,8 +111,7 @@ TEST(SourcesForm, MoreInitialConditionsThanTheFormHoldsAreRefused) {
   ASSERT_TRUE(build_characteristic(c).ok());
   Outcome<SourcesForm> form = make_sources_form(c);
   ASSERT_FALSE(form.ok());
-  EXPECT_EQ(text::utf8(form.error().message),
-            "  sākuma nosacījumu rindas neietilpst formā !");
+  EXPECT_EQ(text::utf8(form.error().message), "  sākuma nosacījumu rindas neietilpst formā !");
 }
 
 TEST(ParseSources, ValuesAreGivenToTheSourcesInOrder) {
@@ -199,28 +196,16 @@ TEST(ParseSources, ErrorsNameTheLineAndColumn) {
       // A listed source with no value: at its branch number on line 2; a
       // second operator-form source has none either.
       {{{kBranchLine, "1"}, {kSourceBranchesLine, "1 2"}, {kDcLine, "5"}}, kSourceBranchesLine, 17},
-      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1 2"}, {kOperatorLine, "1/1 1"}},
-       kSourceBranchesLine,
-       17},
+      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1 2"}, {kOperatorLine, "1/1 1"}}, kSourceBranchesLine, 17},
       // Sinusoids: three values each, a period that is not 0.
       {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kSinusoidLine, "1 2"}}, kSinusoidLine, 17},
-      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kSinusoidLine, "1 0 0"}},
-       kSinusoidLine,
-       17},
+      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kSinusoidLine, "1 0 0"}}, kSinusoidLine, 17},
       // The operator form: a slash, coefficients on both sides, one slash.
       {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "1 2"}}, kOperatorLine, 18},
-      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "/1 1"}},
-       kOperatorLine,
-       15},
-      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "1 / 0 0"}},
-       kOperatorLine,
-       18},
-      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "1/1/1"}},
-       kOperatorLine,
-       18},
-      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "1/1 x"}},
-       kOperatorLine,
-       19},
+      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "/1 1"}}, kOperatorLine, 15},
+      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "1 / 0 0"}}, kOperatorLine, 18},
+      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "1/1/1"}}, kOperatorLine, 18},
+      {{{kBranchLine, "1"}, {kSourceBranchesLine, "1"}, {kOperatorLine, "1/1 x"}}, kOperatorLine, 19},
       // t_max: one number in its 16 columns; line 7 at most three.
       {{{kBranchLine, "1"}, {kTmaxLine, "1 2"}}, kTmaxLine, 17},
       {{{kBranchLine, "1"}, {kTmaxLine, "                1"}}, kTmaxLine, 31},
@@ -283,8 +268,7 @@ TEST(TransientProgram, TheTwoNodeRcExample) {
                   }));
 
   // The curves: i1 = e^-t, uR1 = e^-t, uC1 = 1 - e^-t (no inductor: no uL).
-  Outcome<std::vector<PlotCurve>> curves =
-      transient_curves(s.circuit, r, TimeAxis{in.t0, tmax, in.tau});
+  Outcome<std::vector<PlotCurve>> curves = transient_curves(s.circuit, r, TimeAxis{in.t0, tmax, in.tau});
   ASSERT_TRUE(curves.ok());
   const std::vector<PlotCurve>& c = curves.value();
   ASSERT_EQ(c.size(), 3u);
@@ -307,8 +291,7 @@ TEST(TransientProgram, TheTwoNodeRcExample) {
   Outcome<ForcedResult> forced = forced_mode(s.circuit, s.ch, in, in.kc);
   ASSERT_TRUE(forced.ok());
   EXPECT_TRUE(forced.value().expansion.roots.empty());
-  Outcome<std::vector<PlotCurve>> none =
-      forced_curves(s.circuit, in.kc, forced.value(), TimeAxis{0, 5, 0});
+  Outcome<std::vector<PlotCurve>> none = forced_curves(s.circuit, in.kc, forced.value(), TimeAxis{0, 5, 0});
   ASSERT_TRUE(none.ok());
   EXPECT_TRUE(none.value().empty());
 }
@@ -358,8 +341,7 @@ TEST(TransientProgram, ImagesThatAreNotStrictlyProper) {
   const TransientResult& r = computed.value();
   EXPECT_TRUE(r.time.expansion.roots.empty());
   EXPECT_EQ(r.i0, 0.0f);
-  Outcome<std::vector<PlotCurve>> curves =
-      transient_curves(s.circuit, r, TimeAxis{0.0f, 1.0f, 0.0f});
+  Outcome<std::vector<PlotCurve>> curves = transient_curves(s.circuit, r, TimeAxis{0.0f, 1.0f, 0.0f});
   ASSERT_TRUE(curves.ok());
   const std::vector<PlotCurve>& c = curves.value();
   ASSERT_EQ(c.size(), 2u);  // i1 and uC1
@@ -378,12 +360,10 @@ TEST(TransientProgram, ASourceAtTheNaturalFrequencyOfALosslessCircuit) {
   const SourcesInput in = s.sources();
   Outcome<TransientResult> computed = branch_current(s.circuit, s.ch, in, 1);
   ASSERT_FALSE(computed.ok());
-  EXPECT_EQ(text::utf8(computed.error().message),
-            "  saucējam ir vairākkārtēja sakne !");
+  EXPECT_EQ(text::utf8(computed.error().message), "  saucējam ir vairākkārtēja sakne !");
   Outcome<ForcedResult> forced = forced_mode(s.circuit, s.ch, in, 1);
   ASSERT_FALSE(forced.ok());
-  EXPECT_EQ(text::utf8(forced.error().message),
-            "  saucējam ir vairākkārtēja sakne !");
+  EXPECT_EQ(text::utf8(forced.error().message), "  saucējam ir vairākkārtēja sakne !");
 }
 
 TEST(TransientProgram, AnAcSourceWithoutShiftIsASine) {
@@ -495,11 +475,9 @@ TEST(TransientProgram, ReachesTheSteadyStateOfTheNodePotentialProgram) {
       char line[96];
       std::snprintf(line, sizeof line, "%d %d %.6g %.6g %.6g", from, to, r, l, c);
       transient_lines.push_back(line);
-      const Complex z =
-          ac ? Complex(r, omega * l - (c != 0.0 ? 1.0 / (omega * c) : 0.0)) : Complex(r, 0.0);
-      std::string text = std::to_string(from) + " " + std::to_string(to) + " " +
-                         std::to_string(z.real()) + (z.imag() < 0 ? "-j" : "+j") +
-                         std::to_string(std::fabs(z.imag()));
+      const Complex z = ac ? Complex(r, omega * l - (c != 0.0 ? 1.0 / (omega * c) : 0.0)) : Complex(r, 0.0);
+      std::string text = std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(z.real()) +
+                         (z.imag() < 0 ? "-j" : "+j") + std::to_string(std::fabs(z.imag()));
       if (b == source_branch) text += " " + std::to_string(em);
       steady_lines.push_back(text);
     }
@@ -529,8 +507,7 @@ TEST(TransientProgram, ReachesTheSteadyStateOfTheNodePotentialProgram) {
       // Late enough for every natural term to have died to 1e-9.
       double slowest = 1e9;
       for (const expr::ComplexValue p : e.roots) {
-        if (std::fabs(p.re) > 1e-6)
-          slowest = std::min(slowest, std::fabs(static_cast<double>(p.re)));
+        if (std::fabs(p.re) > 1e-6) slowest = std::min(slowest, std::fabs(static_cast<double>(p.re)));
       }
       const double t = 21.0 / slowest + 0.3;
       Complex value = 0.0;
@@ -538,8 +515,7 @@ TEST(TransientProgram, ReachesTheSteadyStateOfTheNodePotentialProgram) {
         const Complex p(e.roots[j].re, e.roots[j].im);
         value += Complex(e.coefficients[j].re, e.coefficients[j].im) * std::exp(p * t);
       }
-      const expr::ComplexValue phasor =
-          steady.value().current[static_cast<std::size_t>(kc - 1)];
+      const expr::ComplexValue phasor = steady.value().current[static_cast<std::size_t>(kc - 1)];
       const Complex i(phasor.re, phasor.im);
       const double expected = ac ? (i * std::exp(Complex(0.0, omega * t))).imag() : i.real();
       EXPECT_NEAR(value.real(), expected, 2e-4 * (std::abs(i) + em / 10.0))

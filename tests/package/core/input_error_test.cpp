@@ -38,8 +38,7 @@ TEST(InputError, FixedMessagesHaveNoPosition) {
   EXPECT_FALSE(e.has_position());
   EXPECT_EQ(text::utf8(arithmetic_failure("exp ").message), "  nekorekta operācija   exp ");
   // Every fixed message fits the 50-character message box.
-  for (std::string_view m :
-       {kNoSolution, kNoRoots, kNoHarmonics, kNoMemory, kRepeatedRoot, kBadCount}) {
+  for (std::string_view m : {kNoSolution, kNoRoots, kNoHarmonics, kNoMemory, kRepeatedRoot, kBadCount}) {
     EXPECT_LE(text::cp(m).size(), 50u) << m;
     EXPECT_EQ(text::utf8(text::cp(m)), m) << "a character outside the code page in " << m;
   }

@@ -22,11 +22,10 @@ TEST(Report, ShortResultsShareARowAndLongOnesEndIt) {
   report.add_result(" x2=", ComplexValue{3.0f, 0.0f}, "", 4, 7);
   report.add_result(" x3=", ComplexValue{3.0f, 4.0f}, "", 4, 7);  // with its polar part
   report.add_result(" x4=", ComplexValue{-0.5f, 0.0f}, "", 4, 7);
-  EXPECT_EQ(rows_of(report),
-            (std::vector<std::string>{
-                "   virsraksts", " x1=2.000 x2=3.000 x3=3.000 +j4.000 = 5.000 < 53.13",
-                " x4=-0.5000",  // the open last row is printed too
-            }));
+  EXPECT_EQ(rows_of(report), (std::vector<std::string>{
+                                 "   virsraksts", " x1=2.000 x2=3.000 x3=3.000 +j4.000 = 5.000 < 53.13",
+                                 " x4=-0.5000",  // the open last row is printed too
+                             }));
 }
 
 TEST(Report, ColumnPadsTheRowButNeverOverwritesIt) {

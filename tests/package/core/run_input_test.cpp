@@ -12,8 +12,7 @@ namespace {
 constexpr RunFileRules kNumeric{RunFileRules::BlankLines::kDataAfterFirst,
                                 RunFileRules::SettingPlace::kBeforeData,
                                 RunFileRules::SettingNames::kIdentifier};
-constexpr RunFileRules kCircuit{RunFileRules::BlankLines::kSkipped,
-                                RunFileRules::SettingPlace::kAnywhere,
+constexpr RunFileRules kCircuit{RunFileRules::BlankLines::kSkipped, RunFileRules::SettingPlace::kAnywhere,
                                 RunFileRules::SettingNames::kFormLabel};
 
 std::vector<std::string> raw_lines(const std::string& content) {
@@ -43,10 +42,10 @@ TEST(RunFileSplit, EachProgramsRules) {
     const char* content;
     const char* split;
   } cases[] = {
-      {"numeric: blank lines between data lines are data, blank lines at the end are not",
-       kNumeric, "tmax = 1\n\n1 1 1\n\n2 2 2\n \n\n", "tmax=1@1 [1 1 1]@3 []@4 [2 2 2]@5 "},
-      {"numeric: a setting after the first data line is a data line", kNumeric,
-       "1 2\ntmax = 3\n", "[1 2]@1 [tmax = 3]@2 "},
+      {"numeric: blank lines between data lines are data, blank lines at the end are not", kNumeric,
+       "tmax = 1\n\n1 1 1\n\n2 2 2\n \n\n", "tmax=1@1 [1 1 1]@3 []@4 [2 2 2]@5 "},
+      {"numeric: a setting after the first data line is a data line", kNumeric, "1 2\ntmax = 3\n",
+       "[1 2]@1 [tmax = 3]@2 "},
       {"numeric: names are letters, digits and _ only", kNumeric, "t_1 = 3\nF1/F2 = 2\n",
        "t_1=3@1 [F1/F2 = 2]@2 "},
       {"numeric: no blanks inside a name", kNumeric, "t max = 1\n", "[t max = 1]@1 "},

@@ -95,14 +95,14 @@ TEST(FindRoots, DefiningCasesGiveTheirRootsInOrder) {
     std::vector<double> coefficients;
     std::vector<ComplexValue> roots;  // in the order delivered
   } cases[] = {
-      {{2, -3, 1}, {{1, 0}, {2, 0}}},                            // 2 - 3p + p^2
-      {{0, 1, 1}, {{0, 0}, {-1, 0}}},                            // the zero root first
-      {{1, 0, 1}, {{0, 1}, {0, -1}}},                            // +j and -j as a pair
-      {{5, 2, 1}, {{-1, 2}, {-1, -2}}},                          // complex pair, degree 2 direct
-      {{3, 2}, {{-1.5f, 0}}},                                    // degree 1 direct
-      {{1, -1e8, 1}, {{1e-8f, 0}, {1e8f, 0}}},                   // no cancellation in the small root
-      {{0, 0, 2, -3, 1}, {{0, 0}, {0, 0}, {1, 0}, {2, 0}}},      // zero roots ahead of the others
-      {{0, 0, 0, 1}, {{0, 0}, {0, 0}, {0, 0}}},                  // p^3
+      {{2, -3, 1}, {{1, 0}, {2, 0}}},                        // 2 - 3p + p^2
+      {{0, 1, 1}, {{0, 0}, {-1, 0}}},                        // the zero root first
+      {{1, 0, 1}, {{0, 1}, {0, -1}}},                        // +j and -j as a pair
+      {{5, 2, 1}, {{-1, 2}, {-1, -2}}},                      // complex pair, degree 2 direct
+      {{3, 2}, {{-1.5f, 0}}},                                // degree 1 direct
+      {{1, -1e8, 1}, {{1e-8f, 0}, {1e8f, 0}}},               // no cancellation in the small root
+      {{0, 0, 2, -3, 1}, {{0, 0}, {0, 0}, {1, 0}, {2, 0}}},  // zero roots ahead of the others
+      {{0, 0, 0, 1}, {{0, 0}, {0, 0}, {0, 0}}},              // p^3
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.coefficients));
@@ -145,7 +145,9 @@ TEST(FindRoots, DegreesOutsideOneToHundredAreRefusedWithoutTouchingTheRoots) {
     EXPECT_EQ(report.failure_flag(), 1);
     EXPECT_EQ(report.count, 0);
     EXPECT_TRUE(all_blank(text));
-    EXPECT_TRUE(std::all_of(roots.begin(), roots.end(), [](ComplexValue z) { return z == ComplexValue{7, 7}; }));
+    EXPECT_TRUE(std::all_of(roots.begin(), roots.end(), [](ComplexValue z) {
+      return z == ComplexValue{7, 7};
+    }));
   }
 }
 
@@ -153,11 +155,9 @@ TEST(FindRoots, CoefficientsItCannotUseAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<std::vector<double>> refused{
-      {1, 2, 0},     // highest coefficient zero: the callers trim it first
-      {0, 0, 0},     // all zero
-      {1, nan, 1},
-      {inf, 1},
-      {1e-300, 1e300},  // the normalised coefficients overflow
+      {1, 2, 0},                               // highest coefficient zero: the callers trim it first
+      {0, 0, 0},                               // all zero
+      {1, nan, 1}, {inf, 1}, {1e-300, 1e300},  // the normalised coefficients overflow
   };
   for (const std::vector<double>& c : refused) {
     SCOPED_TRACE(::testing::PrintToString(c));
@@ -221,7 +221,8 @@ TEST(FindRootsDouble, PolynomialsBuiltFromKnownRootsGiveThemBack) {
     while (static_cast<int>(expected.size()) < n) {
       const bool pair = static_cast<int>(expected.size()) + 2 <= n && coin(rng) < 0.6;
       const Complex z(box(rng), pair ? box(rng) : 0.0);
-      const bool apart = std::all_of(expected.begin(), expected.end(), [&](Complex e) { return std::abs(e - z) > 0.3; });
+      const bool apart =
+          std::all_of(expected.begin(), expected.end(), [&](Complex e) { return std::abs(e - z) > 0.3; });
       if (!apart || std::abs(z) < 0.1 || (pair && std::abs(z.imag()) < 0.15)) continue;
       expected.push_back(z);
       if (pair) expected.push_back(std::conj(z));

@@ -26,11 +26,14 @@ struct System {
 
   System(int size, const std::vector<std::vector<Complex>>& rows, const std::vector<Complex>& rhs) : n(size) {
     for (int i = 1; i <= n; ++i) {
-      for (int j = 1; j <= n; ++j) set(i, j, rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
+      for (int j = 1; j <= n; ++j)
+        set(i, j, rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
       b[static_cast<std::size_t>(i - 1)] = value(rhs[static_cast<std::size_t>(i - 1)]);
     }
   }
-  static ComplexValue value(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
+  static ComplexValue value(Complex z) {
+    return {static_cast<float>(z.real()), static_cast<float>(z.imag())};
+  }
   void set(int i, int j, Complex z) { a[matrix_index(i, j, n)] = value(z); }
   ComplexValue at(int i, int j) const { return a[matrix_index(i, j, n)]; }
 };
@@ -66,7 +69,8 @@ TEST(SolveSystem, RandomComplexSystemsOfEverySize) {
   for (int n = 1; n <= kMaxEquations; ++n) {
     for (int trial = 0; trial < 25; ++trial) {
       SCOPED_TRACE(::testing::Message() << "n = " << n << ", trial " << trial);
-      std::vector<std::vector<Complex>> rows(static_cast<std::size_t>(n), std::vector<Complex>(static_cast<std::size_t>(n)));
+      std::vector<std::vector<Complex>> rows(static_cast<std::size_t>(n),
+                                             std::vector<Complex>(static_cast<std::size_t>(n)));
       std::vector<Complex> rhs(static_cast<std::size_t>(n));
       for (auto& row : rows) {
         const double row_scale = std::pow(10.0, exponent(rng));  // rows of very different size
@@ -99,7 +103,7 @@ TEST(SolveSystem, HelpScreenExampleIsSolved) {
 TEST(SolveSystem, SingularSystemWithRoundingResidueIsRefused) {
   struct Case {
     int n;
-    int dependent;          // this row is a combination of two others
+    int dependent;  // this row is a combination of two others
     int first, second;
     double w1, w2;          // row(dependent) = w1 row(first) + w2 row(second)
     bool residue_expected;  // the elimination leaves a non-zero last pivot
@@ -112,16 +116,20 @@ TEST(SolveSystem, SingularSystemWithRoundingResidueIsRefused) {
     SCOPED_TRACE(::testing::Message() << "n = " << c.n << ", row " << c.dependent);
     std::mt19937 rng(static_cast<unsigned>(c.n));
     std::uniform_real_distribution<double> part(-1, 1);
-    std::vector<std::vector<Complex>> rows(static_cast<std::size_t>(c.n), std::vector<Complex>(static_cast<std::size_t>(c.n)));
+    std::vector<std::vector<Complex>> rows(static_cast<std::size_t>(c.n),
+                                           std::vector<Complex>(static_cast<std::size_t>(c.n)));
     for (auto& row : rows) {
       for (Complex& z : row) z = Complex(part(rng), part(rng));
     }
     auto& row = rows[static_cast<std::size_t>(c.dependent - 1)];
     for (int j = 0; j < c.n; ++j) {
       // The combination is formed in single precision, as typed values would be.
-      const ComplexValue r1 = System::value(rows[static_cast<std::size_t>(c.first - 1)][static_cast<std::size_t>(j)]);
-      const ComplexValue r2 = System::value(rows[static_cast<std::size_t>(c.second - 1)][static_cast<std::size_t>(j)]);
-      row[static_cast<std::size_t>(j)] = Complex(static_cast<float>(c.w1 * r1.re + c.w2 * r2.re), static_cast<float>(c.w1 * r1.im + c.w2 * r2.im));
+      const ComplexValue r1 =
+          System::value(rows[static_cast<std::size_t>(c.first - 1)][static_cast<std::size_t>(j)]);
+      const ComplexValue r2 =
+          System::value(rows[static_cast<std::size_t>(c.second - 1)][static_cast<std::size_t>(j)]);
+      row[static_cast<std::size_t>(j)] = Complex(static_cast<float>(c.w1 * r1.re + c.w2 * r2.re),
+                                                 static_cast<float>(c.w1 * r1.im + c.w2 * r2.im));
     }
     System work(c.n, rows, std::vector<Complex>(static_cast<std::size_t>(c.n), Complex(1, 0)));
     const SolveReport report = solve_system(work.a, work.b, c.n);

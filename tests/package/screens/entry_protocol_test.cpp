@@ -33,7 +33,8 @@ TEST(ErrorExit, ABadNumberInLine3Column12IsReportedAndTheEditorReopensOnIt) {
 
   const std::size_t box = rig.key_showing("kļūda");
   ASSERT_NE(box, 0u);
-  const std::string pieces = text::utf8(text::cp(" kļūda") + " 3" + text::cp(".rindā ") + "12" + text::cp(".kolonā"));
+  const std::string pieces =
+      text::utf8(text::cp(" kļūda") + " 3" + text::cp(".rindā ") + "12" + text::cp(".kolonā"));
   EXPECT_EQ(message_row(rig.at_key(box)), pieces);
   EXPECT_EQ(message_row(rig.at_key(box)), text::utf8(bad_number_text(3, 12)));
   // The message box stands over the editor, which still shows the text.
@@ -47,8 +48,9 @@ TEST(ErrorExit, ABadNumberInLine3Column12IsReportedAndTheEditorReopensOnIt) {
   EXPECT_EQ(message_row(rig.at_key(reopened)).find("kļūda"), std::string::npos);
   EXPECT_EQ(grid_text(rig.at_key(reopened)).find("skaitu"), std::string::npos);
   // The editor's title is built with the count.
-  EXPECT_NE(grid_text(rig.at_key(reopened)).find(" Ievadiet paplašināto 3   vienādojumu koeficientu matricu "),
-            std::string::npos);
+  EXPECT_NE(
+      grid_text(rig.at_key(reopened)).find(" Ievadiet paplašināto 3   vienādojumu koeficientu matricu "),
+      std::string::npos);
   EXPECT_EQ(rig.typed_line(ProgramItem::kLinearSystems, 3), "1 2 3      x");
   EXPECT_EQ(rig.state.cursor, (EditorCursor{3, 12}));
   EXPECT_EQ(rig.state.reentry, 0);  // cleared when the program was left
@@ -87,9 +89,9 @@ TEST(ErrorExit, TheExpansionMessageCountsFromTheFirstEditableColumnTheCursorDoes
 
 TEST(CountPrompt, BlankIsAskedAgainAnOutOfRangeCountIsRefusedANegativeOneGoesBackToTheMenu) {
   PackageRig rig;
-  rig.keys.add({key::kEnter, key::kEnter});       // item 1; a blank count
-  rig.keys.type("25").add({key::kEnter});          // more than the 20 lines
-  rig.keys.add({key::for_char(' ')});              // the message box
+  rig.keys.add({key::kEnter, key::kEnter});  // item 1; a blank count
+  rig.keys.type("25").add({key::kEnter});    // more than the 20 lines
+  rig.keys.add({key::for_char(' ')});        // the message box
   rig.keys.add({key::kBackspace, key::kBackspace});
   rig.keys.type("0").add({key::kEnter, key::for_char(' ')});
   rig.keys.add({key::kBackspace}).type("-1").add({key::kEnter});  // back to the menu
@@ -128,7 +130,7 @@ TEST(CountPrompt, EscReturnsToTheMainLoop) {
 struct KeptTextCase {
   std::string name;
   ProgramItem item;
-  std::string count;  // typed into the count prompt; empty: none
+  std::string count;               // typed into the count prompt; empty: none
   std::vector<std::string> typed;  // line by line (Down between)
   std::vector<std::string> shown;  // the lines as the editor keeps them
 };
@@ -165,11 +167,12 @@ TEST_P(KeptText, TheTextTypedBeforeIsThereAfterLeavingAndComingBack) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, KeptText,
     ::testing::Values(
-        KeptTextCase{"LinearSystems", ProgramItem::kLinearSystems, "2", {"1 2 3", "4 5 6"}, {"1 2 3", "4 5 6"}},
+        KeptTextCase{
+            "LinearSystems", ProgramItem::kLinearSystems, "2", {"1 2 3", "4 5 6"}, {"1 2 3", "4 5 6"}},
         KeptTextCase{"HarmonicAnalysis", ProgramItem::kHarmonicAnalysis, "", {"0 1 0 -1"}, {"0 1 0 -1"}},
         KeptTextCase{"PolynomialRoots", ProgramItem::kPolynomialRoots, "", {"2 -3 1"}, {"2 -3 1"}},
-        KeptTextCase{"ExpansionTheorem", ProgramItem::kExpansionTheorem, "", {"1", "1 1"},
-                     {"F1(p)=1", "F2(p)=1 1"}},
+        KeptTextCase{
+            "ExpansionTheorem", ProgramItem::kExpansionTheorem, "", {"1", "1 1"}, {"F1(p)=1", "F2(p)=1 1"}},
         KeptTextCase{"TrapezoidMethod", ProgramItem::kTrapezoidMethod, "1", {"1 1 1"}, {"1 1 1"}},
         KeptTextCase{"Grafiks", ProgramItem::kPlotPoints, "", {"0 0 1 1"}, {"0 0 1 1"}}),
     [](const ::testing::TestParamInfo<KeptTextCase>& info) { return info.param.name; });

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen_fixture.h"
 #include "package/screens/package_rig.h"
+#include "screen/screen_fixture.h"
 
 namespace jcalc::package {
 namespace {
@@ -26,7 +26,7 @@ struct EditCase {
   std::vector<std::string> lines;  // UTF-8, the rest of each line blank
   int first_column;
   EditorCursor start;
-  std::vector<key::Word> keys;     // ENTER or ESC is added
+  std::vector<key::Word> keys;        // ENTER or ESC is added
   std::vector<std::string> expected;  // trailing blanks removed
   EditorCursor end;
 };
@@ -55,39 +55,101 @@ const std::vector<EditCase>& edit_cases() {
       {"OverwriteIsTheStartState", {"abc"}, 1, {1, 1}, typed("XY"), {"XYc"}, {1, 3}},
       {"InsertShiftsTheRestRight", {"abc"}, 1, {1, 2}, join({{key::kIns}, typed("XY")}), {"aXYbc"}, {1, 4}},
       {"InsertOnAFullLineOverwrites",
-       {kFullLine}, 1, {1, 5}, join({{key::kIns}, typed("XY")}),
-       {"0123XY6789" + kFullLine.substr(10)}, {1, 7}},
+       {kFullLine},
+       1,
+       {1, 5},
+       join({{key::kIns}, typed("XY")}),
+       {"0123XY6789" + kFullLine.substr(10)},
+       {1, 7}},
       {"CtrlKAtTheFirstColumnBlanksTheLine", {"1 2 3"}, 1, {1, 1}, {key::kCtrlK}, {""}, {1, 1}},
       {"CtrlKKeepsTheLabelBeforeTheFirstEditableColumn",
-       {"F1(p)=1 2 3"}, 7, {1, 1}, {key::kCtrlK}, {"F1(p)="}, {1, 7}},
+       {"F1(p)=1 2 3"},
+       7,
+       {1, 1},
+       {key::kCtrlK},
+       {"F1(p)="},
+       {1, 7}},
       {"CtrlKBlanksFromTheCursorOn", {"12345"}, 1, {1, 3}, {key::kCtrlK}, {"12"}, {1, 3}},
       {"BackspaceClosesTheGap", {"abc"}, 1, {1, 3}, {key::kBackspace}, {"ac"}, {1, 2}},
       {"BackspaceAtTheFirstEditableColumnDoesNothing",
-       {"F2(p)=12"}, 7, {1, 7}, {key::kBackspace}, {"F2(p)=12"}, {1, 7}},
-      {"DelClosesTheGapAndBlanksTheEnd",
-       {kFullLine}, 1, {1, 1}, {key::kDel}, {kFullLine.substr(1)}, {1, 1}},
+       {"F2(p)=12"},
+       7,
+       {1, 7},
+       {key::kBackspace},
+       {"F2(p)=12"},
+       {1, 7}},
+      {"DelClosesTheGapAndBlanksTheEnd", {kFullLine}, 1, {1, 1}, {key::kDel}, {kFullLine.substr(1)}, {1, 1}},
       {"EndGoesPastTheLastNonBlankHomeToTheFirstColumn",
-       {"F1(p)=ab  c"}, 7, {1, 9}, {key::kEnd}, {"F1(p)=ab  c"}, {1, 12}},
+       {"F1(p)=ab  c"},
+       7,
+       {1, 9},
+       {key::kEnd},
+       {"F1(p)=ab  c"},
+       {1, 12}},
       {"HomeGoesToTheFirstEditableColumn", {"F1(p)=abc"}, 7, {1, 9}, {key::kHome}, {"F1(p)=abc"}, {1, 7}},
       {"RightStopsOnePastTheLastNonBlank",
-       {"ab"}, 1, {1, 1}, {key::kRight, key::kRight, key::kRight, key::kRight}, {"ab"}, {1, 3}},
+       {"ab"},
+       1,
+       {1, 1},
+       {key::kRight, key::kRight, key::kRight, key::kRight},
+       {"ab"},
+       {1, 3}},
       {"LeftStopsAtTheFirstEditableColumn",
-       {"F1(p)=1"}, 7, {1, 8}, {key::kLeft, key::kLeft, key::kLeft}, {"F1(p)=1"}, {1, 7}},
+       {"F1(p)=1"},
+       7,
+       {1, 8},
+       {key::kLeft, key::kLeft, key::kLeft},
+       {"F1(p)=1"},
+       {1, 7}},
       {"UpWrapsFromTheFirstLineToTheLast",
-       {"a", "b", "c"}, 1, {1, 1}, join({{key::kUp}, typed("X")}), {"a", "b", "X"}, {3, 2}},
+       {"a", "b", "c"},
+       1,
+       {1, 1},
+       join({{key::kUp}, typed("X")}),
+       {"a", "b", "X"},
+       {3, 2}},
       {"DownWrapsFromTheLastLineToTheFirst",
-       {"a", "b"}, 1, {2, 1}, join({{key::kDown}, typed("X")}), {"X", "b"}, {1, 2}},
+       {"a", "b"},
+       1,
+       {2, 1},
+       join({{key::kDown}, typed("X")}),
+       {"X", "b"},
+       {1, 2}},
       {"PgUpAndPgDnGoToTheFirstAndLastLines",
-       {"a", "b", "c"}, 1, {2, 1}, join({{key::kPgDn}, typed("X"), {key::kPgUp}, typed("Y")}),
-       {"aY", "b", "X"}, {1, 3}},
+       {"a", "b", "c"},
+       1,
+       {2, 1},
+       join({{key::kPgDn}, typed("X"), {key::kPgUp}, typed("Y")}),
+       {"aY", "b", "X"},
+       {1, 3}},
       {"ANewLineKeepsTheColumnWithinItsText",
-       {"abcdef", "x"}, 1, {1, 6}, {key::kDown}, {"abcdef", "x"}, {2, 2}},
+       {"abcdef", "x"},
+       1,
+       {1, 6},
+       {key::kDown},
+       {"abcdef", "x"},
+       {2, 2}},
       {"EveryLineStartsInOverwriteState",
-       {"ab", "cd"}, 1, {1, 1}, join({{key::kIns, key::kDown}, typed("X")}), {"ab", "Xd"}, {2, 2}},
+       {"ab", "cd"},
+       1,
+       {1, 1},
+       join({{key::kIns, key::kDown}, typed("X")}),
+       {"ab", "Xd"},
+       {2, 2}},
       {"NothingIsTypedPastTheLastEditableColumn",
-       {kFullLine}, 1, {1, 1}, join({{key::kEnd}, typed("X")}), {kFullLine}, {1, 71}},
+       {kFullLine},
+       1,
+       {1, 1},
+       join({{key::kEnd}, typed("X")}),
+       {kFullLine},
+       {1, 71}},
       {"CodesAbove127AndControlCodesAreIgnored",
-       {"ab"}, 1, {1, 1}, join({typed("ā"), {key::kTab}, typed("Z")}), {"Zb"}, {1, 2}},
+       {"ab"},
+       1,
+       {1, 1},
+       join({typed("ā"), {key::kTab}, typed("Z")}),
+       {"Zb"},
+       {1, 2}},
       {"BlanksTypedAtTheEndMoveTheCursorOn", {""}, 1, {1, 1}, typed("1 2"), {"1 2"}, {1, 4}},
   };
   return cases;
@@ -156,10 +218,10 @@ TEST(LineEditor, EscRemovesTheWindowAndInsertShowsABlockCursorUntilTheLineIsFull
   EditorCursor cursor{1, 1};
   rig.keys.add({key::kIns});
   rig.keys.add(std::initializer_list<key::Word>{key::for_char('X')});  // fills column 70
-  rig.keys.add({key::for_char('Y'), key::kEsc});                      // full: overwrites
+  rig.keys.add({key::for_char('Y'), key::kEsc});                       // full: overwrites
   LineEditor editor(rig.layer, rig.keyboard, lines, cursor, text::cp(" T "), 1);
   EXPECT_EQ(editor.run(), EditorExit::kEsc);
-  EXPECT_EQ(rig.cursor_at_key(2).shape, screen::CursorShape::kBlock);  // after INS
+  EXPECT_EQ(rig.cursor_at_key(2).shape, screen::CursorShape::kBlock);   // after INS
   EXPECT_EQ(rig.cursor_at_key(4).shape, screen::CursorShape::kNormal);  // after the overwrite
   EXPECT_EQ(trimmed(lines[0]), "XY" + kFullLine.substr(1, 68));
   EXPECT_EQ(editor.handle(), -1);

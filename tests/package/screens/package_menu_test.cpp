@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen_fixture.h"
 #include "package/screens/package_rig.h"
+#include "screen/screen_fixture.h"
 
 namespace jcalc::package {
 namespace {
@@ -56,9 +56,9 @@ TEST(PackageMenu, ShowsTheEightTitlesWithItsFrameTexts) {
 
 struct MenuCase {
   std::string name;
-  std::int16_t selection;         // MenuSelection handed in
-  std::vector<key::Word> keys;    // then ESC
-  int highlighted;                // the item highlighted when ESC is awaited
+  std::int16_t selection;       // MenuSelection handed in
+  std::vector<key::Word> keys;  // then ESC
+  int highlighted;              // the item highlighted when ESC is awaited
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }

@@ -15,8 +15,8 @@
 
 #include "expr/expression_workspace.h"
 #include "package/package_context.h"
-#include "package/screens/package_programs.h"
 #include "package/package_state.h"
+#include "package/screens/package_programs.h"
 #include "platform/printer_channel.h"
 #include "plot/curve_store.h"
 #include "plot/display/plot_display.h"
@@ -52,8 +52,8 @@ class PackageRig : public screen::testing::LoggedScreen {
   plot::GraphicsKit kit{7};
   plot::CurveStore curves;
   plot::SegmentStore segments;
-  PackageContext context{layer, keyboard, windows, state, workspace, plot, printer, PackageSettings{}, &display,
-                         &kit};
+  PackageContext context{layer, keyboard, windows,           state,    workspace,
+                         plot,  printer,  PackageSettings{}, &display, &kit};
   std::int16_t selection = 1;
 
   PackageRig() {
@@ -105,7 +105,8 @@ class PackageRig : public screen::testing::LoggedScreen {
   std::vector<std::string> result_rows() const {
     const int h = result_window();
     std::vector<std::string> rows;
-    for (int r = 1; r <= layer.get_vs_rows(h, 0); ++r) rows.push_back(screen::testing::vs_row_text(layer, h, r));
+    for (int r = 1; r <= layer.get_vs_rows(h, 0); ++r)
+      rows.push_back(screen::testing::vs_row_text(layer, h, r));
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
   }

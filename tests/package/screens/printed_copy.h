@@ -142,8 +142,8 @@ inline CoreCopy circuit_copy(std::string_view program, const std::string& input,
   for (const std::string& line : input_lines(input)) {
     lines.push_back({line, static_cast<int>(lines.size()) + 1});
   }
-  const circuits::RunFileResult result =
-      program == "steady" ? circuits::run_steady_file(lines, digits) : circuits::run_transient_file(lines, digits);
+  const circuits::RunFileResult result = program == "steady" ? circuits::run_steady_file(lines, digits)
+                                                             : circuits::run_transient_file(lines, digits);
   if (const auto* failure = std::get_if<circuits::RunFileFailure>(&result)) return {"", failure->message};
   return {printed_copy(std::get<Report>(result)), ""};
 }

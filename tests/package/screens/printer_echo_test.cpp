@@ -50,19 +50,41 @@ std::vector<key::Word> del5_then(std::string_view digits) {
 
 std::vector<EchoCase> echo_cases() {
   std::vector<key::Word> trapezoid_tmax;
-  for (const char ch : std::string("10")) trapezoid_tmax.push_back(key::for_char(static_cast<unsigned char>(ch)));
+  for (const char ch : std::string("10"))
+    trapezoid_tmax.push_back(key::for_char(static_cast<unsigned char>(ch)));
   trapezoid_tmax.push_back(key::kEnter);
   trapezoid_tmax.push_back(key::kEsc);
   std::vector<key::Word> expansion_tmax = del5_then("8");
   expansion_tmax.push_back(key::kEsc);
   return {
-      {"LinearSystems", 1, {"2 3-j3 0 100-j50", "-j5 -20 3 0", "0 1 -5-j6 30<-150"}, "3", {}, "linear",
+      {"LinearSystems",
+       1,
+       {"2 3-j3 0 100-j50", "-j5 -20 3 0", "0 1 -5-j6 30<-150"},
+       "3",
+       {},
+       "linear",
        testing::run_input::kLinear},
-      {"HarmonicAnalysis", 2, {"0 1 0 -1 0.5"}, "", {key::for_char(' '), key::kEsc}, "harmonic",
+      {"HarmonicAnalysis",
+       2,
+       {"0 1 0 -1 0.5"},
+       "",
+       {key::for_char(' '), key::kEsc},
+       "harmonic",
        testing::run_input::kHarmonic},
       {"PolynomialRoots", 3, {"2 -3 1"}, "", {}, "roots", testing::run_input::kRoots},
-      {"ExpansionTheorem", 4, {"1", "1 3 2"}, "", expansion_tmax, "expansion", testing::run_input::kExpansion},
-      {"TrapezoidMethod", 5, {"1 1 1", "2 0.5 0.25"}, "2", trapezoid_tmax, "trapezoid",
+      {"ExpansionTheorem",
+       4,
+       {"1", "1 3 2"},
+       "",
+       expansion_tmax,
+       "expansion",
+       testing::run_input::kExpansion},
+      {"TrapezoidMethod",
+       5,
+       {"1 1 1", "2 0.5 0.25"},
+       "2",
+       trapezoid_tmax,
+       "trapezoid",
        testing::run_input::kTrapezoid},
   };
 }
@@ -92,7 +114,8 @@ TEST_P(PrinterEcho, PrintsTheLinesJcalcRunPrintsForTheSameInput) {
 
   PackageRig rig;
   const fs::path paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
+  rig.printer.set_destination(
+      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
   rig.context.settings.printer_type = 1;
   type_program(rig, c);
   ASSERT_TRUE(rig.run());
@@ -108,7 +131,8 @@ TEST(PrinterEchoSetting, NothingIsPrintedWhenThePrinterSettingIs0) {
   ScratchDirectory dir;
   PackageRig rig;
   const fs::path paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
+  rig.printer.set_destination(
+      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
   rig.context.settings.printer_type = 0;
   type_program(rig, echo_cases()[2]);
   ASSERT_TRUE(rig.run());
@@ -128,7 +152,8 @@ TEST(PrinterEchoSetting, APrinterThatIsNotReadyPrintsNothingAndTheProgramGoesOn)
 TEST(PrinterEchoSetting, AFailingWriteEndsTheProgramAndReturnsToTheMainLoop) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail the writes";
   PackageRig rig;
-  rig.printer.set_destination(platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, "/dev/full"});
+  rig.printer.set_destination(
+      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, "/dev/full"});
   rig.context.settings.printer_type = 1;
   type_program(rig, echo_cases()[1]);
   ASSERT_TRUE(rig.run());

@@ -166,7 +166,8 @@ TEST(HarmonicAnalysisScreen, TheListingPausesAfterThe10thAnd27thRowsThenPlotsThe
   const std::size_t first = rig.key_showing(pause);
   ASSERT_NE(first, 0u);
   const std::size_t second = first + 1;
-  for (const auto& [frame, last_row] : {std::pair{first, std::string("   9")}, std::pair{second, std::string("  26")}}) {
+  for (const auto& [frame, last_row] :
+       {std::pair{first, std::string("   9")}, std::pair{second, std::string("  26")}}) {
     const std::vector<std::string> area = result_area(rig.at_key(frame));
     const auto at = std::find(area.begin(), area.end(), " " + pause);
     ASSERT_NE(at, area.end()) << "no pause at key " << frame;
@@ -229,9 +230,9 @@ TEST(TrapezoidMethodScreen, TheTmaxPromptRefusesACommaAsksAgainWhenBlankThenTabu
   rig.keys.add({key::kEnter}).type("1").add({key::kEnter});
   rig.keys.type("1 1 1").add({key::kEnter});
   rig.keys.type("1,5").add({key::kEnter});  // refused: the field is blanked
-  rig.keys.add({key::kEnter});               // blank: asked again
+  rig.keys.add({key::kEnter});              // blank: asked again
   rig.keys.type("10").add({key::kEnter});
-  rig.keys.add({key::kEsc});                 // the plot screen
+  rig.keys.add({key::kEsc});  // the plot screen
   ASSERT_TRUE(rig.run());
   const std::size_t prompt = rig.key_showing("Ievadiet  tmax=");
   ASSERT_NE(prompt, 0u);

@@ -118,7 +118,8 @@ TEST(SteadyStateScreen, TheEditorShowsItsTitleAndTheSourceLinePrefixes) {
   rig.keys.add({key::kEsc});
   ASSERT_TRUE(rig.run());
   const std::string editor = grid_text(rig.at_key(rig.keys_read()));
-  EXPECT_NE(editor.find("Zaru parametri: no mezgla...  uz mezglu... Pretestība & EDS  vai  J"), std::string::npos);
+  EXPECT_NE(editor.find("Zaru parametri: no mezgla...  uz mezglu... Pretestība & EDS  vai  J"),
+            std::string::npos);
   EXPECT_NE(editor.find(" 1. zars "), std::string::npos);
   EXPECT_NE(editor.find(" 1. J     "), std::string::npos);
   EXPECT_EQ(rig.typed_line(ProgramItem::kSteadyState, 2), " 1. J");
@@ -130,8 +131,8 @@ TEST(SteadyStateScreen, TheEditorShowsItsTitleAndTheSourceLinePrefixes) {
 struct FormCase {
   std::string name;
   Counts counts;
-  int item;              // the item the form reopens on
-  std::string message;   // shown first (UTF-8); empty: none
+  int item;             // the item the form reopens on
+  std::string message;  // shown first (UTF-8); empty: none
 };
 
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
@@ -148,7 +149,8 @@ TEST_P(SteadyCountForm, ReopensOnTheOffendingItem) {
   EXPECT_EQ(rig.keys.remaining(), 0u);
   const std::size_t last = rig.keys_read();
   if (!c.message.empty()) {
-    EXPECT_NE(grid_text(rig.at_key(last - 1)).find(c.message), std::string::npos) << grid_text(rig.at_key(last - 1));
+    EXPECT_NE(grid_text(rig.at_key(last - 1)).find(c.message), std::string::npos)
+        << grid_text(rig.at_key(last - 1));
   }
   // The form is back, its cursor on the item's field.
   EXPECT_NE(grid_text(rig.at_key(last)).find("Pretestība"), std::string::npos);
@@ -162,15 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SteadyCountForm,
     ::testing::Values(FormCase{"BranchesNotANumber", {" x", " 2"}, 1, ""},
                       FormCase{"SourcesNotANumber", {" 2", " 2", "+-"}, 3, ""},
-                      FormCase{"OneNode", {" 2", " 1"}, 2, ""},
-                      FormCase{"NodesBlank", {" 2", "  "}, 2, ""},
+                      FormCase{"OneNode", {" 2", " 1"}, 2, ""}, FormCase{"NodesBlank", {" 2", "  "}, 2, ""},
                       FormCase{"ImpedanceWithAComma", {" 2", " 2", " 0", " 1", "1,5"}, 5, ""},
                       FormCase{"ImpedanceNotANumber", {" 2", " 2", " 0", " 1", "abc"}, 5, ""},
                       FormCase{"ImpedanceBlank", {" 2", " 2", " 0", " 1", ""}, 5, ""},
                       FormCase{"ImpedanceWithTextAfterIt", {" 2", " 2", " 0", " 1", "3 x"}, 5, ""},
                       FormCase{"TooManyBranches", {"21", " 2"}, 1, "zaru skaitam jābūt no 1 līdz 20"},
                       FormCase{"TooManyLines", {"15", " 2", " 6"}, 3, "kopā nedrīkst būt vairāk"},
-                      FormCase{"LoadBeyondTheBranches", {" 2", " 2", " 0", " 3", "10"}, 4,
+                      FormCase{"LoadBeyondTheBranches",
+                               {" 2", " 2", " 0", " 3", "10"},
+                               4,
                                "slodzes zaram jābūt no 0 līdz zaru skaitam"}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
 
@@ -199,8 +202,9 @@ TEST(SteadyStateScreen, EscInTheFormOrTheEditorReturnsToTheMainLoop) {
   };
   const std::vector<EscCase> cases = {
       {{key::kEnter, key::kEsc}, ""},
-      {{key::kEnter, key::for_char(' '), key::for_char('1'), key::kDown, key::for_char(' '), key::for_char('2'),
-        key::kEnter, key::for_char('0'), key::for_char(' '), key::for_char('1'), key::kEsc},
+      {{key::kEnter, key::for_char(' '), key::for_char('1'), key::kDown, key::for_char(' '),
+        key::for_char('2'), key::kEnter, key::for_char('0'), key::for_char(' '), key::for_char('1'),
+        key::kEsc},
        " 1. zars 0 1"},
   };
   for (const EscCase& c : cases) {
@@ -254,11 +258,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SteadyLineError,
     ::testing::Values(
         LineErrorCase{"NodeBeyondTheNodes", {" 1", " 2"}, {"1 2 10"}, " kļūda 1.rindā  3.kolonā", 1, 12},
-        LineErrorCase{"CommaInABranchLine", {" 2", " 2"}, {"1 0 10", "1 0 1,5"}, " kļūda 2.rindā  6.kolonā", 2, 15},
+        LineErrorCase{
+            "CommaInABranchLine", {" 2", " 2"}, {"1 0 10", "1 0 1,5"}, " kļūda 2.rindā  6.kolonā", 2, 15},
         LineErrorCase{"BlankBranchLine", {" 2", " 2"}, {"1 0 10", ""}, " kļūda 2.rindā  1.kolonā", 2, 10},
         LineErrorCase{"BadEmfExpression", {" 1", " 2"}, {"1 0 10 5+*2"}, " kļūda 1.rindā 10.kolonā", 1, 19},
-        LineErrorCase{"BadSourceValue", {" 1", " 2", " 1"}, {"1 0 10", "1 0 1.2.3"}, " kļūda 2.rindā  9.kolonā", 2, 18},
-        LineErrorCase{"SingularSystem", {" 1", " 2"}, {"0 0 10 5"}, "  vienādojumu sistēmai nav atrisinājuma !", 1,
+        LineErrorCase{
+            "BadSourceValue", {" 1", " 2", " 1"}, {"1 0 10", "1 0 1.2.3"}, " kļūda 2.rindā  9.kolonā", 2, 18},
+        LineErrorCase{"SingularSystem",
+                      {" 1", " 2"},
+                      {"0 0 10 5"},
+                      "  vienādojumu sistēmai nav atrisinājuma !",
+                      1,
                       18}),
     [](const ::testing::TestParamInfo<LineErrorCase>& info) { return info.param.name; });
 
@@ -375,7 +385,8 @@ TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
+  rig.printer.set_destination(
+      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
   rig.context.settings.printer_type = 1;
   type_counts(rig, c.counts);
   type_lines(rig, c.lines);
@@ -402,18 +413,23 @@ TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
   EXPECT_EQ(screen, printed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SteadyPrintedCopy,
-    ::testing::Values(EchoCase{"TwoBranches", {"2", "2", "", ""}, {"1 0 10 10", "1 0 10"}, {key::for_char(' ')},
-                               testing::run_input::kSteadyTwoBranches},
-                      EchoCase{"AcWithASourceAndALoad",
-                               {"3", "3", "1", "3", "5+j5"},
-                               {"1 0 10-j30 -100<30", "1 2 j20", "2 0 15", "2 1 j.5"},
-                               {key::for_char(' '), key::for_char(' '), key::kEsc},
-                               testing::run_input::kSteadyAcWithASourceAndALoad},
-                      EchoCase{"NoSourcesTypedAsZero", {"2", "2", "0", ""}, {"1 0 10 10", "1 0 10"},
-                               {key::for_char(' ')}, testing::run_input::kSteadyNoSourcesTypedAsZero}),
-    [](const ::testing::TestParamInfo<EchoCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SteadyPrintedCopy,
+                         ::testing::Values(EchoCase{"TwoBranches",
+                                                    {"2", "2", "", ""},
+                                                    {"1 0 10 10", "1 0 10"},
+                                                    {key::for_char(' ')},
+                                                    testing::run_input::kSteadyTwoBranches},
+                                           EchoCase{"AcWithASourceAndALoad",
+                                                    {"3", "3", "1", "3", "5+j5"},
+                                                    {"1 0 10-j30 -100<30", "1 2 j20", "2 0 15", "2 1 j.5"},
+                                                    {key::for_char(' '), key::for_char(' '), key::kEsc},
+                                                    testing::run_input::kSteadyAcWithASourceAndALoad},
+                                           EchoCase{"NoSourcesTypedAsZero",
+                                                    {"2", "2", "0", ""},
+                                                    {"1 0 10 10", "1 0 10"},
+                                                    {key::for_char(' ')},
+                                                    testing::run_input::kSteadyNoSourcesTypedAsZero}),
+                         [](const ::testing::TestParamInfo<EchoCase>& info) { return info.param.name; });
 
 // The first line fills its row, so its line break leaves a blank row.
 TEST(SteadyStateScreen, F1ShowsTheHelpTextThenTheMenuOnTheSameItem) {

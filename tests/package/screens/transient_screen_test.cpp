@@ -173,7 +173,8 @@ TEST(TransientScreen, EnterOnLine6WritesTheEndValuesAndF2MovesThem) {
   // After F2: t_max in t_nob, the end value in the initial-value field.
   EXPECT_EQ(form_line(rig, 7), "t_nob t_sak   5");
   EXPECT_EQ(form_line(rig, 9), "uC1(-0)=      0.9933           0.9933");
-  EXPECT_NE(grid_text(rig.at_key(rig.keys_read())).find("uC1(-0)=      0.9933           0.9933"), std::string::npos);
+  EXPECT_NE(grid_text(rig.at_key(rig.keys_read())).find("uC1(-0)=      0.9933           0.9933"),
+            std::string::npos);
   EXPECT_TRUE(rig.result_rows().empty());  // no report for the carry-over
 }
 
@@ -200,7 +201,8 @@ TEST(TransientScreen, TabGoesBackToTheBranchEditorWithTheLinesKept) {
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
   const std::size_t editor = rig.keys_read() - 1;
-  EXPECT_NE(grid_text(rig.at_key(editor)).find("R   L   C"), std::string::npos) << grid_text(rig.at_key(editor));
+  EXPECT_NE(grid_text(rig.at_key(editor)).find("R   L   C"), std::string::npos)
+      << grid_text(rig.at_key(editor));
   EXPECT_EQ(grid_text(rig.at_key(editor)).find("Mezglu skaits"), std::string::npos);  // no count form
   EXPECT_EQ(rig.typed_line(ProgramItem::kTransient, 2), " 2. zars 1 0");
   // Back from the editor the form opens on line 1 with the values kept.
@@ -384,12 +386,12 @@ TEST_P(TransientCountForm, ReopensOnTheOffendingItem) {
   EXPECT_EQ(rig.key_showing("R   L   C"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TransientCountForm,
-                         ::testing::Values(CountCase{"BranchesNotADigit", "x", "2", 1, ""},
-                                           CountCase{"OneNode", "2", "1", 2, ""},
-                                           CountCase{"NodesBlank", "2", "", 2, ""},
-                                           CountCase{"NoBranches", "0", "2", 1, "zaru skaitam jābūt no 1 līdz 9"}),
-                         [](const ::testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransientCountForm,
+    ::testing::Values(CountCase{"BranchesNotADigit", "x", "2", 1, ""}, CountCase{"OneNode", "2", "1", 2, ""},
+                      CountCase{"NodesBlank", "2", "", 2, ""},
+                      CountCase{"NoBranches", "0", "2", 1, "zaru skaitam jābūt no 1 līdz 9"}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return info.param.name; });
 
 TEST(TransientCountFormReading, TakesOneDigitFromColumn24) {
   TransientForms forms;
@@ -409,7 +411,8 @@ TEST(TransientScreen, ThePrintedCopyIsWhatJcalcRunPrints) {
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
+  rig.printer.set_destination(
+      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
   rig.context.settings.printer_type = 1;
   rc_example(rig);
   rig.keys.add({key::kEnter, key::kEnter, key::kEsc, key::kEsc, key::kEsc, key::kEsc});

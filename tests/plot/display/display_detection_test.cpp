@@ -21,7 +21,7 @@ TEST(DisplayDetection, MeansFromEnvironmentAndDeviceAttributes) {
       {"foot", nullptr, nullptr, "\x1b[?62;4;22c", DisplayMeans::kSixel},
       {"xterm", nullptr, nullptr, "\x1b[?4c", DisplayMeans::kSymbols},  // class 4 alone is no feature
       {"xterm", nullptr, nullptr, "\x1b[?62;14c", DisplayMeans::kSymbols},
-      {"xterm", nullptr, nullptr, std::nullopt, DisplayMeans::kSymbols},               // no reply
+      {"xterm", nullptr, nullptr, std::nullopt, DisplayMeans::kSymbols},  // no reply
       {"xterm", nullptr, nullptr, "garbage", DisplayMeans::kSymbols},
       {"xterm-kitty", nullptr, nullptr, std::nullopt, DisplayMeans::kKitty},
       {"xterm-256color", "3", nullptr, std::nullopt, DisplayMeans::kKitty},
@@ -43,7 +43,9 @@ TEST(DisplayDetection, MeansFromEnvironmentAndDeviceAttributes) {
 
 TEST(DisplayDetection, RepliesAmongOtherBytes) {
   // A reply to the graphics query, then the attributes, typed keys around them.
-  const std::string bytes = "ab\x1b[?2;0;1000;1000S\x1b[?63;1;4c" "x";
+  const std::string bytes =
+      "ab\x1b[?2;0;1000;1000S\x1b[?63;1;4c"
+      "x";
   EXPECT_EQ(device_attributes(bytes), (std::vector<int>{63, 1, 4}));
   EXPECT_EQ(sixel_geometry(bytes), (PixelSize{1000, 1000}));
   struct Case {
@@ -52,10 +54,10 @@ TEST(DisplayDetection, RepliesAmongOtherBytes) {
   };
   const Case cases[] = {
       {"\x1b[?2;0;800;480S", PixelSize{800, 480}},
-      {"\x1b[?2;3;0S", std::nullopt},           // failure status
-      {"\x1b[?1;0;256S", std::nullopt},          // the colour registers, not the geometry
+      {"\x1b[?2;3;0S", std::nullopt},    // failure status
+      {"\x1b[?1;0;256S", std::nullopt},  // the colour registers, not the geometry
       {"\x1b[?2;0;0;0S", std::nullopt},
-      {"\x1b[?2;0;640S", std::nullopt},          // cut short
+      {"\x1b[?2;0;640S", std::nullopt},  // cut short
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(sixel_geometry(c.bytes), c.size) << c.bytes + 1;
@@ -86,7 +88,8 @@ TEST(DisplayDetection, UserChoiceOverridesAndBadNamesAreErrors) {
     const auto choice = graphics_choice(c.option, c.env);
     if (c.error) {
       ASSERT_TRUE(std::holds_alternative<GraphicsChoiceError>(choice));
-      EXPECT_NE(std::get<GraphicsChoiceError>(choice).message.find("sixel, kitty, symbols"), std::string::npos);
+      EXPECT_NE(std::get<GraphicsChoiceError>(choice).message.find("sixel, kitty, symbols"),
+                std::string::npos);
     } else {
       ASSERT_TRUE(std::holds_alternative<std::optional<DisplayMeans>>(choice));
       EXPECT_EQ(std::get<std::optional<DisplayMeans>>(choice), c.means);

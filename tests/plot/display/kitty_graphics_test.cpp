@@ -15,8 +15,13 @@ namespace {
 
 TEST(KittyGraphics, Base64OfTheStandardVectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(base64(in), out) << in;
   EXPECT_EQ(base64(std::string("\xff\xfe\x00", 3)), "//4A");
@@ -101,7 +106,8 @@ TEST(PalettePng, DecodesToTheFramesColours) {
         std::uint32_t v = 0;
         std::memcpy(&v, data + y * stride + x * 4, 4);
         const Rgb want = kPcColours[frame.at(x, y)];
-        EXPECT_EQ(v & 0xFFFFFF, static_cast<std::uint32_t>(want.r << 16 | want.g << 8 | want.b)) << x << "," << y;
+        EXPECT_EQ(v & 0xFFFFFF, static_cast<std::uint32_t>(want.r << 16 | want.g << 8 | want.b))
+            << x << "," << y;
       }
     }
     cairo_surface_destroy(s);

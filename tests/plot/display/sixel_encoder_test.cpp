@@ -54,7 +54,7 @@ TEST(SixelEncoder, DecodesBackToTheSameIndicesAndColours) {
                                                  static_cast<int>(out.size()), &pixels, &w, &h, &palette,
                                                  &colours, nullptr)));
     ASSERT_EQ(w, c.width);
-    ASSERT_GE(h, c.height);  // the decoder may round the height up to a band of six
+    ASSERT_GE(h, c.height);                // the decoder may round the height up to a band of six
     ASSERT_LE(h, (c.height + 5) / 6 * 6);  // but the image starts on the first band
     int mismatches = 0;
     for (int y = 0; y < c.height; ++y) {

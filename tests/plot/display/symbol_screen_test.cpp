@@ -50,13 +50,13 @@ TEST(BrailleRenderer, KnownDotsGiveTheExpectedCells) {
     int fg;
   };
   const Expect expected[] = {
-      {0, 0, 0x2809, 12},  // dots 1 and 4
+      {0, 0, 0x2809, 12},               // dots 1 and 4
       {1, 0, 0x2840 | 0x07 | 0x08, 7},  // dots 1,2,3,7 in grey and dot 4 in red: the grey wins
       {2, 0, 0x2809, 12},
       {3, 0, 0x28B8, 15},  // the right column: dots 4, 5, 6, 8
       {0, 1, 0x2847, 12},  // the left column: dots 1, 2, 3, 7
       {1, 1, U' ', 0},
-      {2, 1, 0x2804, 9},   // dot 3
+      {2, 1, 0x2804, 9},  // dot 3
       {3, 1, 0x2804, 9},
   };
   for (const Expect& e : expected) {
@@ -104,10 +104,10 @@ TEST(SymbolOverlay, TextsGoToTheNearestCellAndCollisionsMoveOrDropTheOlder) {
   const std::string menu = "y ass  eal  mag m d  rg  x ass r al i ag mo  ar    rite";
   SymbolScreen s(80, 25, Cell{U'.', make_attr(8, 0)});
   const std::vector<DrawnText> texts = {
-      text_at("real sin(x)", 28.8, 8.0, 15),         // the title near the top
-      text_at("  -10", 0.0, 200.0),                   // leading blanks: starts at its first digit
-      text_at("5.0", 288.0, 428.6),                   // tick labels in the band the menu takes:
-      text_at("10", 72.0, 428.6),                     //   they move up a row
+      text_at("real sin(x)", 28.8, 8.0, 15),  // the title near the top
+      text_at("  -10", 0.0, 200.0),           // leading blanks: starts at its first digit
+      text_at("5.0", 288.0, 428.6),           // tick labels in the band the menu takes:
+      text_at("10", 72.0, 428.6),             //   they move up a row
       text_at(menu, 14.4, 436.0),
       text_at("r", 14.4 + 6 * cell.width, 436.0, 4),  // a key letter over the menu: both stay
       text_at("x=  1.000    ", 36.0, 421.3),          // the readout takes the row "10" moved to: it moves on
@@ -116,7 +116,7 @@ TEST(SymbolOverlay, TextsGoToTheNearestCellAndCollisionsMoveOrDropTheOlder) {
   overlay_texts(s, texts, g, cell);
   EXPECT_EQ(s.row_text(0), row_of({{4, U"real sin(x)"}}));
   EXPECT_EQ(s.row_text(11), row_of({{0, U"  -10"}}));  // the blanks of a text blank the picture
-  EXPECT_EQ(s.row_text(22), row_of({{10, U"10"}}));  // the row above: shown, not lost
+  EXPECT_EQ(s.row_text(22), row_of({{10, U"10"}}));    // the row above: shown, not lost
   EXPECT_EQ(s.row_text(23), row_of({{5, U"x=  1.000    "}, {40, U"5.0"}}));
   EXPECT_EQ(s.row_text(24), row_of({{2, U"y ass real  mag m d  rg  x ass r al i ag mo  ar    rite"}}));
   EXPECT_EQ(s.row_text(5), row_of({{79, U"Z"}}));

@@ -108,8 +108,11 @@ TEST(TerminalPlotDisplay, EachMeansShowsThePictureAndLeavesNoTrace) {
     DisplayMeans means;
     std::string_view image_start;  // what the picture is sent as
   };
-  for (const Case c : {Case{DisplayMeans::kSixel, "\x1b" "7\x1b[H\x1bP"}, Case{DisplayMeans::kKitty, "\x1b_Ga=T,f=100"},
-                       Case{DisplayMeans::kSymbols, "Virsraksts"}}) {
+  for (const Case c :
+       {Case{DisplayMeans::kSixel,
+             "\x1b"
+             "7\x1b[H\x1bP"},
+        Case{DisplayMeans::kKitty, "\x1b_Ga=T,f=100"}, Case{DisplayMeans::kSymbols, "Virsraksts"}}) {
     SCOPED_TRACE(display_means_name(c.means));
     DisplayOnPty rig;
     ASSERT_TRUE(rig.ok());
@@ -145,7 +148,8 @@ TEST(TerminalPlotDisplay, EachMeansShowsThePictureAndLeavesNoTrace) {
 
     display.leave();
     const std::string after = rig.drain();
-    EXPECT_TRUE(contains(after, "\x1b[2J") || contains(after, "\x1b[H\x1b[J"));  // the full clear removes images
+    EXPECT_TRUE(contains(after, "\x1b[2J") ||
+                contains(after, "\x1b[H\x1b[J"));  // the full clear removes images
     EXPECT_TRUE(contains(after, "Kalkulators"));
     EXPECT_FALSE(contains(after, "Virsraksts"));
     EXPECT_EQ(contains(after, "\x1b_Ga=d,d=A"), c.means == DisplayMeans::kKitty);
@@ -174,8 +178,12 @@ TEST(TerminalPlotDisplay, SixelImageFitsTheTextAreaAboveTheLastRow) {
   EXPECT_LT(step.size() * 3, shown.size());
   const auto at = step.find("\x1b[");
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(step.substr(0, 2), "\x1b" "7");
-  EXPECT_EQ(step.substr(step.size() - 2), "\x1b" "8");
+  EXPECT_EQ(step.substr(0, 2),
+            "\x1b"
+            "7");
+  EXPECT_EQ(step.substr(step.size() - 2),
+            "\x1b"
+            "8");
   EXPECT_EQ(step.find("\x1b[H"), std::string::npos);  // not the whole picture from the corner
   display.leave();
 }

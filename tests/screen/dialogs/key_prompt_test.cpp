@@ -70,10 +70,8 @@ class KeyPromptTest : public DialogTest {};
 
 TEST_F(KeyPromptTest, SkipsIgnoredKeysAndReturnsTheFirstAccepted) {
   format(background, "row one text\nrow two text");
-  keys.add({key::for_char('a'), key::kKeypadEnter, key::kUp, key::for_char('='),
-            key::for_char('B')});
-  const KeyPromptResult r =
-      key_prompt(layer, keyboard, background, 0, 5, 1, 7, 1, text::cp(" x="), "ABC=");
+  keys.add({key::for_char('a'), key::kKeypadEnter, key::kUp, key::for_char('='), key::for_char('B')});
+  const KeyPromptResult r = key_prompt(layer, keyboard, background, 0, 5, 1, 7, 1, text::cp(" x="), "ABC=");
   EXPECT_EQ(r.code, 4);
   EXPECT_EQ(r.typed, '=');
   EXPECT_EQ(keys.remaining(), 1u);  // B was not read

@@ -71,8 +71,11 @@ TEST_F(MenuWindowTest, RunResults) {
       {"F1 on item 2", 2, 3, {key::f(1)}, 0x3B02},
       {"PGDN goes to the caller's last item", 1, 2, {key::kPgDn, key::kEnter}, 2},
       {"PGUP goes to item 1", 3, 3, {key::kPgUp, key::kEsc}, -1},
-      {"other keys are ignored", 2, 3,
-       {key::for_char('x'), key::kLeft, key::kTab, key::f(2), key::kHome, key::kEnter}, 2},
+      {"other keys are ignored",
+       2,
+       3,
+       {key::for_char('x'), key::kLeft, key::kTab, key::f(2), key::kHome, key::kEnter},
+       2},
       {"keypad ENTER is ENTER", 3, 3, {key::kKeypadEnter}, 3},
       {"a current item beyond the rows is clamped", 7, 3, {key::kEnter}, 3},
   };
