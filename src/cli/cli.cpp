@@ -163,12 +163,18 @@ int main_entry(int argc, char** argv) {
         if (const UsageError* e = std::get_if<UsageError>(&kind)) return usage_error(e->message);
         graphics_code =
             shell::graphics_driver_for(shell::adapter_code(std::get<shell::AdapterKind>(kind))).graphics_code;
-        pictures = [file = *line.program_plots, graphics_code](const package::Report& report) {
-          return write_program_plots(report, file, graphics_code, std::cerr);
+        pictures = [file = *line.program_plots, graphics_code,
+                    shape = line.program_pictures](const package::Report& report) {
+          return write_program_plots(report, file, graphics_code, shape, std::cerr);
         };
       }
       if (line.words[0] == "steady" && takes_netlist_path(file, line.steady)) {
-        const SteadyRun steady{file, line.steady, line.program_plots, graphics_code, line.digits.value_or(4)};
+        const SteadyRun steady{file,
+                               line.steady,
+                               line.program_plots,
+                               graphics_code,
+                               line.digits.value_or(4),
+                               line.program_pictures};
         return run_steady(steady, std::cout, std::cerr);
       }
       return run_program(line.words[0], file, line.digits.value_or(4), std::cout, std::cerr, pictures);

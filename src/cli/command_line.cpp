@@ -105,6 +105,7 @@ constexpr std::string_view kUsageHead =
     "       jcalc [OPTIONS] run PROGRAM [FILE]      a package program on its input lines\n";
 constexpr std::string_view kUsageTail =
     "                   --plot FILE writes the program's plots: FILE, NAME-2.EXT, ...\n"
+    "                   (--size WxH and --screen shape them as for plot -o)\n"
     "       jcalc [OPTIONS] run steady FILE [--netlist] [--load NAME] [--csv OUT] [--to-netlist OUT]\n"
     "                   a SPICE netlist (FILE.cir .net .sp .spice, or --netlist) at one frequency\n"
     "                   or swept; --to-netlist OUT writes any steady input as a netlist\n"
@@ -274,11 +275,32 @@ std::optional<UsageError> check_form_options(CommandLine& line, std::span<const 
   } else if (csv) {
     line.steady.csv = csv;
   }
-  if (!line.plot_options.empty() && !plot_form) {
-    return usage_failure("'" + line.plot_options.front().name + "' is an option of 'plot'");
-  }
   const bool run_form = !line.batch && line.expressions.empty() && !words.empty() && words.front() == "run";
   if (line.program_plots && !run_form) return usage_failure("'--plot' is an option of 'run'");
+  if (run_form && line.program_plots) {
+    // --size and --screen also shape the pictures of run --plot.
+    std::vector<PlotOption> others;
+    for (const PlotOption& o : line.plot_options) {
+      if (o.name == "--screen") {
+        line.program_pictures.screen = true;
+      } else if (o.name == "--size") {
+        const std::optional<std::pair<int, int>> size = picture_size(o.value);
+        if (!size) return usage_failure(picture_size_message(o.value));
+        line.program_pictures.width = size->first;
+        line.program_pictures.height = size->second;
+      } else {
+        others.push_back(o);
+      }
+    }
+    line.plot_options = std::move(others);
+  }
+  if (!line.plot_options.empty() && !plot_form) {
+    const std::string& name = line.plot_options.front().name;
+    if (name == "--size" || name == "--screen") {
+      return usage_failure("'" + name + "' is an option of 'plot' and of 'run --plot'");
+    }
+    return usage_failure("'" + name + "' is an option of 'plot'");
+  }
   const bool steady_form = run_form && words.size() > 1 && words[1] == "steady";
   if (line.steady.given() && !steady_form) {
     if (csv && !line.steady.netlist && !line.steady.load && !line.steady.to_netlist) {

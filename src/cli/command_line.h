@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,6 +53,21 @@ struct SteadyOptions {
   friend bool operator==(const SteadyOptions&, const SteadyOptions&) = default;
 };
 
+// How `jcalc run --plot` writes its pictures: at --size WxH (0 x 0: the
+// default size), as figures, or as the plot screen shows them with --screen.
+struct ProgramPictures {
+  int width = 0;
+  int height = 0;
+  bool screen = false;
+  friend bool operator==(const ProgramPictures&, const ProgramPictures&) = default;
+};
+
+// "WIDTHxHEIGHT", each 1 to kMaxPictureSide, no signs; nullopt otherwise.
+inline constexpr int kMaxPictureSide = 16384;
+std::optional<std::pair<int, int>> picture_size(std::string_view text);
+// The usage message of a size picture_size() refuses.
+std::string picture_size_message(std::string_view text);
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -64,6 +80,7 @@ struct CommandLine {
   std::optional<std::string> graphics;        // --graphics MEANS: sixel, kitty or symbols
   std::vector<PlotOption> plot_options;       // the plot form's options, in order
   std::optional<std::string> program_plots;   // --plot FILE (run): the program's plots as pictures
+  ProgramPictures program_pictures;           // --size and --screen with run --plot
   SteadyOptions steady;                       // run steady's netlist options
   Form form = Form::kWorkbench;
   bool recording = false;          // kKeystrokes: T (true) records, F replays

@@ -66,9 +66,6 @@ struct PlotCommand {
   int height = 0;
 };
 
-// The largest picture side --size takes.
-constexpr int kMaxPictureSide = 16384;
-
 Failure usage(std::string message) { return usage_failure(std::move(message)); }
 
 std::optional<plot::AxisView> view_named(std::string_view name) {
@@ -157,17 +154,10 @@ std::optional<Failure> apply_plot_option(const PlotOption& o, PlotCommand& c) {
   } else if (o.name == "--screen") {
     c.screen = true;
   } else if (o.name == "--size") {
-    const auto x = v.find_first_of("xX");
-    const std::optional<int> w =
-        x == std::string::npos ? std::nullopt : integer_in(v.substr(0, x), 1, kMaxPictureSide);
-    const std::optional<int> h =
-        x == std::string::npos ? std::nullopt : integer_in(v.substr(x + 1), 1, kMaxPictureSide);
-    if (!w || !h || v.front() == '+' || v.front() == '-' || v[x + 1] == '+' || v[x + 1] == '-') {
-      return usage("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxPictureSide) + " each), not '" +
-                   v + "'");
-    }
-    c.width = *w;
-    c.height = *h;
+    const std::optional<std::pair<int, int>> size = picture_size(v);
+    if (!size) return usage(picture_size_message(v));
+    c.width = size->first;
+    c.height = size->second;
   }
   return std::nullopt;
 }
@@ -313,6 +303,23 @@ std::optional<Failure> write_points(const std::string& path, std::span<const exp
 int report(const Failure& p, std::ostream& err) { return write_failure(err, p); }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> picture_size(std::string_view v) {
+  const auto x = v.find_first_of("xX");
+  if (v.empty() || x == std::string_view::npos) return std::nullopt;
+  const std::optional<int> w = integer_in(v.substr(0, x), 1, kMaxPictureSide);
+  const std::optional<int> h = integer_in(v.substr(x + 1), 1, kMaxPictureSide);
+  if (!w || !h || v.front() == '+' || v.front() == '-' || x + 1 >= v.size() || v[x + 1] == '+' ||
+      v[x + 1] == '-') {
+    return std::nullopt;
+  }
+  return std::pair{*w, *h};
+}
+
+std::string picture_size_message(std::string_view v) {
+  return "--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxPictureSide) + " each), not '" +
+         std::string(v) + "'";
+}
 
 int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::ostream& out,
                      std::ostream& err) {

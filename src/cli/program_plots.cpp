@@ -39,14 +39,17 @@ void put_curve(expr::ExpressionWorkspace& ws, const package::PlotCurve& curve) {
 }  // namespace
 
 bool write_picture(const plot::GraphicsKit& kit, const std::string& path, PictureKind kind,
-                   std::string& error) {
+                   std::string& error, int width, int height) {
+  plot::ExportOptions options;
+  options.width = width;
+  options.height = height;
   switch (kind) {
     case PictureKind::kPng:
-      return kit.write_png(path, &error);
+      return kit.write_png(path, &error, options);
     case PictureKind::kPdf:
-      return kit.write_pdf(path, &error);
+      return kit.write_pdf(path, &error, options);
     case PictureKind::kSvg:
-      return kit.write_svg(path, &error);
+      return kit.write_svg(path, &error, options);
   }
   return false;
 }
@@ -72,7 +75,7 @@ std::string numbered_picture(const std::string& file, int n) {
 }
 
 int write_program_plots(const package::Report& report, const std::string& file, int graphics_code,
-                        std::ostream& err) {
+                        const ProgramPictures& pictures, std::ostream& err) {
   const std::optional<PictureKind> kind = picture_kind(file);
   if (!kind) {
     return write_failure(err, failure("--plot names a .png, .pdf or .svg file, not '" + file + "'"));
@@ -95,7 +98,7 @@ int write_program_plots(const package::Report& report, const std::string& file, 
     plot::GraphicsKit kit(graphics_code);
     plot::DrawRequest request;
     request.graphics_code = graphics_code;
-    request.layout = plot::Layout::kFigure;
+    request.layout = pictures.screen ? plot::Layout::kScreen : plot::Layout::kFigure;
     request.settings = plot::PlotSettings{plot::Background::kBlack, 1, 1};
     request.expression_text = expr::expression_text(*ws);
     request.argument_letter = curve.argument;
@@ -105,7 +108,7 @@ int write_program_plots(const package::Report& report, const std::string& file, 
                                         "): nevar uzzīmēt grafiku !"));
     }
     std::string error;
-    if (!write_picture(kit, name, *kind, error)) {
+    if (!write_picture(kit, name, *kind, error, pictures.width, pictures.height)) {
       // The kit's message names the file.
       return write_failure(err, failure(error.empty() ? "cannot write " + name : error));
     }

@@ -66,7 +66,8 @@ int run_branch_lines(const SteadyRun& run, const std::vector<circuits::RunFileLi
   if (const auto* f = std::get_if<circuits::RunFileFailure>(&result)) return write_failure(err, source, *f);
   print_report(std::get<package::Report>(result), out);
   if (run.plot)
-    return write_program_plots(std::get<package::Report>(result), *run.plot, run.graphics_code, err);
+    return write_program_plots(std::get<package::Report>(result), *run.plot, run.graphics_code, run.pictures,
+                               err);
   return 0;
 }
 
@@ -90,7 +91,7 @@ int run_netlist(const SteadyRun& run, const std::vector<circuits::RunFileLine>& 
   }
   if (!run.plot) return 0;
   if (solved.table.rows.size() > 1) return write_bode_plot(solved.table, *run.plot, run.graphics_code, err);
-  return write_program_plots(solved.report, *run.plot, run.graphics_code, err);
+  return write_program_plots(solved.report, *run.plot, run.graphics_code, run.pictures, err);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct SteadyRun {
   std::optional<std::string> plot;  // --plot FILE
   int graphics_code = 0;
   int digits = 4;
+  ProgramPictures pictures;  // --size and --screen of the program plots
 };
 
 // The exit status: 0 success, 1 a failed input, computation or file.

@@ -86,7 +86,7 @@ TEST(ProgramPlots, EachCurveIsDrawnAsItsPlotScreenShowsIt) {
   report.add_plot(line);
   std::ostringstream err;
   const std::string file = (dir.path / "c.png").string();
-  ASSERT_EQ(write_program_plots(report, file, 7, err), 0) << err.str();
+  ASSERT_EQ(write_program_plots(report, file, 7, {}, err), 0) << err.str();
   EXPECT_EQ(err.str(), "");
   ASSERT_TRUE(std::filesystem::exists(dir.path / "c-2.png"));
   EXPECT_FALSE(std::filesystem::exists(dir.path / "c-3.png"));
@@ -132,13 +132,13 @@ TEST(ProgramPlots, EachCurveIsDrawnAsItsPlotScreenShowsIt) {
 TEST(ProgramPlots, NoPlotOrNoDrawingIsReported) {
   TempDir dir;
   std::ostringstream err;
-  EXPECT_EQ(write_program_plots(package::Report{}, (dir.path / "a.png").string(), 7, err), 1);
+  EXPECT_EQ(write_program_plots(package::Report{}, (dir.path / "a.png").string(), 7, {}, err), 1);
   EXPECT_EQ(err.str(), "jcalc: this run of the program draws no plot; nothing was written for --plot\n");
   // All abscissas 0: nothing to draw.
   package::Report flat;
   flat.add_plot(package::PlotCurve{'t', "u", {{0, 0}, {0, 0}}, {{1, 0}, {2, 0}}});
   std::ostringstream flat_err;
-  EXPECT_EQ(write_program_plots(flat, (dir.path / "f.svg").string(), 7, flat_err), 1);
+  EXPECT_EQ(write_program_plots(flat, (dir.path / "f.svg").string(), 7, {}, flat_err), 1);
   EXPECT_EQ(flat_err.str(), "jcalc: plot 1 (u): nevar uzzīmēt grafiku !\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "f.svg"));
 }
@@ -198,6 +198,53 @@ TEST(ProgramPlots, RunsWriteTheirPlotsBesideTheListing) {
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.out.find(" p1=1.000 p2=2.000"), std::string::npos) << none.out;
   EXPECT_EQ(none.err, "jcalc: this run of the program draws no plot; nothing was written for --plot\n");
+}
+
+// --size and --screen shape the pictures of run --plot as they do jcalc plot's:
+// the size asked for, and the plot screen's key menu only with --screen.
+TEST(ProgramPlots, SizeAndScreenShapeThePictures) {
+  const char* binary = std::getenv("JCALC_BINARY");
+  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+  TempDir dir;
+  const std::string image = (dir.path / "image.txt").string();
+  std::ofstream(image) << "1\n1 1\n";
+  const std::vector<std::string> env = {"LSAN_OPTIONS=print_suppressions=0", "JCALC_ADAPTER="};
+
+  const std::string sized = (dir.path / "sized.png").string();
+  const ProcessResult p =
+      run_process(binary, {"run", "expansion", image, "--plot", sized, "--size", "640x480"}, env);
+  ASSERT_EQ(p.status, 0) << p.err;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(sized.c_str());
+  EXPECT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 480);
+  cairo_surface_destroy(png);
+
+  const std::string figure = (dir.path / "figure.svg").string();
+  const std::string screen = (dir.path / "screen.svg").string();
+  ASSERT_EQ(run_process(binary, {"run", "expansion", image, "--plot", figure}, env).status, 0);
+  ASSERT_EQ(run_process(binary, {"run", "expansion", image, "--plot", screen, "--screen"}, env).status, 0);
+  const std::string figure_text = testing::read_whole(figure);
+  const std::string screen_text = testing::read_whole(screen);
+  EXPECT_EQ(figure_text.find(">ESC<"), std::string::npos);
+  EXPECT_NE(screen_text.find("ESC"), std::string::npos) << "the key menu of the plot screen";
+  EXPECT_EQ(figure_text.find("ESC"), std::string::npos);
+
+  struct Refused {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {{"run", "expansion", image, "--plot", sized, "--size", "0x480"}, "jcalc: --size takes WIDTHxHEIGHT"},
+      {{"run", "expansion", image, "--size", "640x480"},
+       "jcalc: '--size' is an option of 'plot' and of 'run --plot'"},
+      {{"run", "expansion", image, "--plot", sized, "--min", "1"}, "jcalc: '--min' is an option of 'plot'"},
+  };
+  for (const Refused& r : refused) {
+    const ProcessResult q = run_process(binary, r.args, env);
+    EXPECT_EQ(q.status, 2) << r.message;
+    EXPECT_EQ(q.err.rfind(r.message, 0), 0u) << q.err;
+  }
 }
 
 }  // namespace
