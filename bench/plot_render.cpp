@@ -233,11 +233,10 @@ class PtyDisplay {
   std::unique_ptr<TerminalPlotDisplay> m_display;
 };
 
-void BM_Key(benchmark::State& st, DisplayMeans means) {
-  warm_up();
-  PtyDisplay pty(means);
+// The plot shown, then one Right key an iteration; counter bytes: the output
+// of one key.
+void time_right_keys(benchmark::State& st, PtyDisplay& pty, GraphicsKit& kit) {
   Plot plot;
-  GraphicsKit kit(7, 2);
   plot.draw(kit);
   pty.display().enter();
   pty.display().present(kit);
@@ -250,8 +249,15 @@ void BM_Key(benchmark::State& st, DisplayMeans means) {
   }
   const std::size_t after = pty.settled_bytes();
   st.counters["bytes"] = static_cast<double>(after - before) / static_cast<double>(keys);
-  st.counters["scale"] = kit.scale();
   pty.display().leave();
+}
+
+void BM_Key(benchmark::State& st, DisplayMeans means) {
+  warm_up();
+  PtyDisplay pty(means);
+  GraphicsKit kit(7, 2);
+  time_right_keys(st, pty, kit);
+  st.counters["scale"] = kit.scale();
 }
 BENCHMARK_CAPTURE(BM_Key, sixel, DisplayMeans::kSixel)
     ->Unit(benchmark::kMillisecond)
@@ -356,21 +362,7 @@ BENCHMARK_CAPTURE(BM_FirstEntry, symbols_1600x1000, "symbols", 1604, 1004)
 // bands sent.
 void BM_KeyXterm(benchmark::State& st) {
   PtyDisplay pty(DisplayMeans::kSixel, 964, 604);
-  Plot plot;
-  GraphicsKit& kit = *pty.display().kept_kit();
-  plot.draw(kit);
-  pty.display().enter();
-  pty.display().present(kit);
-  const std::size_t before = pty.settled_bytes();
-  std::int64_t keys = 0;
-  for (auto _ : st) {
-    plot.right_key(kit);
-    pty.display().present(kit);
-    ++keys;
-  }
-  const std::size_t after = pty.settled_bytes();
-  st.counters["bytes"] = static_cast<double>(after - before) / static_cast<double>(keys);
-  pty.display().leave();
+  time_right_keys(st, pty, *pty.display().kept_kit());
 }
 BENCHMARK(BM_KeyXterm)->Name("Key/sixel/xterm-964x604")->Unit(benchmark::kMillisecond)->UseRealTime();
 

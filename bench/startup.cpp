@@ -65,9 +65,25 @@ std::string program_path() {
   return dir.empty() ? std::string() : (dir.parent_path() / "src" / "jcalc").string();
 }
 
-std::string peer_path() {
+// A peer program built next to this benchmark.
+std::string peer_path(std::string_view name) {
   const std::filesystem::path dir = own_directory();
-  return dir.empty() ? std::string() : (dir / "bench_first_screen_peer").string();
+  return dir.empty() ? std::string() : (dir / name).string();
+}
+
+// Whether jcalc and the peer are there; skips the benchmark with the reason
+// when one is not.
+bool contestants_found(benchmark::State& state, const std::string& program, const std::string& peer,
+                       std::string_view peer_name) {
+  if (program.empty() || !std::filesystem::exists(program)) {
+    state.SkipWithError("jcalc not found: set JCALC_BINARY");
+    return false;
+  }
+  if (peer.empty() || !std::filesystem::exists(peer)) {
+    state.SkipWithError((std::string(peer_name) + " not found next to this benchmark").c_str());
+    return false;
+  }
+  return true;
 }
 
 // Runs jcalc in a pseudo-terminal until "marker" has come out; returns the
@@ -125,15 +141,8 @@ double time_to_marker(const std::string& program, const std::string& marker) {
 
 void BM_ProcessToFirstScreenInPty(benchmark::State& state) {
   const std::string program = program_path();
-  const std::string peer = peer_path();
-  if (program.empty() || !std::filesystem::exists(program)) {
-    state.SkipWithError("jcalc not found: set JCALC_BINARY");
-    return;
-  }
-  if (peer.empty() || !std::filesystem::exists(peer)) {
-    state.SkipWithError("bench_first_screen_peer not found next to this benchmark");
-    return;
-  }
+  const std::string peer = peer_path("bench_first_screen_peer");
+  if (!contestants_found(state, program, peer, "bench_first_screen_peer")) return;
   // The last row's legend is the last text of the first screen to be drawn,
   // in both programs.
   constexpr const char* kMarker = "ALTQ clrs";
@@ -179,16 +188,8 @@ double time_process(const std::vector<std::string>& argv, const std::string& inp
 
 void BM_CommandLineFormsAgainstHelloWorld(benchmark::State& state) {
   const std::string program = program_path();
-  const std::filesystem::path dir = own_directory();
-  const std::string hello = dir.empty() ? std::string() : (dir / "bench_hello_peer").string();
-  if (program.empty() || !std::filesystem::exists(program)) {
-    state.SkipWithError("jcalc not found: set JCALC_BINARY");
-    return;
-  }
-  if (hello.empty() || !std::filesystem::exists(hello)) {
-    state.SkipWithError("bench_hello_peer not found next to this benchmark");
-    return;
-  }
+  const std::string hello = peer_path("bench_hello_peer");
+  if (!contestants_found(state, program, hello, "bench_hello_peer")) return;
   jcalc_bench::PairedRounds rounds({
       {"hello", [hello] { return time_process({hello}, ""); }},
       {"jcalc_e",

@@ -248,9 +248,9 @@ void draw_all(cairo_t* cr, const std::span<const Command> commands, const Render
   for (const Command& c : commands) draw_command(cr, c, t, m, width, height, cell, box);
 }
 
-// The frame colour nearest to each colour of 5 bits a component, found by
-// the nearest cube level of each component, the nearest grey and the PC
-// colours, whichever is nearest of the three.
+// The frame colour nearest to each colour of 5 bits a component: the cube
+// colour of the nearest level of each component, or a PC colour where one is
+// nearer.
 struct FrameColourTable {
   std::array<std::uint8_t, 1 << 15> index{};
 
@@ -309,7 +309,6 @@ std::uint8_t frame_index(std::uint32_t v) {
 // PC colours or, antialiased, as frame colours.
 void take_indices(cairo_surface_t* surface, IndexedRaster& raster, int x0, int y0, int x1, int y1,
                   Antialias antialias) {
-  if (antialias == Antialias::kOn) (void)frame_colour_table();
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);

@@ -65,18 +65,14 @@ static_assert(kPcColours.size() == 16);
 static_assert(kPcColours[6] == Rgb{0xAA, 0x55, 0x00});
 
 // The colours of an antialiased frame: the 16 PC colours first, exactly, then
-// the shades between them that antialiased edges need: a cube of six levels
-// a component (indices 16 + 36 r + 6 g + b) and a ramp of 24 greys. A frame
-// drawn without antialiasing uses only the first 16.
-inline constexpr int kFrameColourCount = 256;
+// the shades between them that antialiased edges need, a cube of six levels
+// a component (indices 16 + 36 r + 6 g + b). A frame drawn without
+// antialiasing uses only the first 16.
 inline constexpr int kCubeLevels = 6;
-inline constexpr int kGreyRamp = 24;
 inline constexpr int kFirstCubeColour = kColourCount;
-inline constexpr int kFirstGrey = kFirstCubeColour + kCubeLevels * kCubeLevels * kCubeLevels;
-static_assert(kFirstGrey + kGreyRamp == kFrameColourCount);
+inline constexpr int kFrameColourCount = kFirstCubeColour + kCubeLevels * kCubeLevels * kCubeLevels;
 
 constexpr std::uint8_t cube_level(int level) { return static_cast<std::uint8_t>(level * 0x33); }
-constexpr std::uint8_t grey_level(int k) { return static_cast<std::uint8_t>((255 * (k + 1) + 12) / 25); }
 
 inline constexpr std::array<Rgb, kFrameColourCount> kFramePalette = [] {
   std::array<Rgb, kFrameColourCount> p{};
@@ -90,29 +86,21 @@ inline constexpr std::array<Rgb, kFrameColourCount> kFramePalette = [] {
       }
     }
   }
-  for (int k = 0; k < kGreyRamp; ++k) {
-    const std::uint8_t v = grey_level(k);
-    p[static_cast<std::size_t>(kFirstGrey + k)] = Rgb{v, v, v};
-  }
   return p;
 }();
 
 // The index of each frame colour's complement, the crosshair's colour over
 // it: XOR 15 for the PC colours (black and white swap), the opposite corner
-// of the cube and the opposite end of the grey ramp for the shades. Every
-// colour is its complement's complement.
+// of the cube for the shades. Every colour is its complement's complement.
 inline constexpr std::array<std::uint8_t, kFrameColourCount> kFrameComplement = [] {
   std::array<std::uint8_t, kFrameColourCount> c{};
   for (int i = 0; i < kColourCount; ++i) c[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i ^ 15);
-  for (int i = kFirstCubeColour; i < kFirstGrey; ++i) {
-    c[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kFirstCubeColour + kFirstGrey - 1 - i);
-  }
-  for (int k = 0; k < kGreyRamp; ++k) {
-    c[static_cast<std::size_t>(kFirstGrey + k)] = static_cast<std::uint8_t>(kFirstGrey + kGreyRamp - 1 - k);
+  for (int i = kFirstCubeColour; i < kFrameColourCount; ++i) {
+    c[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kFirstCubeColour + kFrameColourCount - 1 - i);
   }
   return c;
 }();
-static_assert(kFrameComplement[0] == 15 && kFrameComplement[kFirstCubeColour] == kFirstGrey - 1);
+static_assert(kFrameComplement[0] == 15 && kFrameComplement[kFirstCubeColour] == kFrameColourCount - 1);
 static_assert(kFramePalette[kFirstCubeColour + 215] == Rgb{0xFF, 0xFF, 0xFF});
 
 // ---------------------------------------------------------------------------

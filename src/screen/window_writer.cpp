@@ -56,11 +56,11 @@ int WindowWriter::rows() const { return m_layer->get_vs_rows(m_handle, 0); }
 
 int WindowWriter::columns() const { return m_layer->get_vs_cols(m_handle, 0); }
 
-int create_window(WindowLayer& layer, const WindowSpec& spec) {
-  return layer.wn_createw(spec.rows, spec.columns, spec.column, spec.row, spec.first_column, spec.first_row,
-                          spec.height > 0 ? spec.height : spec.rows,
-                          spec.width > 0 ? spec.width : spec.columns, spec.suspended ? 1 : 0, spec.frame,
-                          spec.title, spec.label);
+int create_window(WindowLayer& layer, const WindowShape& shape) {
+  return layer.wn_createw(shape.rows, shape.columns, shape.column, shape.row, shape.first_column,
+                          shape.first_row, shape.height > 0 ? shape.height : shape.rows,
+                          shape.width > 0 ? shape.width : shape.columns, shape.suspended ? 1 : 0, shape.frame,
+                          shape.title, shape.label);
 }
 
 }  // namespace jcalc::screen

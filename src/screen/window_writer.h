@@ -5,7 +5,7 @@
 // writes and where. Every call returns what the layer returns (0 or a negative
 // error code); with() gives the same window with other colours for one text.
 //
-// WindowSpec is what a new window needs; create_window() makes it with the
+// WindowShape is what a new window needs; create_window() makes it with the
 // layer's default frame set.
 
 #include <string_view>
@@ -58,7 +58,7 @@ class WindowWriter {
 // A new window: rows x columns virtual screen; the frame's top-left corner at
 // column, row; it shows height x width cells (0: all) from first_column,
 // first_row of its virtual screen. title and label: code page texts, empty for none.
-struct WindowSpec {
+struct WindowShape {
   int rows = 1;
   int columns = 1;
   int column = 1;
@@ -74,6 +74,6 @@ struct WindowSpec {
 };
 
 // Returns the handle or the layer's negative error code.
-int create_window(WindowLayer& layer, const WindowSpec& spec);
+int create_window(WindowLayer& layer, const WindowShape& shape);
 
 }  // namespace jcalc::screen
