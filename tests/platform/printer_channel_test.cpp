@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,9 +39,26 @@ class PrinterTest : public ::testing::Test {
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
   }
-  // The print commands of a test wait while m_dir/hold exists: removing the
-  // folder lets every one of them end, whatever the test found.
-  void TearDown() override { fs::remove_all(m_dir); }
+  // The print commands of a test wait while m_dir/hold exists. The end lets
+  // each noted command finish (and reaps it), then removes the folder; a command that starts
+  // or writes while the folder goes makes the removal find it not empty, so
+  // the removal is tried again until the folder is gone.
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove(m_dir / "hold", ignored);
+    for (pid_t pid : noted_pids()) {
+      eventually([pid] {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && ::kill(pid, 0) != 0);
+      });
+    }
+    eventually([this] {
+      std::error_code error;
+      fs::remove_all(m_dir, error);
+      return !error && !fs::exists(m_dir);
+    });
+  }
 
   // A print command that notes its process id, then waits until the file
   // "hold" goes before it copies its job into "out".
