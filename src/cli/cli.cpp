@@ -34,6 +34,7 @@
 #include "plot/display/terminal_probe.h"
 #include "screen/key_recording.h"
 #include "screen/terminal_session.h"
+#include "text/catalogue.h"
 
 namespace jcalc::cli {
 namespace {
@@ -137,6 +138,9 @@ int main_entry(int argc, char** argv) {
   const ReadResult read = read_command_line(args);
   if (const UsageError* e = std::get_if<UsageError>(&read)) return usage_error(e->message);
   const CommandLine& line = std::get<CommandLine>(read);
+  const auto language = choose_language(line, std::getenv("JCALC_LANG"));
+  if (const UsageError* e = std::get_if<UsageError>(&language)) return usage_error(e->message);
+  text::set_language(std::get<text::Language>(language));
 
   if (line.help) {
     write(stdout, usage_text());

@@ -4,6 +4,7 @@
 
 #include "cli/run_program.h"
 #include "plot/display/display_detection.h"
+#include "text/catalogue.h"
 
 namespace jcalc::cli {
 namespace {
@@ -23,7 +24,8 @@ enum class OptionId {
   kNetlist,
   kLoad,
   kCsv,
-  kToNetlist
+  kToNetlist,
+  kLang
 };
 
 struct OptionSpec {
@@ -34,7 +36,7 @@ struct OptionSpec {
 
 // Every option the reader knows. An option with a value consumes the next
 // argument, whatever it looks like ("--adapter --help" names an adapter).
-constexpr std::array<OptionSpec, 29> kOptions = {{
+constexpr std::array<OptionSpec, 30> kOptions = {{
     {"--help", OptionId::kHelp, false},
     {"--version", OptionId::kVersion, false},
     {"--adapter", OptionId::kAdapter, true},
@@ -44,6 +46,7 @@ constexpr std::array<OptionSpec, 29> kOptions = {{
     {"--printer", OptionId::kPrinter, true},
     {"--replay-fast", OptionId::kReplayFast, false},
     {"--graphics", OptionId::kGraphics, true},
+    {"--lang", OptionId::kLang, true},
     // The plot form's own.
     {"--arg", OptionId::kPlotOption, true},
     {"--min", OptionId::kPlotOption, true},
@@ -85,6 +88,11 @@ std::string adapter_names() {
   return out;
 }
 
+UsageError unknown_language(std::string_view where, std::string_view value) {
+  return usage_failure(std::string(where) + ": unknown language '" + std::string(value) +
+                       "' (one of lv, en)");
+}
+
 UsageError unknown_adapter(std::string_view where, std::string_view value) {
   return usage_failure(std::string(where) + ": unknown adapter kind '" + std::string(value) + "' (one of " +
                        adapter_names() + ")");
@@ -123,6 +131,8 @@ constexpr std::string_view kUsageTail =
     "  --replay-fast    replay F FILE without the recorded pauses (no effect with T)\n"
     "  --graphics MEANS how plots are shown: sixel, kitty or symbols (braille characters);\n"
     "                   else the JCALC_GRAPHICS environment variable, else what the terminal can do\n"
+    "  --lang lv|en     the language of the interface: Latvian (default) or English;\n"
+    "                   else the JCALC_LANG environment variable (never the locale)\n"
     "  --help           this text\n"
     "  --version        the version of jcalc\n"
     "plot options:\n"
@@ -215,6 +225,12 @@ std::optional<UsageError> apply_option(OptionId id, std::string_view arg, std::s
       const std::optional<shell::AdapterKind> kind = shell::adapter_kind_from_name(value);
       if (!kind) return unknown_adapter("--adapter", value);
       line.adapter = kind;
+      break;
+    }
+    case OptionId::kLang: {
+      const std::optional<text::Language> language = text::language_named(value);
+      if (!language) return unknown_language("--lang", value);
+      line.language = language;
       break;
     }
     case OptionId::kDigits: {
@@ -382,6 +398,14 @@ std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& l
   const std::optional<shell::AdapterKind> kind = shell::adapter_kind_from_name(env_value);
   if (!kind) return unknown_adapter("JCALC_ADAPTER", env_value);
   return *kind;
+}
+
+std::variant<text::Language, UsageError> choose_language(const CommandLine& line, const char* env_value) {
+  if (line.language) return *line.language;
+  if (env_value == nullptr || *env_value == '\0') return text::Language::kLatvian;
+  const std::optional<text::Language> language = text::language_named(env_value);
+  if (!language) return unknown_language("JCALC_LANG", env_value);
+  return *language;
 }
 
 }  // namespace jcalc::cli

@@ -24,6 +24,7 @@
 
 #include "cli/failure.h"
 #include "shell/startup.h"
+#include "text/catalogue.h"
 
 namespace jcalc::cli {
 
@@ -78,6 +79,7 @@ struct CommandLine {
   std::optional<std::string> printer;         // --printer DEST: a file path or |command
   bool replay_fast = false;                   // --replay-fast: F FILE replays without waiting
   std::optional<std::string> graphics;        // --graphics MEANS: sixel, kitty or symbols
+  std::optional<text::Language> language;     // --lang lv|en
   std::vector<PlotOption> plot_options;       // the plot form's options, in order
   std::optional<std::string> program_plots;   // --plot FILE (run): the program's plots as pictures
   ProgramPictures program_pictures;           // --size and --screen with run --plot
@@ -104,6 +106,12 @@ std::optional<bool> read_logical(std::string_view word);
 // The adapter to use: the option's when given, else JCALC_ADAPTER's (env_value,
 // null when the variable is not set), else the default.
 std::variant<shell::AdapterKind, UsageError> choose_adapter(const CommandLine& line, const char* env_value);
+
+// The interface's language: the option's when given, else JCALC_LANG's
+// (env_value, null when the variable is not set), else Latvian. The locale
+// and LANGUAGE are never asked: the Latvian texts are the default whatever
+// they say.
+std::variant<text::Language, UsageError> choose_language(const CommandLine& line, const char* env_value);
 
 // The help text of --help, the run form's programs listed from their table
 // (ends with a line break).

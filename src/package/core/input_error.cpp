@@ -37,7 +37,9 @@ int trailing_text_column(std::string_view line, int column) {
   return 0;
 }
 
-ProgramError program_message(std::string_view utf8_text) { return ProgramError{text::cp(utf8_text), 0, 0}; }
+ProgramError program_message(std::string_view utf8_text) {
+  return ProgramError{text::cp(text::tr(utf8_text)), 0, 0};
+}
 
 ProgramError arithmetic_failure(std::string_view operation_name) {
   return ProgramError{text::cp("  nekorekta operācija   ") + text::cp(operation_name), 0, 0};

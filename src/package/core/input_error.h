@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "expr/single_complex.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package {
 
@@ -68,12 +69,13 @@ int glued_text_column(std::string_view line, int next);
 // non-blank column; returns that column, 0 when only blanks follow.
 int trailing_text_column(std::string_view line, int column);
 
-// A program's fixed message (UTF-8 in, code page bytes kept), no cursor position.
+// A program's fixed message (UTF-8 in, translated, code page bytes kept), no
+// cursor position.
 ProgramError program_message(std::string_view utf8_text);
 
 // The programs' fixed messages (UTF-8).
 inline constexpr std::string_view kNoSolution = "  vienādojumu sistēmai nav atrisinājuma !";
-inline constexpr std::string_view kNoRoots = "  nevar dabūt saknes !";
+inline constexpr std::string_view kNoRoots = text::tr_mark("  nevar dabūt saknes !");
 inline constexpr std::string_view kNoHarmonics = "  nevar sadalīt harmonikās !";
 inline constexpr std::string_view kNoMemory = "  nav atmiņas !";
 // A count of equations or trapezoids outside the 20 lines of the text buffer.
