@@ -2,7 +2,7 @@
 // The pieces of the picture module, each on its library: the rasteriser and
 // the PDF pages on cairo (cairo_engine.cpp), the PNG files on zlib
 // (png_file.cpp), sixel frames on libsixel (sixel_frames.cpp) and braille
-// cells on libchafa (braille_cells.cpp). Only the engine's entry point is
+// cells, dot for dot, in braille_cells.cpp. Only the engine's entry point is
 // seen from outside the module.
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The plot as terminal characters: the picture (without its texts) as coloured
-// braille symbols, one symbol per cell for 2 x 4 dots, made by libchafa with
-// foreground colours only; every text the kit drew laid on top as real
+// braille symbols, one symbol per cell for 2 x 4 dots, in foreground colours
+// only; every text the kit drew laid on top as real
 // characters at the nearest cell; the crosshair as line-drawing characters.
 // The cells are plain screen cells (character + attribute), so the display can
 // hand them to the terminal, and tests can read them.
