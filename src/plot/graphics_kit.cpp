@@ -55,8 +55,10 @@ struct FrameState {
 struct GraphicsKit::Impl {
   std::vector<Command> commands;  // since the last clear (which is commands[0] when present)
   std::optional<FontMetrics> font;
-  // Without and with antialiasing.
-  std::array<FrameState, 2> frames;
+  // Without and with antialiasing, and the antialiased frame at a size of
+  // the display's (a scale between whole ones).
+  std::array<FrameState, 3> frames;
+  FrameState& sized() { return frames[2]; }
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -67,10 +69,11 @@ struct GraphicsKit::Impl {
   void restart() {
     for (FrameState& f : frames) f.restart();
   }
+  // A new scale: the frames at the old one go; the sized frame has its own size.
   void release() {
-    for (FrameState& f : frames) {
-      f.canvas.reset();
-      f.restart();
+    for (FrameState* f : {&frames[0], &frames[1]}) {
+      f->canvas.reset();
+      f->restart();
     }
   }
 
@@ -546,11 +549,29 @@ void GraphicsKit::set_scale(int scale) {
 }
 
 const IndexedRaster& GraphicsKit::frame(Antialias antialias) const {
-  FrameState& impl = m_impl->frame_state(antialias);
-  const int w = m_geometry.width * m_scale;
-  const int h = m_geometry.height * m_scale;
+  RenderTarget t;
+  t.sx = t.sy = m_scale;
+  t.antialias = antialias;
+  t.snap = true;
+  return update_frame(m_impl->frame_state(antialias), m_geometry.width * m_scale, m_geometry.height * m_scale,
+                      t);
+}
+
+const IndexedRaster& GraphicsKit::sized_frame(int width, int height) const {
+  RenderTarget t;
+  t.sx = static_cast<double>(width) / m_geometry.width;
+  t.sy = static_cast<double>(height) / m_geometry.height;
+  t.antialias = Antialias::kOn;
+  t.snap = true;
+  return update_frame(m_impl->sized(), width, height, t);
+}
+
+// Brings a frame of w x h pixels up to date: a new canvas when the size
+// changed, then the commands drawn since, and the indices taken again over
+// what they covered.
+const IndexedRaster& GraphicsKit::update_frame(FrameState& impl, int w, int h, const RenderTarget& t) const {
   if (impl.canvas == nullptr || impl.surface_width != w || impl.surface_height != h) {
-    impl.canvas = picture_engine().canvas(w, h, antialias);
+    impl.canvas = picture_engine().canvas(w, h, t.antialias);
     impl.surface_width = w;
     impl.surface_height = h;
     impl.drawn = 0;
@@ -571,13 +592,9 @@ const IndexedRaster& GraphicsKit::frame(Antialias antialias) const {
   }
   const std::vector<Command>& commands = m_impl->commands;
   if (impl.drawn < commands.size()) {
-    RenderTarget t;
-    t.sx = t.sy = m_scale;
-    t.antialias = antialias;
-    t.snap = true;
     const FontMetrics& m = m_impl->metrics();
     const TextCell cell = text_cell();
-    impl.canvas->prepare_font(m, cell.width * t.sx, cell.height * t.sy);
+    impl.canvas->prepare_font(m, cell.width * glyph_scale(t), cell.height * glyph_scale(t));
     for (; impl.drawn < commands.size(); ++impl.drawn) {
       double box[4];
       impl.canvas->draw(commands[impl.drawn], t, m, cell, box);

@@ -187,6 +187,9 @@ void compose_crosshair(IndexedRaster& raster, const CrosshairPlacement& cursor, 
 // ---------------------------------------------------------------------------
 // The kit
 
+struct FrameState;
+struct RenderTarget;
+
 class GraphicsKit {
  public:
   explicit GraphicsKit(int graphics_code = 7, int scale = kDefaultScale);
@@ -298,6 +301,10 @@ class GraphicsKit {
   // The frame with the crosshair (the complement colour along its arms), or
   // the frame itself when no cursor is shown.
   const IndexedRaster& composed_frame(Antialias antialias = Antialias::kOff) const;
+  // The antialiased frame at width x height pixels (a display's size between
+  // two whole scales), drawn as frame() is: only what was drawn since, so a
+  // readout written again costs its own pixels, not the whole picture's.
+  const IndexedRaster& sized_frame(int width, int height) const;
   std::optional<CrosshairPlacement> crosshair() const;
   // Bumped whenever the frame (not the cursor) changes.
   std::uint64_t frame_version() const { return m_frame_version; }
@@ -343,6 +350,8 @@ class GraphicsKit {
  private:
   void reset_drawing();
   void changed_frame();
+  const IndexedRaster& update_frame(FrameState& state, int width, int height,
+                                    const RenderTarget& target) const;
 
   ModeGeometry m_geometry{};
   int m_scale = kDefaultScale;

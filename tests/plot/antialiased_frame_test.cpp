@@ -51,6 +51,37 @@ TEST(AntialiasedFrame, FlatAreasStayExactAndEdgesTakeShades) {
   EXPECT_EQ(indices_of(kit.frame()), exact_colours);
 }
 
+// A display between two whole scales keeps a frame at its own size and draws
+// only what was drawn since: after readouts written again, a new colour and a
+// new line, the frame is the whole drawing rendered at that size, pixel for
+// pixel; a new size draws it whole again.
+TEST(AntialiasedFrame, ASizedFrameDrawnBitByBitIsTheWholeDrawing) {
+  GraphicsKit kit;
+  draw_sample(kit);
+  const auto whole = [&kit](int w, int h) {
+    return kit.render(w, h, GraphicsKit::Texts::kDrawn, GraphicsKit::Strokes::kScaled, std::nullopt,
+                      Antialias::kOn);
+  };
+  const auto same = [](const IndexedRaster& a, const IndexedRaster& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+  };
+  EXPECT_TRUE(same(kit.sized_frame(760, 576), whole(760, 576)));
+  for (const char* readout : {"x=  1.000", "x= -2.500", "x=  0.125"}) {
+    kit.text_colours(1, 15);
+    kit.move_text_position(2, 2);
+    kit.draw_text(readout);
+    EXPECT_TRUE(same(kit.sized_frame(760, 576), whole(760, 576))) << readout;
+  }
+  kit.set_colour(14);
+  kit.move_to(2, 9);
+  kit.line_to(8, 2);
+  EXPECT_TRUE(same(kit.sized_frame(760, 576), whole(760, 576)));
+  EXPECT_TRUE(same(kit.sized_frame(1000, 700), whole(1000, 700)));
+  kit.set_colour(4);
+  kit.clear_screen();
+  EXPECT_TRUE(same(kit.sized_frame(1000, 700), whole(1000, 700))) << "a clear starts it again";
+}
+
 TEST(AntialiasedFrame, TheComplementUndoesItselfAndKeepsThePcRule) {
   for (int i = 0; i < kFrameColourCount; ++i) {
     const int c = kFrameComplement[static_cast<std::size_t>(i)];

@@ -165,12 +165,12 @@ const IndexedRaster& TerminalPlotDisplay::image_of(GraphicsKit& kit, const Image
     kit.set_scale(static_cast<int>(whole));
     return kit.composed_frame(Antialias::kOn);
   }
-  m_small = kit.render(plan.width, plan.height, GraphicsKit::Texts::kDrawn, GraphicsKit::Strokes::kScaled,
-                       std::nullopt, Antialias::kOn);
-  if (const auto cursor = kit.crosshair()) {
-    compose_crosshair(m_small, *cursor, static_cast<double>(plan.width) / kit.geometry().width,
-                      static_cast<double>(plan.height) / kit.geometry().height);
-  }
+  const IndexedRaster& sized = kit.sized_frame(plan.width, plan.height);
+  const auto cursor = kit.crosshair();
+  if (!cursor) return sized;
+  m_small = sized;
+  compose_crosshair(m_small, *cursor, static_cast<double>(plan.width) / kit.geometry().width,
+                    static_cast<double>(plan.height) / kit.geometry().height);
   return m_small;
 }
 
