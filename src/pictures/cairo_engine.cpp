@@ -316,21 +316,38 @@ void take_indices(cairo_surface_t* surface, IndexedRaster& raster, int x0, int y
   x1 = std::clamp(x1, 0, raster.width);
   y0 = std::clamp(y0, 0, raster.height);
   y1 = std::clamp(y1, 0, raster.height);
-  // Runs of one colour are the rule in a plot: the last pixel's answer is kept.
+  // Runs of one colour are the rule in a plot: the last pixel's answer is
+  // kept. Most of a row is also the row above it (flat areas, vertical
+  // lines): a block of pixels equal to the block above takes its indices
+  // from the row already done.
+  constexpr int kBlock = 16;
   std::uint32_t last = 0xFF000000;  // no pixel of an RGB24 surface has these bits
   std::uint8_t last_index = 0;
+  const auto index_of = [&](std::uint32_t v) {
+    v &= 0xFFFFFF;
+    if (v != last) {
+      last = v;
+      last_index = antialias == Antialias::kOn ? frame_index(v) : pc_index(v);
+    }
+    return last_index;
+  };
+  const auto width = static_cast<std::size_t>(raster.width);
   for (int y = y0; y < y1; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    std::uint8_t* out =
-        raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t v = row[x] & 0xFFFFFF;
-      if (v != last) {
-        last = v;
-        last_index = antialias == Antialias::kOn ? frame_index(v) : pc_index(v);
+    std::uint8_t* out = raster.pixels.data() + static_cast<std::size_t>(y) * width;
+    int x = x0;
+    if (y > y0) {
+      const auto* above =
+          reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(row) - stride);
+      for (; x + kBlock <= x1; x += kBlock) {
+        if (std::memcmp(row + x, above + x, kBlock * sizeof(std::uint32_t)) == 0) {
+          std::memcpy(out + x, out + x - width, kBlock);
+        } else {
+          for (int i = x; i < x + kBlock; ++i) out[i] = index_of(row[i]);
+        }
       }
-      out[x] = last_index;
     }
+    for (; x < x1; ++x) out[x] = index_of(row[x]);
   }
 }
 
