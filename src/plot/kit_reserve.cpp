@@ -4,7 +4,7 @@
 
 namespace jcalc::plot {
 
-void prepare_kit(GraphicsKit& kit) {
+void prepare_kit(GraphicsKit& kit, std::optional<FrameSize> sized) {
   const int code = kit.geometry().graphics_code;
   kit.initialise_graphics(code);
   kit.set_world_window(0, 0, 10, 10);
@@ -21,19 +21,20 @@ void prepare_kit(GraphicsKit& kit) {
   kit.draw_text("0123456789 x= y= -.E+");
   (void)kit.frame();
   (void)kit.frame(Antialias::kOn);
+  if (sized) (void)kit.sized_frame(sized->width, sized->height);
   kit.close_graphics();
   kit.initialise_graphics(code);
 }
 
-KitReserve::KitReserve(int graphics_code, std::chrono::milliseconds delay)
+KitReserve::KitReserve(int graphics_code, std::chrono::milliseconds delay, std::optional<FrameSize> sized)
     : m_kit(std::make_unique<GraphicsKit>(graphics_code)) {
-  m_preparation = std::thread([this, delay] {
+  m_preparation = std::thread([this, delay, sized] {
     {
       std::unique_lock lock(m_mutex);
       m_wake.wait_for(lock, delay, [this] { return m_go != Go::kWait; });
       if (m_go == Go::kNever) return;
     }
-    prepare_kit(*m_kit);
+    prepare_kit(*m_kit, sized);
   });
 }
 

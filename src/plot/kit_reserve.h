@@ -12,16 +12,26 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "plot/graphics_kit.h"
 
 namespace jcalc::plot {
 
+// A frame's size in pixels.
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+};
+
 class KitReserve {
  public:
-  // Starts preparing a kit for the mode of the graphics code, after `delay`.
-  explicit KitReserve(int graphics_code = 7, std::chrono::milliseconds delay = kDelay);
+  // Starts preparing a kit for the mode of the graphics code, after `delay`;
+  // with a size, also its frame at that size (the display's, between two
+  // whole scales), so that the first plot finds that surface made too.
+  explicit KitReserve(int graphics_code = 7, std::chrono::milliseconds delay = kDelay,
+                      std::optional<FrameSize> sized = std::nullopt);
   // Drops a preparation that has not started; waits for one that runs.
   ~KitReserve();
 
@@ -47,8 +57,8 @@ class KitReserve {
 };
 
 // What the reserve does to a kit: draws a picture with every kind of element
-// once (a text among them, which loads the font) and renders its frame, then
-// empties the drawing again.
-void prepare_kit(GraphicsKit& kit);
+// once (a text among them, which loads the font) and renders its frames (the
+// sized one too, when given), then empties the drawing again.
+void prepare_kit(GraphicsKit& kit, std::optional<FrameSize> sized = std::nullopt);
 
 }  // namespace jcalc::plot

@@ -139,8 +139,36 @@ IndexedRaster image_part(const IndexedRaster& image, const ImageRect& part) {
   return out;
 }
 
+namespace {
+
+// The size of the image the display will show between two whole scales, as
+// the terminal is now: the reserve makes that frame ready before the first
+// plot. nullopt where the picture is a whole scale or shown as symbols.
+// The plan for a picture of the geometry in the terminal as it is now.
+ImagePlan plan_for(const screen::NcursesTerminal& terminal, const DisplaySetup& setup,
+                   const ModeGeometry& geometry) {
+  std::optional<PixelSize> window;
+  if (const auto px = terminal.window_pixels()) window = PixelSize{px->width, px->height};
+  window = text_area(window, terminal.columns(), terminal.lines());
+  std::optional<PixelSize> limit;
+  if (setup.means == DisplayMeans::kSixel) limit = setup.sixel_limit.value_or(kDefaultSixelLimit);
+  return plan_image(geometry, image_room(window, terminal.lines(), limit));
+}
+
+std::optional<FrameSize> expected_sized_frame(const screen::NcursesTerminal& terminal,
+                                              const DisplaySetup& setup) {
+  if (setup.means == DisplayMeans::kSymbols) return std::nullopt;
+  const ImagePlan plan = plan_for(terminal, setup, mode_geometry(7));
+  if (!legible(plan) || std::fabs(plan.scale - std::round(plan.scale)) < 1e-9) return std::nullopt;
+  return FrameSize{plan.width, plan.height};
+}
+
+}  // namespace
+
 TerminalPlotDisplay::TerminalPlotDisplay(screen::NcursesTerminal& terminal, DisplaySetup setup)
-    : m_terminal(terminal), m_setup(setup) {}
+    : m_terminal(terminal),
+      m_setup(setup),
+      m_reserve(7, KitReserve::kDelay, expected_sized_frame(terminal, setup)) {}
 
 void TerminalPlotDisplay::enter() {
   m_terminal.hold_text_screen();
@@ -175,12 +203,7 @@ const IndexedRaster& TerminalPlotDisplay::image_of(GraphicsKit& kit, const Image
 }
 
 ImagePlan TerminalPlotDisplay::current_plan(const GraphicsKit& kit) const {
-  std::optional<PixelSize> window;
-  if (const auto px = m_terminal.window_pixels()) window = PixelSize{px->width, px->height};
-  window = text_area(window, m_terminal.columns(), m_terminal.lines());
-  std::optional<PixelSize> limit;
-  if (m_setup.means == DisplayMeans::kSixel) limit = m_setup.sixel_limit.value_or(kDefaultSixelLimit);
-  return plan_image(kit.geometry(), image_room(window, m_terminal.lines(), limit));
+  return plan_for(m_terminal, m_setup, kit.geometry());
 }
 
 bool TerminalPlotDisplay::showing_symbols(const GraphicsKit& kit) const {
