@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "pictures/pictures.h"
@@ -71,13 +72,16 @@ class SixelFrames final : public plot::FrameEncoder {
   std::string encode(const IndexedRaster& frame) override {
     std::string out;
     if (m_dither == nullptr || frame.width <= 0 || frame.height <= 0) return out;
-    m_pixels.assign(frame.pixels.begin(), frame.pixels.end());
+    std::array<bool, 256> used{};
+    for (const std::uint8_t p : frame.pixels) used[p] = true;
     sixel_dither_t* dither = m_dither;
     sixel_dither_t* shades = nullptr;
-    if (*std::max_element(m_pixels.begin(), m_pixels.end()) >= kColourCount) {
-      shades = used_colours_dither();
+    if (std::find(used.begin() + kColourCount, used.end(), true) != used.end()) {
+      shades = used_colours_dither(frame, used);
       if (shades == nullptr) return {};
       dither = shades;
+    } else {
+      m_pixels.assign(frame.pixels.begin(), frame.pixels.end());
     }
     sixel_output_t* output = nullptr;
     if (SIXEL_FAILED(sixel_output_new(&output, append_output, &out, nullptr))) {
@@ -95,23 +99,23 @@ class SixelFrames final : public plot::FrameEncoder {
   }
 
  private:
-  // A dither of the frame colours m_pixels uses, in the order of their
-  // indices, and m_pixels renumbered to it.
-  sixel_dither_t* used_colours_dither() {
-    std::array<int, plot::kFrameColourCount> slot{};
-    slot.fill(-1);
-    for (const unsigned char p : m_pixels) slot[p] = 0;
+  // A dither of the frame colours the frame uses, in the order of their
+  // indices, and m_pixels the frame renumbered to it.
+  sixel_dither_t* used_colours_dither(const IndexedRaster& frame, const std::array<bool, 256>& used) {
+    std::array<unsigned char, 256> slot{};
     std::array<unsigned char, 3 * plot::kFrameColourCount> palette{};
     int n = 0;
     for (int i = 0; i < plot::kFrameColourCount; ++i) {
-      if (slot[static_cast<std::size_t>(i)] < 0) continue;
+      if (!used[static_cast<std::size_t>(i)]) continue;
       const plot::Rgb c = plot::kFramePalette[static_cast<std::size_t>(i)];
       palette[static_cast<std::size_t>(3 * n)] = c.r;
       palette[static_cast<std::size_t>(3 * n + 1)] = c.g;
       palette[static_cast<std::size_t>(3 * n + 2)] = c.b;
-      slot[static_cast<std::size_t>(i)] = n++;
+      slot[static_cast<std::size_t>(i)] = static_cast<unsigned char>(n++);
     }
-    for (unsigned char& p : m_pixels) p = static_cast<unsigned char>(slot[p]);
+    m_pixels.resize(frame.pixels.size());
+    std::transform(frame.pixels.begin(), frame.pixels.end(), m_pixels.begin(),
+                   [&slot](std::uint8_t p) { return slot[p]; });
     sixel_dither_t* dither = nullptr;
     if (SIXEL_FAILED(sixel_dither_new(&dither, n, nullptr))) return nullptr;
     sixel_dither_set_palette(dither, palette.data());
