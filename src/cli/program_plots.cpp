@@ -106,8 +106,8 @@ int write_program_plots(const package::Report& report, const std::string& file, 
     request.argument_letter = curve.argument;
     if (!plot::convert_views(*state, *ws) ||
         plot::draw_sequence(kit, *state, request) != plot::DrawStatus::kDrawn) {
-      return write_failure(err, failure("plot " + std::to_string(n) + " (" + text::utf8(curve.label) +
-                                        "): " + std::string(text::trim(text::tr(plot::kDrawFailureMessage)))));
+      return write_failure(err, failure("plot " + std::to_string(n) + " (" + text::utf8(curve.label) + "): " +
+                                        std::string(text::trim(text::tr(plot::kDrawFailureMessage)))));
     }
     std::string error;
     if (!write_picture(kit, name, *kind, error, pictures.width, pictures.height)) {

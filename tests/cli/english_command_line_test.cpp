@@ -37,7 +37,7 @@ TEST(ChooseLanguage, OptionWinsOverTheVariableAndUnknownNamesAreRefused) {
   using text::Language;
   struct Case {
     std::vector<std::string_view> args;
-    const char* env;  // JCALC_LANG, nullptr when unset
+    const char* env;                               // JCALC_LANG, nullptr when unset
     std::variant<Language, std::string> expected;  // the language or the usage error's message
   };
   const Case cases[] = {
@@ -100,7 +100,8 @@ class EnglishBinary : public ::testing::Test {
   // whatever the test's own environment holds; env adds to it.
   ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     std::vector<std::string> all = env;
-    for (const char* base : {"LANG=C", "LC_ALL=", "LANGUAGE=", "LC_MESSAGES=", "LC_NUMERIC=", "JCALC_LANG="}) {
+    for (const char* base :
+         {"LANG=C", "LC_ALL=", "LANGUAGE=", "LC_MESSAGES=", "LC_NUMERIC=", "JCALC_LANG="}) {
       const std::string_view name = std::string_view(base).substr(0, std::string_view(base).find('=') + 1);
       bool given = false;
       for (const std::string& e : env) given |= e.starts_with(name);
@@ -119,7 +120,9 @@ TEST_F(EnglishBinary, UnknownLanguageIsAUsageErrorNamingItsSource) {
   };
   const Case cases[] = {
       {{"--lang", "de", "-e", "1"}, {}, "jcalc: --lang: unknown language 'de' (one of lv, en)"},
-      {{"--lang", "de", "-e", "1"}, {"JCALC_LANG=en"}, "jcalc: --lang: unknown language 'de' (one of lv, en)"},
+      {{"--lang", "de", "-e", "1"},
+       {"JCALC_LANG=en"},
+       "jcalc: --lang: unknown language 'de' (one of lv, en)"},
       {{"-e", "1"}, {"JCALC_LANG=english"}, "jcalc: JCALC_LANG: unknown language 'english' (one of lv, en)"},
       {{"--lang"}, {}, "jcalc: option '--lang' needs a value"},
   };
@@ -189,8 +192,8 @@ TEST_F(EnglishBinary, NumbersKeepThePointUnderAGermanLocale) {
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.out, "1/4 =0.2500\n2.5*2 =5.000\n") << lang;
     }
-    const ProcessResult table =
-        run({"--lang", "en", "plot", "x/2", "--min", "0", "--max", "1", "--subdivisions", "1", "--table"}, env);
+    const ProcessResult table = run(
+        {"--lang", "en", "plot", "x/2", "--min", "0", "--max", "1", "--subdivisions", "1", "--table"}, env);
     EXPECT_EQ(table.status, 0) << table.err;
     EXPECT_NE(table.out.find("   1.000      0.5000"), std::string::npos) << table.out;
   }

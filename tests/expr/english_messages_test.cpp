@@ -66,12 +66,9 @@ TEST_F(EnglishMessages, CheckerMessagesCarryThePieceAtTheLatvianColumn) {
     int position;
     const char* message;  // before the NUL
   } cases[] = {
-      {"sin x", 6, " unfinished expression sin"},
-      {"a+", 2, " unfinished expression +"},
-      {"sim(x)", 2, " missing or wrong operator i"},
-      {"n cos(x)", 1, " undefined function    n co"},
-      {"a+#", 3, " unexpected character #"},
-      {"(a", 3, " unbalanced brackets  "},
+      {"sin x", 6, " unfinished expression sin"},    {"a+", 2, " unfinished expression +"},
+      {"sim(x)", 2, " missing or wrong operator i"}, {"n cos(x)", 1, " undefined function    n co"},
+      {"a+#", 3, " unexpected character #"},         {"(a", 3, " unbalanced brackets  "},
       {"1.2.3", 1, " invalid number     1.2.3"},
   };
   for (const Case& c : cases) {
