@@ -232,6 +232,25 @@ TEST_F(EnglishBinary, PlotTableAndPlotMessagesInEnglish) {
   }
 }
 
+// The screen picture's menu: its base text is one text of the SVG file.
+TEST_F(EnglishBinary, ScreenPictureCarriesTheMenuOfTheChosenLanguage) {
+  struct Case {
+    const char* lang;
+    const char* menu;
+  } cases[] = {
+      {"en", ">y axis  eal  mag m d  rg  x axis r al i ag mo  ar    rite  rint  inear"},
+      {"lv", ">y ass  eal  mag m d  rg  x ass r al i ag mo  ar    rite   rint   inear"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    const std::filesystem::path svg = m_dir / (std::string(c.lang) + ".svg");
+    const ProcessResult r = run({"--lang", c.lang, "plot", "sin(x)", "--screen", "-o", svg.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string picture = testing::read_whole(svg);
+    EXPECT_NE(picture.find(c.menu), std::string::npos);
+  }
+}
+
 class EnglishProgramPlots : public ::testing::Test {
  protected:
   void SetUp() override { text::set_language(text::Language::kEnglish); }
