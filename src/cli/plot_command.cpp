@@ -28,14 +28,13 @@
 #include "plot/sampling.h"
 #include "plot/value_table.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::cli {
 namespace {
 
 constexpr int kMaxSubdivisions = 100;
-// The screen's message for a failure while drawing (UTF-8).
-constexpr std::string_view kDrawFailure = "  nevar uzzīmēt grafiku ! ";
 
 enum class PictureFormat { kPng, kPdf, kSvg };
 
@@ -338,7 +337,7 @@ int run_plot_command(const CommandLine& line, shell::AdapterKind adapter, std::o
   state->view_y = c.complex_plane ? plot::AxisView::kImaginary : c.view_y;
   state->complex_plane = c.complex_plane;
   state->point_count = ws->point_count;
-  const Failure draw_failure = failure(std::string(text::trim(kDrawFailure)));
+  const Failure draw_failure = failure(std::string(text::trim(text::tr(plot::kDrawFailureMessage))));
   if (!plot::convert_views(*state, *ws)) return report(draw_failure, err);
 
   const std::string_view text = expr::expression_text(*ws);

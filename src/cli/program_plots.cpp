@@ -10,6 +10,8 @@
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
+#include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::cli {
@@ -104,8 +106,8 @@ int write_program_plots(const package::Report& report, const std::string& file, 
     request.argument_letter = curve.argument;
     if (!plot::convert_views(*state, *ws) ||
         plot::draw_sequence(kit, *state, request) != plot::DrawStatus::kDrawn) {
-      return write_failure(err, failure("plot " + std::to_string(n) + " (" + text::utf8(curve.label) +
-                                        "): nevar uzzīmēt grafiku !"));
+      return write_failure(err, failure("plot " + std::to_string(n) + " (" + text::utf8(curve.label) + "): " +
+                                        std::string(text::trim(text::tr(plot::kDrawFailureMessage)))));
     }
     std::string error;
     if (!write_picture(kit, name, *kind, error, pictures.width, pictures.height)) {

@@ -5,20 +5,23 @@
 #include <optional>
 
 #include "expr/number_text.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::expr {
 namespace {
 
+// The fixed texts of the messages, by code (UTF-8). Each is a field of its own
+// width: the piece of the expression starts right behind it.
 constexpr std::array<std::string_view, 8> kMessageTexts = {
     "",
-    " nedefinēta funkcija   ",
-    " nenobeigta izteiksme  ",
-    " nepieļaujams simbols ",
-    " nepareiza operācijas zīme ",
-    " nav iekavu līdzsvara ",
-    " nekorekts skaitlis ",
-    " pārāk sarežģīta izteiksme ",
+    text::tr_mark(" nedefinēta funkcija   "),
+    text::tr_mark(" nenobeigta izteiksme  "),
+    text::tr_mark(" nepieļaujams simbols "),
+    text::tr_mark(" nepareiza operācijas zīme "),
+    text::tr_mark(" nav iekavu līdzsvara "),
+    text::tr_mark(" nekorekts skaitlis "),
+    text::tr_mark(" pārāk sarežģīta izteiksme "),
 };
 
 constexpr std::int16_t kMarker = 0;  // an opening bracket on the operator stack
@@ -345,7 +348,7 @@ std::string_view CheckMessage::text() const {
 
 std::string check_message_text(CheckCode code) {
   const auto i = static_cast<std::size_t>(code);
-  return i < kMessageTexts.size() ? text::cp(kMessageTexts[i]) : std::string();
+  return i < kMessageTexts.size() ? text::cp(text::tr(kMessageTexts[i])) : std::string();
 }
 
 CheckMessage make_check_message(CheckCode code, std::string_view piece) {

@@ -59,7 +59,8 @@ struct CheckOutcome {
 CheckOutcome check_expression(ExpressionWorkspace& ws, std::int16_t assignment_target,
                               const UsedVariableList& initial_used);
 
-// The fixed text of each message in code page bytes (empty for kAccepted).
+// The fixed text of each message in the interface's language, in code page
+// bytes (empty for kAccepted); a translation keeps its Latvian length.
 std::string check_message_text(CheckCode code);
 
 // The message of an error: its fixed text, the piece of the expression (cut so

@@ -5,6 +5,7 @@
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
 #include "expr/operation_names.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::expr {
@@ -24,7 +25,7 @@ std::string general_10_4(float value) {
 }
 
 std::string evaluation_failure_message(std::int16_t operation, ComplexValue top) {
-  std::string message = text::cp("  nekorekta operācija   ");
+  std::string message = text::cp(text::tr("  nekorekta operācija   "));
   message += operation_name(operation);
   message += general_10_4(top.re);
   message += general_10_4(top.im);

@@ -13,7 +13,8 @@
 
 namespace jcalc::expr {
 
-// The message in code page bytes, without the terminator (48 characters).
+// The message in code page bytes, without the terminator (48 characters in
+// either language).
 std::string evaluation_failure_message(std::int16_t operation, ComplexValue top);
 
 // The same for the workspace after an abandoned run: its status code and the

@@ -112,7 +112,7 @@ void draw_menu(GraphicsKit& kit, const PlotState& state, const DrawRequest& requ
   const MenuTexts& menu = menu_texts(state);
   const float x0 = state.x_scale.lower - 2.0f * state.ux;
   const float y0 = state.y_scale.lower - 6.0f * state.uy;
-  std::string base(menu.base);
+  std::string base(text::tr(menu.base));
   base.resize(kMenuLength, ' ');
   kit.text_colours(colours.text_background, colours.labels);
   text_at(kit, x0, y0, base);
@@ -126,7 +126,7 @@ void draw_menu(GraphicsKit& kit, const PlotState& state, const DrawRequest& requ
   } else {
     kit.text_colours(colours.text_background, kMenuKeyColour);
   }
-  const std::string_view keys = menu.keys;
+  const std::string_view keys = text::tr(menu.keys);
   std::size_t i = 0;
   while (i < keys.size()) {
     if (keys[i] == ' ') {

@@ -20,6 +20,7 @@
 #include "expr/expression_workspace.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
+#include "text/catalogue.h"
 
 namespace jcalc::plot {
 
@@ -48,12 +49,20 @@ struct MenuTexts {
   std::string_view base;
   std::string_view keys;
 };
+// Both texts are source texts of the catalogue (drawn through text::tr), and a
+// translation moves the key letters with the words they belong to.
 inline constexpr MenuTexts kMenuSmooth{
-    "y ass  eal  mag m d  rg  x ass r al i ag mo  ar    rite   rint   inear",
-    "     r    i     o  a           e    m     d   g  w      p      l       ESC"};
+    // TRANSLATORS: the menu without its key letters; the key text below is
+    // laid over it one column to the right and fills the gaps.
+    text::tr_mark("y ass  eal  mag m d  rg  x ass r al i ag mo  ar    rite   rint   inear"),
+    // TRANSLATORS: the key letters of the menu above (the keys themselves:
+    // r i o a e m d g w p l ESC), each over the gap its word leaves.
+    text::tr_mark("     r    i     o  a           e    m     d   g  w      p      l       ESC")};
 inline constexpr MenuTexts kMenuLinear{
-    "y ass  eal  mag m d  rg  x ass r al i ag mo  ar    rite   rint   pline",
-    "     r    i     o  a           e    m     d   g  w      p      s       ESC"};
+    // TRANSLATORS: the menu without its key letters, as above, with spline.
+    text::tr_mark("y ass  eal  mag m d  rg  x ass r al i ag mo  ar    rite   rint   pline"),
+    // TRANSLATORS: the key letters of the menu above (s for spline).
+    text::tr_mark("     r    i     o  a           e    m     d   g  w      p      s       ESC")};
 static_assert(kMenuSmooth.base.size() <= kMenuLength && kMenuSmooth.keys.size() <= kMenuLength);
 static_assert(kMenuLinear.base.size() <= kMenuLength && kMenuLinear.keys.size() <= kMenuLength);
 
@@ -92,6 +101,10 @@ enum class DrawStatus {
   kNothingToDraw,  // |x min| + |x max| = 0: the plot ends at once
   kFailed,         // an arithmetic failure while scaling or drawing
 };
+
+// The report of a failed drawing (UTF-8, blank-filled): the screen's message
+// and, trimmed, the command line's.
+inline constexpr std::string_view kDrawFailureMessage = text::tr_mark("  nevar uzzīmēt grafiku ! ");
 
 // XP(k) and YP(k) of all 101 positions from the workspace's X and Y under the
 // state's views. False (and the arrays partly converted) when a view value

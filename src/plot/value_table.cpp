@@ -5,6 +5,7 @@
 #include "expr/result_line.h"
 #include "plot/plot_number_text.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::plot {
@@ -27,7 +28,7 @@ ValueTable value_table(std::string_view expression_text, char argument_letter, A
   t.function_line += head_of(expression_text);
   t.function_line += ')';
 
-  t.argument_line = "  arguments  ";
+  t.argument_line = text::cp(text::tr("  arguments  "));
   t.argument_line += argument_letter;
   t.argument_line += " = ";
   t.argument_line += plot_name(view_x);
@@ -127,7 +128,7 @@ std::vector<std::vector<std::string>> value_table_pages(std::span<const std::str
     pages.emplace_back(lines.begin(), lines.end());
     return pages;
   }
-  const std::string prompt = text::cp(kValueTableContinue);
+  const std::string prompt = text::cp(text::tr(kValueTableContinue));
   std::size_t next = 0;
   while (all - next > fit) {
     std::vector<std::string> page(lines.begin() + static_cast<std::ptrdiff_t>(next),

@@ -7,7 +7,7 @@
 // turned into the printed copy's lines, so screen and paper never diverge.
 // `jcalc plot --table` writes the same printed lines to standard output.
 //
-// Texts are code page bytes.
+// Texts are code page bytes, in the interface's language.
 
 #include <span>
 #include <string>
@@ -19,6 +19,7 @@
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
+#include "text/catalogue.h"
 
 namespace jcalc::plot {
 
@@ -83,8 +84,10 @@ std::vector<std::string> value_table_lines(const ValueTable& table);
 // row, and the rest on the last page.
 std::vector<std::vector<std::string>> value_table_pages(std::span<const std::string> lines, int rows);
 
-// " Lai turpinātu nospiežiet jebkuru taustiņu !" (UTF-8).
-inline constexpr std::string_view kValueTableContinue = " Lai turpinātu nospiežiet jebkuru taustiņu !";
+// The continue prompt on the last row of a full page (UTF-8, translated where
+// it is shown).
+inline constexpr std::string_view kValueTableContinue =
+    text::tr_mark(" Lai turpinātu nospiežiet jebkuru taustiņu !");
 
 // The lines to the channel (trailing blanks cut), each ended by a line feed;
 // the form feed line goes out as the byte 12 alone. False on a write error.

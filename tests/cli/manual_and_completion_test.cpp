@@ -209,6 +209,7 @@ TEST_F(ManualAndCompletion, TheCompletionOffersOptionValuesThatTheProgramAccepts
       {{}, "--digits", {"-e", "1/3"}},       {{"plot", "x"}, "--x", table},
       {{"plot", "x"}, "--y", table},         {{"plot", "x"}, "--background", table},
       {{"plot", "x"}, "--thickness", table}, {{"plot", "x"}, "--graph-type", table},
+      {{}, "--lang", {"-e", "1/3"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words{"jcalc"};
@@ -229,6 +230,7 @@ TEST_F(ManualAndCompletion, TheCompletionOffersOptionValuesThatTheProgramAccepts
   Names adapters;
   for (const shell::AdapterInfo& a : shell::kAdapters) adapters.insert(std::string(a.name));
   EXPECT_EQ(complete({"jcalc", "--adapter", ""}), adapters);
+  EXPECT_EQ(complete({"jcalc", "--lang", ""}), (Names{"lv", "en"}));
 }
 
 TEST_F(ManualAndCompletion, TheCompletionOffersFormsAndFilesWhereTheCommandLineTakesThem) {
