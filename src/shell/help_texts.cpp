@@ -1,6 +1,8 @@
 // The help texts. The lines are kept exactly as the screens show them,
 // including the blanks inside and at the end of lines and the hyphenations that
-// the window's wrapping at column 78 completes ("Iz- teiksmes").
+// the window's wrapping at column 78 completes ("Iz- teiksmes"). A line that
+// runs over more rows is translated with blanks up to column 78 where a row
+// should end, so that its rows break between words.
 
 #include "shell/help_texts.h"
 
@@ -67,9 +69,9 @@ constexpr std::array<text::MarkedText, 15> kExpressionHelpLines = {
     text::trc_mark("help expression", "Piemērs: a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T"),
     text::trc_mark(
         "help expression",
-        "Ja izteiksme beidzas ar '=', tad aprēķina rezultāts tiek piešķirts mainīgam T.Visi mainīgie ir "
-        "globāli "
-        "visām izteksmēm kuras saglabātas datora atmiņā izman-tojot F5. Var saglabāt 16 izteiksmes."),
+        "Ja izteiksme beidzas ar '=', tad aprēķina rezultāts tiek piešķirts mainīgam T.Visi mainīgie "
+        "ir globāli visām izteksmēm kuras saglabātas datora atmiņā izman-tojot F5. Var saglabāt 16 "
+        "izteiksmes."),
     text::trc_mark("help expression", "operāciju zīmes  + = * / **  , apaļās iekavas  "),
     text::trc_mark("help expression", "konstantes - pi=3.14159... 0 .. 9 3+j4  j5 -j 34<-125"),
     text::trc_mark("help expression", "mainīgā identifikators - viens simbols no rindas:"),
@@ -96,8 +98,7 @@ constexpr std::array<text::MarkedText, 16> kCalculatorHelpLines = {
                    "Enter ( ◄─┘)."),
     text::trc_mark("help calculator",
                    "   Aprēķina rezultāts parādās uz ekrāna un tiek piešķirts mainīgam, kurš ieva-dīts pēc "
-                   "simbola '=' (ja "
-                   "tas tur ir).    "),
+                   "simbola '=' (ja tas tur ir).    "),
     text::trc_mark("help calculator",
                    "Piemēram,   5=a ◄─┘ 6=b ◄─┘ 7=c ◄─┘ sqr(b*b-4*a*c)=d ◄─┘ (-b+d)/2/a=y ◄─┘"),
     text::trc_mark("help calculator", "operāciju zīmes  + = * / **  , apaļās iekavas"),
