@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "expr/function_library.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -198,7 +199,8 @@ EquationSolution solve_equation(expr::ExpressionWorkspace& ws, char argument_let
 }
 
 std::string no_solution_message(int failure_code) {
-  return text::cp("  nav atrisinājuma nelin. vien. IRW= ") + std::to_string(failure_code);
+  return text::cp(
+      text::fill(text::tr("  nav atrisinājuma nelin. vien. IRW= {1}"), {std::to_string(failure_code)}));
 }
 
 }  // namespace jcalc::shell

@@ -13,6 +13,7 @@
 #include "shell/help.h"
 #include "shell/result_output.h"
 #include "shell/slot_fields.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -95,7 +96,7 @@ void write_result(ShellContext& context) {
   if (target >= 1 && target <= expr::kVariableCount) {
     before = {letter_of(target), '='};
   } else {
-    before = text::cp(kResultLabel);
+    before = text::cp(text::tr(kResultLabel));
   }
   result_line(context.layer, context.window(WindowSlot::kResultWindow), 0, 0, kText.fg, kText.bg, before,
               ws.result, " ", context.workbench.settings.digits, kResultMode);

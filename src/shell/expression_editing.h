@@ -31,11 +31,12 @@
 #include "shell/main_loop.h"
 #include "shell/shell_context.h"
 #include "shell/workbench.h"
+#include "text/catalogue.h"
 
 namespace jcalc::shell {
 
 // The label of a result without an assignment target (UTF-8).
-inline constexpr std::string_view kResultLabel = " rezultāts=";
+inline constexpr std::string_view kResultLabel = text::tr_mark(" rezultāts=");
 
 // Checks the workspace text as typed: the letter after its first "=" becomes
 // the assignment target and the first UsedVariableList entry of the check, a

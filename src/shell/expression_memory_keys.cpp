@@ -5,6 +5,7 @@
 #include "screen/dialogs/list_picker.h"
 #include "screen/window_writer.h"
 #include "shell/result_output.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -20,8 +21,8 @@ constexpr screen::Colours kText = screen::colour::kText;
 // shown is remembered in slotMenuItem either way.
 int pick_slot(ShellContext& context, std::string_view title_utf8) {
   const std::array<std::string, kUserSlots> entries = slot_list(context.workbench.memory);
-  const std::string title = text::cp(title_utf8);
-  const std::string label = text::cp(kSlotListLabel);
+  const std::string title = text::cp(text::tr(title_utf8));
+  const std::string label = text::cp(text::tr(kSlotListLabel));
   screen::DialogLayout layout;
   layout.column = kListColumn;
   layout.row = kListRow;

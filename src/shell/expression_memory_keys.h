@@ -18,6 +18,7 @@
 #include "shell/main_loop.h"
 #include "shell/shell_context.h"
 #include "shell/workbench.h"
+#include "text/catalogue.h"
 
 namespace jcalc::shell {
 
@@ -25,9 +26,9 @@ namespace jcalc::shell {
 inline constexpr int kSlotListTextLength = 29;
 
 // The picker's frame texts (UTF-8).
-inline constexpr std::string_view kSaveSlotTitle = " Save   Equation ";
-inline constexpr std::string_view kLoadSlotTitle = "  Load  Equation ";
-inline constexpr std::string_view kSlotListLabel = "  ◄─┘  or   ESC   ";
+inline constexpr std::string_view kSaveSlotTitle = text::tr_mark(" Save   Equation ");
+inline constexpr std::string_view kLoadSlotTitle = text::tr_mark("  Load  Equation ");
+inline constexpr std::string_view kSlotListLabel = text::tr_mark("  ◄─┘  or   ESC   ");
 static_assert(kSaveSlotTitle.size() == 17 && kLoadSlotTitle.size() == 17);
 
 // Entry k (1..16): the first 29 bytes of slot k's text field and a terminator

@@ -11,22 +11,24 @@
 #include "screen/window_writer.h"
 #include "shell/alg_file.h"
 #include "shell/expression_memory_keys.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
 namespace {
 
-constexpr std::array<std::string_view, 3> kMenuItems = {"Load       ", "Save as ...", "Delete     "};
+constexpr std::array<std::string_view, 3> kMenuItems = {
+    text::tr_mark("Load       "), text::tr_mark("Save as ..."), text::tr_mark("Delete     ")};
 static_assert(kMenuItems[0].size() == 11 && kMenuItems[1].size() == 11 && kMenuItems[2].size() == 11);
 constexpr int kLoadItem = 1;
 constexpr int kSaveAsItem = 2;
 constexpr int kDeleteItem = 3;
 
-constexpr std::string_view kMenuTitle = " Files ";
-constexpr std::string_view kDialogLabel = " ◄─┘ or  ESC ";
-constexpr std::string_view kLoadTitle = "  Load   ";
-constexpr std::string_view kSaveAsTitle = " Save as ... ";
-constexpr std::string_view kDeleteTitle = "  Delete   ";
+constexpr std::string_view kMenuTitle = text::tr_mark(" Files ");
+constexpr std::string_view kDialogLabel = text::tr_mark(" ◄─┘ or  ESC ");
+constexpr std::string_view kLoadTitle = text::tr_mark("  Load   ");
+constexpr std::string_view kSaveAsTitle = text::tr_mark(" Save as ... ");
+constexpr std::string_view kDeleteTitle = text::tr_mark("  Delete   ");
 
 constexpr int kMenuColumn = 9;
 constexpr int kMenuRow = 8;
@@ -44,9 +46,9 @@ class FilesMenuWindow {
   explicit FilesMenuWindow(ShellContext& context) : m_context(&context) {
     std::array<std::string, kMenuItems.size()> items;
     std::transform(kMenuItems.begin(), kMenuItems.end(), items.begin(),
-                   [](std::string_view item) { return text::cp(item); });
-    const std::string title = text::cp(kMenuTitle);
-    const std::string label = text::cp(kDialogLabel);
+                   [](std::string_view item) { return text::cp(text::tr(item)); });
+    const std::string title = text::cp(text::tr(kMenuTitle));
+    const std::string label = text::cp(text::tr(kDialogLabel));
     screen::DialogLayout layout;
     layout.column = kMenuColumn;
     layout.row = kMenuRow;
@@ -82,7 +84,7 @@ struct ListLayout {
   screen::DialogLayout layout;
 
   explicit ListLayout(std::string_view title_utf8)
-      : title(text::cp(title_utf8)), label(text::cp(kDialogLabel)) {
+      : title(text::cp(text::tr(title_utf8))), label(text::cp(text::tr(kDialogLabel))) {
     layout.column = kListColumn;
     layout.row = kListRow;
     layout.colours = kColours;

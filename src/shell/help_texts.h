@@ -26,8 +26,12 @@ enum class HelpText {
   kCalculator,  // CalculatorHelpText: F1 on a calculator line
 };
 
-// The lines of a text as written in the source (UTF-8), title line first.
-std::span<const std::string_view> help_lines_utf8(HelpText text);
+// The lines of a text in the interface's language (UTF-8), title line first.
+// Each line is a text of the catalogue on its own, under the context "help
+// keys", "help general", "help expression" or "help calculator": a translation
+// may differ in length as long as the text wrapped in its window takes no more
+// rows than the source.
+std::vector<std::string_view> help_lines_utf8(HelpText text);
 
 // The lines in code page bytes, title line first.
 std::vector<std::string> help_lines(HelpText text);

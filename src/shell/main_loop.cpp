@@ -4,6 +4,7 @@
 #include "screen/dialogs/key_prompt.h"
 #include "screen/keys.h"
 #include "screen/window_writer.h"
+#include "text/catalogue.h"
 
 namespace jcalc::shell {
 namespace {
@@ -59,8 +60,13 @@ Outcome ask_to_end(ShellContext& context) {
   const screen::key::Word answer = context.keyboard.raw_read();
   confirm.close();
   const int ch = screen::key::char_code(answer);
-  if (ch == 'J' || ch == 'j') throw platform::stop_program();
+  if (ends_the_work(ch)) throw platform::stop_program();
   return Outcome::wait();
+}
+
+bool ends_the_work(int ch) {
+  if (ch == 'J' || ch == 'j') return true;
+  return text::language() == text::Language::kEnglish && (ch == 'Y' || ch == 'y');
 }
 
 MainLoop::MainLoop(ShellContext& context, HandlerTable handlers)

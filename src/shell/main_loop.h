@@ -9,7 +9,7 @@
 //
 // The loop itself owns three actions: ENTER (a line break in the ResultWindow),
 // ALT-Q (clear the ResultWindow) and ESC (ask whether to end the system; "J" or
-// "j" ends it by throwing platform::SystemExit).
+// "j" ends it by throwing platform::SystemExit, in English "Y" and "y" too).
 
 #include <array>
 #include <cstddef>
@@ -110,7 +110,13 @@ void bind_handler(HandlerTable& table, Action action, ActionHandler handler);
 // The loop's own actions.
 Outcome new_line(ShellContext& context);       // ENTER
 Outcome clear_results(ShellContext& context);  // ALT-Q
-Outcome ask_to_end(ShellContext& context);     // ESC; throws SystemExit on "J"/"j"
+Outcome ask_to_end(ShellContext& context);     // ESC; throws SystemExit on a yes
+
+// Whether the character answers the end-of-work question with yes: "J" or "j"
+// in Latvian; in English also "Y" or "y", the question reading "y/n" there
+// while "J"/"j" keep working (the answer is read raw and never recorded, so a
+// recording replays the same in both languages).
+bool ends_the_work(int ch);
 
 class MainLoop {
  public:

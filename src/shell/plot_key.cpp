@@ -15,6 +15,7 @@
 #include "screen/dialogs/menu_window.h"
 #include "shell/plot_screen_services.h"
 #include "shell/result_output.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -193,7 +194,7 @@ std::string expression_form_line(std::string_view expression_text) {
 }
 
 std::string ordinate_form_line(plot::AxisView view_y, char letter) {
-  std::string text = text::cp("Grafika ordināte  ");
+  std::string text = text::cp(text::tr("Grafika ordināte  "));
   text += plot::form_label(view_y);
   text += "f(";
   text += letter;
@@ -202,7 +203,7 @@ std::string ordinate_form_line(plot::AxisView view_y, char letter) {
 }
 
 std::string abscissa_form_line(plot::AxisView view_x, char letter) {
-  std::string text = "Grafika abscisa    ";
+  std::string text = text::cp(text::tr("Grafika abscisa    "));
   text += plot::form_label(view_x);
   text += letter;
   text += ')';
@@ -251,8 +252,8 @@ PlotFormResult run_plot_form(ShellContext& context) {
   put_argument_letter(context.workbench.settings.plot, letter_of(ws.function_argument), plot.chosen_view_x,
                       plot.chosen_view_y);
 
-  const std::string title = text::cp(kPlotFormTitle);
-  const std::string label = text::cp(kPlotFormLabel);
+  const std::string title = text::cp(text::tr(kPlotFormTitle));
+  const std::string label = text::cp(text::tr(kPlotFormLabel));
   const screen::DialogLayout layout{kPlotFormColumn, kPlotFormRow, kFormColours, title, label};
   const std::span<std::string> lines(context.workbench.settings.plot.lines.data(), kPlotFormLines);
   const std::span<const screen::ColumnRange> ranges(kPlotFormRanges.data(), kPlotFormLines);
@@ -318,7 +319,9 @@ bool sample_for_plot(ShellContext& context, Resample resample) {
   return true;
 }
 
-void show_draw_failure(ShellContext& context) { show_failure(context, text::cp(kDrawFailureMessage)); }
+void show_draw_failure(ShellContext& context) {
+  show_failure(context, text::cp(text::tr(kDrawFailureMessage)));
+}
 
 void delete_plot_form(ShellContext& context) {
   const int h = context.window(WindowSlot::kPlotForm);

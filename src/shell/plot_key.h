@@ -24,6 +24,7 @@
 #include "shell/main_loop.h"
 #include "shell/settings_table.h"
 #include "shell/shell_context.h"
+#include "text/catalogue.h"
 
 namespace jcalc::shell {
 
@@ -31,8 +32,8 @@ namespace jcalc::shell {
 inline constexpr int kPlotFormColumn = 30;
 inline constexpr int kPlotFormRow = 8;
 inline constexpr int kPlotFormLines = 7;
-inline constexpr std::string_view kPlotFormTitle = " Plot ";
-inline constexpr std::string_view kPlotFormLabel = "   ◄─┘  or   ESC   ";
+inline constexpr std::string_view kPlotFormTitle = text::tr_mark(" Plot ");
+inline constexpr std::string_view kPlotFormLabel = text::tr_mark("   ◄─┘  or   ESC   ");
 // The PlotTypeMenu runs at its own place, 15 on 2.
 inline constexpr int kPlotTypeMenuColumn = 35;
 inline constexpr int kPlotTypeMenuRow = 13;
@@ -54,7 +55,7 @@ inline constexpr int kSubdivisionsLast = 31;
 inline constexpr int kMaxSubdivisions = 100;
 
 // The message for a failure while drawing (UTF-8), blank-filled when shown.
-inline constexpr std::string_view kDrawFailureMessage = "  nevar uzzīmēt grafiku ! ";
+inline constexpr std::string_view kDrawFailureMessage = text::tr_mark("  nevar uzzīmēt grafiku ! ");
 
 // Line 1: the expression text up to its first "=" (all of it without one), at
 // most 35 characters, then "=". Lines 6 and 7 for the views and the argument

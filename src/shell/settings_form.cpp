@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/dialogs/form_editor.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -10,8 +11,8 @@ namespace jcalc::shell {
 PrinterState run_settings_form(ShellContext& context) {
   SettingsTable& settings = context.workbench.settings;
   ShellState& state = context.state();
-  const std::string title = text::cp(kSettingsFormTitle);
-  const std::string label = text::cp(kSettingsFormLabel);
+  const std::string title = text::cp(text::tr(kSettingsFormTitle));
+  const std::string label = text::cp(text::tr(kSettingsFormLabel));
   const screen::DialogLayout layout = settings_form_layout(title, label);
 
   for (;;) {

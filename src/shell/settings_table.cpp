@@ -3,32 +3,35 @@
 #include <optional>
 
 #include "expr/number_text.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
 namespace {
 
-// The start texts of the nine settings lines (UTF-8). Lines 8 and 9 are not
+// The start texts of the nine settings lines (UTF-8), translated when a line is
+// made: a translation keeps every field at its position. Lines 8 and 9 are not
 // shown and not read; they are kept because the table has always held them.
 constexpr std::array<std::string_view, kSettingsLineCount> kSettingsStartTexts = {
-    " Skaitļu formats   4  zīmes ",
-    " Precizitāte    1e-5      ",
-    " Vienādojuma   F(x) = 0  arguments ",
-    " Printeris 0 0-nav,1-Epson,2-Laser ",
-    " Grafiku fons 0  0-Melns,1-Balts   ",
-    " Grafika līknes biezums 1          ",
-    " Grafika tips 1                    ",
+    text::tr_mark(" Skaitļu formats   4  zīmes "),
+    text::tr_mark(" Precizitāte    1e-5      "),
+    text::tr_mark(" Vienādojuma   F(x) = 0  arguments "),
+    text::tr_mark(" Printeris 0 0-nav,1-Epson,2-Laser "),
+    text::tr_mark(" Grafiku fons 0  0-Melns,1-Balts   "),
+    text::tr_mark(" Grafika līknes biezums 1          "),
+    text::tr_mark(" Grafika tips 1                    "),
     " 870 480 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0",
     " 1200 900 0 0 1 0 0 2 0 0 0 0 -1 -1 -1 -1 0",
 };
 
-// The start texts of the plot form's lines 1 to 5; lines 6 to 11 start blank.
+// The start texts of the plot form's lines 1 to 5, translated as the settings
+// lines are; lines 6 to 11 start blank.
 constexpr std::array<std::string_view, 5> kPlotStartTexts = {
     "",
-    "Funkcijas arguments        ",
-    "   min= -10                        ",
-    "   max= 20                         ",
-    "Funkcijas dalījumu skaits   100  ",
+    text::tr_mark("Funkcijas arguments        "),
+    text::tr_mark("   min= -10                        "),
+    text::tr_mark("   max= 20                         "),
+    text::tr_mark("Funkcijas dalījumu skaits   100  "),
 };
 
 // The fields the reading rules look at (1-based positions in their lines).
@@ -92,7 +95,7 @@ std::optional<float> read_precision(std::string_view field) {
 
 std::string settings_start_line(int line) {
   // The shown text, its terminator, then blanks to the full length.
-  std::string text = text::cp(kSettingsStartTexts[static_cast<std::size_t>(line - 1)]);
+  std::string text = text::cp(text::tr(kSettingsStartTexts[static_cast<std::size_t>(line - 1)]));
   text.push_back('\0');
   text.resize(kSettingsLineLength, ' ');
   return text;
@@ -102,7 +105,7 @@ std::string plot_start_line(int line) {
   const std::string_view start = line <= static_cast<int>(kPlotStartTexts.size())
                                      ? kPlotStartTexts[static_cast<std::size_t>(line - 1)]
                                      : std::string_view();
-  std::string text = padded(start, kPlotLineLength - 1);
+  std::string text = padded(start.empty() ? start : text::tr(start), kPlotLineLength - 1);
   text.push_back('\0');
   return text;
 }

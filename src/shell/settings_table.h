@@ -27,6 +27,7 @@
 #include "platform/printer_channel.h"
 #include "screen/dialogs/dialog_frame.h"
 #include "screen/dialogs/form_editor.h"
+#include "text/catalogue.h"
 
 namespace jcalc::shell {
 
@@ -47,8 +48,8 @@ inline constexpr std::int16_t kPrinterLaserJet = 2;
 inline constexpr int kSettingsFormColumn = 10;
 inline constexpr int kSettingsFormRow = 8;
 inline constexpr screen::DialogColours kSettingsFormColours{15, 5, 14};
-inline constexpr std::string_view kSettingsFormTitle = " Utilities ";
-inline constexpr std::string_view kSettingsFormLabel = "   ◄─┘  or   ESC   ";
+inline constexpr std::string_view kSettingsFormTitle = text::tr_mark(" Utilities ");
+inline constexpr std::string_view kSettingsFormLabel = text::tr_mark("   ◄─┘  or   ESC   ");
 // settingsRow when ALT-0 sends the user to the equation argument.
 inline constexpr int kEquationArgumentLine = 3;
 

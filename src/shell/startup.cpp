@@ -10,6 +10,7 @@
 #include "screen/keys.h"
 #include "screen/window_writer.h"
 #include "shell/help_texts.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::shell {
@@ -50,7 +51,7 @@ struct FixedWindow {
   int cols;
   int column;
   int row;
-  std::string_view title;  // UTF-8; empty: none
+  std::string_view title;  // UTF-8 source texts, translated when shown; empty: none
   std::string_view label;
   Content content;
   int fg;
@@ -59,23 +60,24 @@ struct FixedWindow {
 };
 
 constexpr std::string_view kResultTitle =
-    " =, ALT=, ALT0 - solve  F1 Help  F2 Edit  F3 file  F4 program  F5 save ";
+    text::tr_mark(" =, ALT=, ALT0 - solve  F1 Help  F2 Edit  F3 file  F4 program  F5 save ");
 constexpr std::string_view kResultLabel =
-    " F6 load  F7 data  F8 calculator  F9, ALTF9 plot  F10 util  ALTQ clrs ";
-constexpr std::string_view kErrorFrame = " Error ! ";
+    text::tr_mark(" F6 load  F7 data  F8 calculator  F9, ALTF9 plot  F10 util  ALTQ clrs ");
+constexpr std::string_view kErrorFrame = text::tr_mark(" Error ! ");
 
 // The four views a plot axis can show, as the plot-type menu lists them.
 constexpr std::array<std::string_view, 4> kPlotTypeItems = {"real(", "imag(", " mod(", " arg("};
 
 constexpr std::array<FixedWindow, 11> kFixedWindows = {{
-    {Kind::kWindow, WindowSlot::kEditWindow, 0, 2, 78, 1, 1, " Edit       F1 help             ◄─┘  ",
-     " ↑ ↓ <- -> END HOME BS INS DEL ENTER ESC  ", Content::kClearAndOpen, 7, 1, ""},
+    {Kind::kWindow, WindowSlot::kEditWindow, 0, 2, 78, 1, 1,
+     text::tr_mark(" Edit       F1 help             ◄─┘  "),
+     text::tr_mark(" ↑ ↓ <- -> END HOME BS INS DEL ENTER ESC  "), Content::kClearAndOpen, 7, 1, ""},
     {Kind::kWindow, WindowSlot::kConfirmWindow, 1, 1, 51, 10, 2, "", "", Content::kClearWithText, 15, 5,
      kConfirmQuestion},
     {Kind::kWindow, WindowSlot::kCalcErrorWindow, 2, 1, 58, 1, 1, kErrorFrame, kErrorFrame, Content::kNothing,
      15, 13, ""},
-    {Kind::kWindow, WindowSlot::kCalculatorMark, 3, 1, 12, 67, 1, "", "◄─┘ ESC F1", Content::kClearWithText,
-     15, 5, " Calculator"},
+    {Kind::kWindow, WindowSlot::kCalculatorMark, 3, 1, 12, 67, 1, "", text::tr_mark("◄─┘ ESC F1"),
+     Content::kClearWithText, 15, 5, text::tr_mark(" Calculator")},
     {Kind::kWindow, WindowSlot::kResultWindow, 4, 19, 78, 1, 6, kResultTitle, kResultLabel,
      Content::kColourAndOpen, 7, 1, ""},
     {Kind::kWindow, WindowSlot::kEditorHelpWindow, 5, 19, 78, 2, 7, "", "", Content::kNothing, 7, 1, ""},
@@ -132,9 +134,15 @@ int create_plot_type_menu(ShellContext& context, const FixedWindow& w) {
   return screen::menu_window_create(context.layer, items, layout);
 }
 
+// A frame text or content of the table as the screen shows it: in the
+// interface's language, in code page bytes (an empty text stays empty).
+std::string shown(std::string_view utf8_text) {
+  return utf8_text.empty() ? std::string() : text::cp(text::tr(utf8_text));
+}
+
 int create_window(ShellContext& context, const FixedWindow& w) {
-  const std::string title = text::cp(w.title);
-  const std::string label = text::cp(w.label);
+  const std::string title = shown(w.title);
+  const std::string label = shown(w.label);
   return screen::create_window(
       context.layer,
       {.rows = w.rows, .columns = w.cols, .column = w.column, .row = w.row, .title = title, .label = label});
@@ -236,7 +244,7 @@ void create_fixed_windows(ShellContext& context) {
         break;
       case Content::kClearWithText:
         window.clear();
-        if (!w.text.empty()) window.write(text::cp(w.text));
+        if (!w.text.empty()) window.write(shown(w.text));
         write_fixed_help_text(context, w, h);
         break;
       case Content::kColourAndOpen:

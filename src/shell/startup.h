@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "shell/shell_context.h"
+#include "text/catalogue.h"
 
 namespace jcalc::shell {
 
@@ -66,7 +67,9 @@ void configure_window_layer(ShellContext& context);                   // colours
 void create_fixed_windows(ShellContext& context);                     // the fixed windows
 void clear_expression(ShellContext& context);                         // variables, text
 
-// The question of the end-of-work confirmation (UTF-8).
-inline constexpr std::string_view kConfirmQuestion = " Jūs tiešām vēlaties pārtraukt darbu ?  j/n  ";
+// The question of the end-of-work confirmation (UTF-8). The answers that end
+// the work are the language's own (yes_answer in main_loop.h).
+inline constexpr std::string_view kConfirmQuestion =
+    text::tr_mark(" Jūs tiešām vēlaties pārtraukt darbu ?  j/n  ");
 
 }  // namespace jcalc::shell
