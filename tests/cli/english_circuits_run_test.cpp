@@ -127,7 +127,7 @@ TEST_F(EnglishRun, TransientReportInEnglishKeepsTheSettingNames) {
         "t_max = 5\nt_nob t_sak = 0 0\n");
   const ProcessResult english = run({"--lang", "en", "run", "transient", "rc.txt"});
   EXPECT_EQ(english.status, 0) << english.err;
-  EXPECT_EQ(english.out.rfind(" Transient regime\n Branch count          2\n Node count            2\n", 0),
+  EXPECT_EQ(english.out.rfind(" Transients\n Branch count          2\n Node count            2\n", 0),
             0u)
       << english.out;
   const ProcessResult latvian = run({"--lang", "lv", "run", "transient", "rc.txt"});

@@ -134,7 +134,7 @@ TEST_F(EnglishCircuits, TransientReportAndItsForms) {
   const RunOutput transient = run(false, kRc);
   ASSERT_FALSE(transient.failure) << transient.failure->message;
   EXPECT_EQ(transient.rows, (std::vector<std::string>{
-                                " Transient regime",
+                                " Transients",
                                 " Branch count          2",
                                 " Node count            2",
                                 " Branch data: from node ...  to node ...      R   L  C",
@@ -160,7 +160,7 @@ TEST_F(EnglishCircuits, TransientReportAndItsForms) {
                             "F1(p)/F2(p)",
                             "t_max         5",
                             "t_sh  t_0",
-                            "          forced response",
+                            "          forced component",
                             "uC1(-0)=                       0.9933",
                         }));
 }
@@ -191,7 +191,7 @@ TEST_F(EnglishCircuits, SourcesFormLinesKeepTheFormWidth) {
   ASSERT_TRUE(form.ok());
   const std::vector<std::string> expected = {
       "Computed br.", "Source br.", " Eo",       "Em T to",
-      "F1(p)/F2(p)",  "t_max",      "t_sh  t_0", "          forced response",
+      "F1(p)/F2(p)",  "t_max",      "t_sh  t_0", "          forced component",
       "uC1(-0)=",     "iL1(-0)=",
   };
   ASSERT_EQ(form.value().line_count, static_cast<int>(expected.size()));

@@ -98,7 +98,7 @@ TEST_F(EnglishCircuitScreens, TransientCountFormEditorAndSourcesForm) {
 ║  F1(p)/F2(p)                                   ║
 ║  t_max                                         ║
 ║  t_sh  t_0                                     ║
-║            forced response                     ║
+║            forced component                    ║
 ║  uC1(-0)=                                      ║
 ╚════════════════  ENTER TAB ESC ════════════════╝
 )"));
