@@ -29,6 +29,7 @@ namespace jcalc::package::circuits {
 // The ResultWindow's text area.
 inline constexpr int kResultWindowRows = 19;
 inline constexpr int kResultWindowColumns = 78;
+// The pause's prompt (UTF-8), translated where the screen writes it.
 inline constexpr std::string_view kContinuePrompt =
     text::tr_mark(" Lai turpinātu nospiežiet jebkuru taustiņu !");
 
