@@ -3,12 +3,14 @@
 #include <array>
 
 #include "package/circuits/permutation_expansion.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package::circuits {
 
 Outcome<Polynomial> build_numerator(const TransientCircuit& circuit, const Characteristic& ch,
                                     const LoopRightHandSides& rhs, int kc) {
-  if (kc < 1 || kc > ch.branches) return program_message("  aprēķina zara numurs ārpus robežām !");
+  if (kc < 1 || kc > ch.branches)
+    return program_message(text::tr_mark("  aprēķina zara numurs ārpus robežām !"));
   // The right-hand sides over the common denominator, in the column of kc.
   std::array<Polynomial, kMaxLoops> column{};
   OperatorMatrix matrix(ch.branches, ch.loops);

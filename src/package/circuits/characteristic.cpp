@@ -3,6 +3,7 @@
 #include <string>
 
 #include "package/core/report.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -17,7 +18,7 @@ void set_operator_impedance(TransientBranch& branch) {
   branch.impedance = p;
 }
 
-ProgramError degree_too_high() { return program_message("  polinoma pakāpe pārsniedz 100 !"); }
+ProgramError degree_too_high() { return program_message(text::tr_mark("  polinoma pakāpe pārsniedz 100 !")); }
 
 OperatorMatrix characteristic_matrix(const TransientCircuit& circuit, const Characteristic& ch) {
   OperatorMatrix matrix(ch.branches, ch.loops);
@@ -41,7 +42,7 @@ Outcome<Characteristic> build_characteristic(TransientCircuit& circuit) {
   ch.nodes = circuit.independent_nodes();
   ch.loops = ch.branches - ch.nodes;
   for (int b = 1; b <= ch.branches; ++b) set_operator_impedance(circuit.branch(b));
-  if (ch.loops < 0) return program_message("  zaru ir mazāk nekā neatkarīgo mezglu !");
+  if (ch.loops < 0) return program_message(text::tr_mark("  zaru ir mazāk nekā neatkarīgo mezglu !"));
 
   // The path tree 0-1-...-n.
   std::array<bool, kMaxTransientBranches> in_tree{};
@@ -56,8 +57,8 @@ Outcome<Characteristic> build_characteristic(TransientCircuit& circuit) {
       if (br.from == j && br.to == j - 1) found = b;
     }
     if (found == 0) {
-      return program_message("  starp mezgliem " + integer_field(j - 1, 0) + " un " + integer_field(j, 0) +
-                             " nav zara !");
+      return program_message(text::fill(text::tr("  starp mezgliem {1} un {2} nav zara !"),
+                                        {integer_field(j - 1, 0), integer_field(j, 0)}));
     }
     ch.tree[static_cast<std::size_t>(j - 1)] = found;
     in_tree[static_cast<std::size_t>(found - 1)] = true;
@@ -98,7 +99,7 @@ Outcome<Characteristic> build_characteristic(TransientCircuit& circuit) {
   ch.delta = permutation_determinant(characteristic_matrix(circuit, ch));
   if (ch.delta.overflowed()) return degree_too_high();
   if (!ch.delta.finite()) return arithmetic_failure(expr::operation::kTimes);
-  if (ch.delta.empty()) return program_message("  ķēdes vienādojumu determinants ir 0 !");
+  if (ch.delta.empty()) return program_message(text::tr_mark("  ķēdes vienādojumu determinants ir 0 !"));
   return ch;
 }
 

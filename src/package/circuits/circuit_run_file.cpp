@@ -21,6 +21,7 @@
 #include "package/circuits/transient_report.h"
 #include "package/numeric/expansion.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -459,7 +460,7 @@ RunFileResult forced_component(const TransientSetup& setup, const SourcesInput& 
     report.add_line("forced mode of branch " + k + ": no source poles remain, nothing is plotted");
     return report;
   }
-  report.add_line(text::cp(" i" + k + "uz(t)"));
+  report.add_line(text::cp(forced_label(kForcedCurrent, k)));
   add_roots_table(report, result.expansion, digits);
   return curve_report(
       std::move(report),

@@ -4,6 +4,7 @@
 
 #include "expr/fields.h"
 #include "package/core/report.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package::circuits {
 namespace {
@@ -15,7 +16,7 @@ char char_at(std::string_view line, int column) {
 
 }  // namespace
 
-std::string branch_line_prefix(int k) { return integer_field(k, 2) + ". zars "; }
+std::string branch_line_prefix(int k) { return text::fill(text::tr("{1}. zars "), {integer_field(k, 2)}); }
 
 std::string source_line_prefix(int m) { return integer_field(m, 2) + ". J    "; }
 

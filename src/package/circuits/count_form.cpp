@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
 
 std::string count_form_line(std::string_view label_utf8, std::string_view value_text, int value_column) {
-  std::string line = text::cp(label_utf8);
+  std::string line = text::cp(text::tr(label_utf8));
   const auto width = std::max<std::size_t>(kCountFormLineWidth,
                                            static_cast<std::size_t>(value_column - 1) + value_text.size());
   line.resize(std::max(line.size(), width), ' ');

@@ -17,8 +17,8 @@ inline constexpr int kCountFieldWidth = 2;
 // What the listings show of a count line: the label and the count.
 inline constexpr int kCountLineShown = 25;
 
-// The label (UTF-8) padded to 30 characters with value_text (code page bytes)
-// written from the given column.
+// The label (UTF-8, translated here) padded to 30 characters with value_text
+// (code page bytes) written from the given column.
 std::string count_form_line(std::string_view label_utf8, std::string_view value_text,
                             int value_column = kCountValueColumn);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "package/circuits/solve_steady_state.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -56,7 +57,7 @@ Outcome<Report> netlist_listing(const Netlist& netlist, const NetlistSolution& s
                                 const std::optional<TwoTerminalNetwork>& network, int digits) {
   Rounding round;
   Listing out(digits);
-  out.line(" Elektriskās ķēdes aprēķins ");
+  out.line(text::tr(" Elektriskās ķēdes aprēķins "));
   out.line(" " + netlist.title);
   for (const std::string& line : netlist.element_lines) out.line(" " + line);
   out.end_section();
@@ -107,7 +108,7 @@ Outcome<Report> netlist_listing(const Netlist& netlist, const NetlistSolution& s
     }
     out.end_section();
   }
-  out.value(" Jaudu bilance = ", round(balance));
+  out.value(text::tr(" Jaudu bilance = "), round(balance));
   out.end_section();
 
   if (network && load >= 0) {
@@ -125,11 +126,12 @@ Outcome<Report> netlist_listing(const Netlist& netlist, const NetlistSolution& s
         state.short_circuit = round(network->open_voltage / zin);
         state.two_terminal = TwoTerminal::kComputed;
         const auto k = static_cast<std::size_t>(load);
-        out.value(" Divpols:  Zsl" + std::to_string(number[k]) + "(" + netlist.elements[k].name + ")=",
+        out.value(text::fill(text::tr(" Divpols:  Zsl{1}({2})="),
+                             {std::to_string(number[k]), netlist.elements[k].name}),
                   state.load_impedance);
         out.value(" Zin=", state.input_impedance);
         out.value("  Ut=", state.open_voltage);
-        out.value(" Iīs=", state.short_circuit);
+        out.value(text::tr(" Iīs="), state.short_circuit);
         out.end_section();
         Outcome<PlotCurve> curve = load_current_curve(state);
         if (curve.ok()) out.report().add_plot(std::move(curve.value()));

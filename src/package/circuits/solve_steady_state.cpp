@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "expr/single_complex.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -116,7 +117,7 @@ class NodeSolver {
 
 Outcome<SteadyState> solve_steady_state(const SteadyCircuit& circuit) {
   if (auto refused = check_steady_counts(circuit.counts)) return *refused;
-  if (!nodes_in_range(circuit)) return program_message("  mezgla numurs ārpus robežām !");
+  if (!nodes_in_range(circuit)) return program_message(text::tr_mark("  mezgla numurs ārpus robežām !"));
   const SteadyCounts& counts = circuit.counts;
   ArithmeticGuard guard;
   SingleComplex s(guard);
@@ -185,13 +186,13 @@ Outcome<SteadyState> solve_steady_state(const SteadyCircuit& circuit) {
 
 Outcome<PlotCurve> load_current_curve(const SteadyState& state) {
   if (state.two_terminal != TwoTerminal::kComputed) {
-    return program_message("  divpola rezultātu nav !");
+    return program_message(text::tr_mark("  divpola rezultātu nav !"));
   }
   ArithmeticGuard guard;
   SingleComplex s(guard);
   PlotCurve curve;
   curve.argument = 'Z';
-  curve.label = text::cp("  I(Zsl) ");
+  curve.label = text::cp(text::tr("  I(Zsl) "));
   for (int i = 1; i <= kLoadCurvePoints; ++i) {
     const ComplexValue zi = s.scale(state.load_impedance, static_cast<double>(i - 1) * 0.25);
     const ComplexValue current = s.divide(state.open_voltage, s.add(state.input_impedance, zi));

@@ -3,14 +3,23 @@
 #include <algorithm>
 
 #include "package/core/report.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
 namespace {
 
+// The symbols " Eo ", "Em T to ", "F1(p)/F2(p)" and "t_max" read the same
+// in every language.
 constexpr std::array<std::string_view, kFixedSourcesLines> kLabels = {
-    "Aprēķina zars", "Avotu zari", " Eo ",        "Em T to ",
-    "F1(p)/F2(p)",   "t_max",      "t_nob t_sak", "          uzspiestais režīms"};
+    text::tr_mark("Aprēķina zars"),
+    text::tr_mark("Avotu zari"),
+    " Eo ",
+    "Em T to ",
+    "F1(p)/F2(p)",
+    "t_max",
+    text::tr_mark("t_nob t_sak"),
+    text::tr_mark("          uzspiestais režīms")};
 
 std::string padded(std::string text) {
   text.resize(kSourcesFormWidth, ' ');
@@ -46,7 +55,7 @@ Outcome<SourcesForm> make_sources_form(const TransientCircuit& circuit, const So
   SourcesForm form;
   for (int i = 1; i <= kFixedSourcesLines; ++i) {
     form.line(i) = previous != nullptr ? padded(previous->line(i))
-                                       : padded(text::cp(kLabels[static_cast<std::size_t>(i - 1)]));
+                                       : padded(text::cp(text::tr(kLabels[static_cast<std::size_t>(i - 1)])));
   }
   for (int k = 1; k <= circuit.branch_count; ++k) {
     const TransientBranch& branch = circuit.branch(k);
@@ -54,7 +63,7 @@ Outcome<SourcesForm> make_sources_form(const TransientCircuit& circuit, const So
       const bool present = kind == ConditionKind::kCapacitorVoltage ? branch.has_c : branch.has_l;
       if (!present) continue;
       if (form.condition_count == kMaxConditionLines) {
-        return program_message("  sākuma nosacījumu rindas neietilpst formā !");
+        return program_message(text::tr_mark("  sākuma nosacījumu rindas neietilpst formā !"));
       }
       const ConditionLine condition{k, kind};
       form.conditions[static_cast<std::size_t>(form.condition_count)] = condition;

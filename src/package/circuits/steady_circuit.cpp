@@ -16,19 +16,19 @@ ProgramError item_error(int item, std::string_view message) {
 
 std::optional<ProgramError> check_steady_counts(const SteadyCounts& counts) {
   if (counts.branches < 1 || counts.branches > kMaxSteadyBranches) {
-    return item_error(1, "  zaru skaitam jābūt no 1 līdz 20 !");
+    return item_error(1, text::tr_mark("  zaru skaitam jābūt no 1 līdz 20 !"));
   }
   if (counts.nodes < 2 || counts.independent_nodes() > kMaxSteadyNodes) {
-    return item_error(2, "  mezglu skaitam jābūt no 2 līdz 21 !");
+    return item_error(2, text::tr_mark("  mezglu skaitam jābūt no 2 līdz 21 !"));
   }
   if (counts.sources < 0 || counts.sources > kMaxCurrentSources) {
-    return item_error(3, "  strāvas avotu skaitam jābūt no 0 līdz 20 !");
+    return item_error(3, text::tr_mark("  strāvas avotu skaitam jābūt no 0 līdz 20 !"));
   }
   if (counts.lines() > kMaxSteadyLines) {
-    return item_error(3, "  zaru un strāvas avotu kopā nedrīkst būt vairāk par 20 !");
+    return item_error(3, text::tr_mark("  zaru un strāvas avotu kopā nedrīkst būt vairāk par 20 !"));
   }
   if (counts.load < 0 || counts.load > counts.branches) {
-    return item_error(4, "  slodzes zaram jābūt no 0 līdz zaru skaitam !");
+    return item_error(4, text::tr_mark("  slodzes zaram jābūt no 0 līdz zaru skaitam !"));
   }
   return std::nullopt;
 }

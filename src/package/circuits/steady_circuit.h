@@ -15,6 +15,7 @@
 
 #include "expr/complex_value.h"
 #include "package/core/input_error.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package::circuits {
 
@@ -25,7 +26,8 @@ inline constexpr int kMaxSteadyLines = 20;  // branch and source lines together
 
 // The form's labels (UTF-8), in item order.
 inline constexpr std::array<std::string_view, 5> kSteadyFormLabels = {
-    " Zaru skaits ", " Mezglu skaits ", " Strāvas avotu skaits ", " Divpola slodzes zars ", " Pretestība "};
+    text::tr_mark(" Zaru skaits "), text::tr_mark(" Mezglu skaits "), text::tr_mark(" Strāvas avotu skaits "),
+    text::tr_mark(" Divpola slodzes zars "), text::tr_mark(" Pretestība ")};
 // Item 5, the load impedance, is read from the 15 characters from column 14.
 inline constexpr int kLoadImpedanceColumn = 14;
 inline constexpr int kLoadImpedanceWidth = 15;

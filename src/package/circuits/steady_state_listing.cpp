@@ -6,6 +6,7 @@
 #include "package/circuits/circuit_text.h"
 #include "package/circuits/count_form.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -68,14 +69,14 @@ SteadyListing steady_state_listing(std::span<const std::string> count_lines,
                                    std::span<const std::string> lines, const SteadyState& state, int branches,
                                    int sources, int digits) {
   ListingBuilder out(digits);
-  out.line(text::cp(" Elektriskās ķēdes aprēķins "));
+  out.line(text::cp(text::tr(" Elektriskās ķēdes aprēķins ")));
   for (std::size_t i = 0; i < 3 && i < count_lines.size(); ++i) out.line(shown_count_line(count_lines[i]));
-  out.line(text::cp(" Zaru parametri: no mezgla ...  uz mezglu ... Pretestība & EDS   vai  J"));
+  out.line(text::cp(text::tr(" Zaru parametri: no mezgla ...  uz mezglu ... Pretestība & EDS   vai  J")));
   for (const std::string& typed : lines) out.line(text::trim_right(examined_part(typed)));
 
   const int n = state.n;
   if (state.dc) {
-    out.line(text::cp(" Mezglu potenciālu metodes vienādojumu matrica"));
+    out.line(text::cp(text::tr(" Mezglu potenciālu metodes vienādojumu matrica")));
     for (int i = 1; i <= n; ++i) {
       std::string row;
       for (int j = 1; j <= n; ++j) {
@@ -113,14 +114,15 @@ SteadyListing steady_state_listing(std::span<const std::string> count_lines,
     }
     out.end_section();
   }
-  out.paged_result(text::cp(" Jaudu bilance = "), state.balance);
+  out.paged_result(text::cp(text::tr(" Jaudu bilance = ")), state.balance);
   out.end_section();
 
   if (state.two_terminal == TwoTerminal::kComputed) {
-    out.paged_result(text::cp(" Divpols:  Zsl") + integer_field(state.load, 0) + "=", state.load_impedance);
+    out.paged_result(text::cp(text::fill(text::tr(" Divpols:  Zsl{1}="), {integer_field(state.load, 0)})),
+                     state.load_impedance);
     out.value(" Zin", 0, state.input_impedance);
     out.value("  Ut", 0, state.open_voltage);
-    out.value(" Iīs", 0, state.short_circuit);
+    out.value(text::tr(" Iīs"), 0, state.short_circuit);
     out.end_section();
   }
   return out.take();

@@ -22,13 +22,16 @@
 
 #include "package/circuits/solve_steady_state.h"
 #include "package/core/report.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package::circuits {
 
 // The ResultWindow's text area.
 inline constexpr int kResultWindowRows = 19;
 inline constexpr int kResultWindowColumns = 78;
-inline constexpr std::string_view kContinuePrompt = " Lai turpinātu nospiežiet jebkuru taustiņu !";
+// The pause's prompt (UTF-8), translated where the screen writes it.
+inline constexpr std::string_view kContinuePrompt =
+    text::tr_mark(" Lai turpinātu nospiežiet jebkuru taustiņu !");
 
 struct SteadyListing {
   Report report;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expr/number_text.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -265,25 +266,30 @@ Outcome<std::vector<PlotCurve>> forced_curves(const TransientCircuit& circuit, i
   const TransientBranch& branch = circuit.branch(kc);
   const std::string k = index_text(kc);
   const CurveTerms current = exponentials(e);
-  if (auto failed = append(curves, sample(current, " i" + k + "uz(t)", axis, TimeSteps::kAccumulated)))
+  if (auto failed =
+          append(curves, sample(current, forced_label(kForcedCurrent, k), axis, TimeSteps::kAccumulated))) {
     return *failed;
+  }
   if (branch.r != 0.0f) {
-    if (auto failed = append(curves, sample(current, " uR" + k + "uz(t)", axis, TimeSteps::kAccumulated,
-                                            static_cast<double>(branch.r)))) {
+    if (auto failed = append(curves, sample(current, forced_label(kForcedResistorVoltage, k), axis,
+                                            TimeSteps::kAccumulated, static_cast<double>(branch.r)))) {
       return *failed;
     }
   }
   if (branch.l != 0.0f) {
-    if (auto failed = append(curves, sample(inductor_terms(e, branch.l), " uL" + k + "uz(t)", axis,
-                                            TimeSteps::kAccumulated))) {
+    if (auto failed =
+            append(curves, sample(inductor_terms(e, branch.l), forced_label(kForcedInductorVoltage, k), axis,
+                                  TimeSteps::kAccumulated))) {
       return *failed;
     }
   }
   if (branch.has_c) {
     const Polynomial f2 = multiply(forced.delta, forced.d);
     const CurveTerms uc = capacitor_terms(e, forced.f1, f2, branch.c, branch.uc0);
-    if (auto failed = append(curves, sample(uc, " uC" + k + "uz(t)", axis, TimeSteps::kAccumulated)))
+    if (auto failed = append(
+            curves, sample(uc, forced_label(kForcedCapacitorVoltage, k), axis, TimeSteps::kAccumulated))) {
       return *failed;
+    }
   }
   return curves;
 }

@@ -17,6 +17,8 @@
 // constant, so the formula stays finite.
 
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "package/circuits/branch_image.h"
@@ -29,6 +31,7 @@
 #include "package/circuits/transient_circuit.h"
 #include "package/core/input_error.h"
 #include "package/core/report.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package::circuits {
 
@@ -86,7 +89,22 @@ void write_end_values(SourcesForm& form, std::span<const CarriedValue> values, i
 Outcome<ForcedResult> forced_mode(const TransientCircuit& circuit, const Characteristic& ch,
                                   const SourcesInput& sources, int kc);
 
-// The forced curves " i1uz(t)", " uR1uz(t)", " uL1uz(t)", " uC1uz(t)" (empty
+// The forced curves' labels (UTF-8), {1} the branch: " i1uz(t)" ...
+// TRANSLATORS: width: any (a curve's label: the plot and the curve table place it by its own length)
+inline constexpr std::string_view kForcedCurrent = text::tr_mark(" i{1}uz(t)");
+// TRANSLATORS: width: any (a curve's label: the plot and the curve table place it by its own length)
+inline constexpr std::string_view kForcedResistorVoltage = text::tr_mark(" uR{1}uz(t)");
+// TRANSLATORS: width: any (a curve's label: the plot and the curve table place it by its own length)
+inline constexpr std::string_view kForcedInductorVoltage = text::tr_mark(" uL{1}uz(t)");
+// TRANSLATORS: width: any (a curve's label: the plot and the curve table place it by its own length)
+inline constexpr std::string_view kForcedCapacitorVoltage = text::tr_mark(" uC{1}uz(t)");
+
+// One of those labels for branch k (index text), in the current language.
+inline std::string forced_label(std::string_view pattern, std::string_view branch) {
+  return text::fill(text::tr(pattern), {branch});
+}
+
+// The forced curves i, uR, uL and uC of branch kc with those labels (empty
 // when there are no coefficients).
 Outcome<std::vector<PlotCurve>> forced_curves(const TransientCircuit& circuit, int kc,
                                               const ForcedResult& forced, TimeAxis axis);

@@ -12,9 +12,10 @@ std::optional<ProgramError> check_transient_counts(int branches, int nodes) {
     return error;
   };
   if (branches < 1 || branches > kMaxTransientBranches) {
-    return item_error(1, "  zaru skaitam jābūt no 1 līdz 9 !");
+    return item_error(1, text::tr_mark("  zaru skaitam jābūt no 1 līdz 9 !"));
   }
-  if (nodes < 2 || nodes > kMaxTransientNodes) return item_error(2, "  mezglu skaitam jābūt no 2 līdz 9 !");
+  if (nodes < 2 || nodes > kMaxTransientNodes)
+    return item_error(2, text::tr_mark("  mezglu skaitam jābūt no 2 līdz 9 !"));
   return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 
 #include "package/core/input_error.h"
 #include "package/numeric/polynomial.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package::circuits {
 
@@ -23,8 +24,8 @@ inline constexpr int kMaxLoops = kMaxTransientBranches - 1;
 inline constexpr int kMaxSources = 16;
 
 // The count form's labels (UTF-8).
-inline constexpr std::string_view kTransientBranchesLabel = " Zaru skaits ";
-inline constexpr std::string_view kTransientNodesLabel = " Mezglu skaits ";
+inline constexpr std::string_view kTransientBranchesLabel = text::tr_mark(" Zaru skaits ");
+inline constexpr std::string_view kTransientNodesLabel = text::tr_mark(" Mezglu skaits ");
 
 struct TransientBranch {
   int from = 0;

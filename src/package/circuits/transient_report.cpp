@@ -7,6 +7,7 @@
 #include "package/circuits/circuit_text.h"
 #include "package/circuits/count_form.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
@@ -48,12 +49,12 @@ std::string real_text(float value, int digits) {
 Report transient_report(std::span<const std::string> count_lines, std::span<const std::string> branch_lines,
                         const TransientResult& result, int digits) {
   Report report;
-  report.add_line(text::cp(" Pārejas process "));
+  report.add_line(text::cp(text::tr(" Pārejas process ")));
   for (std::size_t i = 0; i < 2 && i < count_lines.size(); ++i)
     report.add_line(shown_count_line(count_lines[i]));
-  report.add_line(" Zaru parametri: no mezgla ...  uz mezglu ... R   L  C");
+  report.add_line(text::cp(text::tr(" Zaru parametri: no mezgla ...  uz mezglu ... R   L  C")));
   for (const std::string& line : branch_lines) report.add_line(text::trim_right(examined_part(line)));
-  report.add_line(text::cp(" Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  "));
+  report.add_line(text::cp(text::tr(" Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  ")));
   const int d = std::abs(digits);
   const double factor = display_factor(result.image.f1, result.image.f2);
   report.add_line(coefficient_line("F1(p)=", result.image.f1, factor, d));

@@ -1,13 +1,14 @@
 #include "package/screens/circuit_form_screen.h"
 
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
 
 FormExit run_circuit_form(PackageContext& context, std::span<std::string> lines,
                           std::span<const screen::ColumnRange> ranges, int& line, const FormPlace& place) {
-  const std::string title = text::cp(place.title_utf8);
-  const std::string hint = text::cp(place.hint_utf8);
+  const std::string title = text::cp(text::tr(place.title_utf8));
+  const std::string hint = text::cp(text::tr(place.hint_utf8));
   const screen::DialogLayout layout{
       place.column, place.row, screen::DialogColours{kDialogColours.fg, kDialogColours.bg, kDialogHighlight},
       title, hint};

@@ -23,16 +23,18 @@
 
 #include "package/package_context.h"
 #include "package/program_frame.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package {
 
-// The editor titles and the forms' hints (UTF-8).
+// The editor titles and the forms' hints (UTF-8, translated where shown).
 inline constexpr std::string_view kSteadyEditorTitle =
-    "Zaru parametri: no mezgla...  uz mezglu... Pretestība & EDS  vai  J ";
+    text::tr_mark("Zaru parametri: no mezgla...  uz mezglu... Pretestība & EDS  vai  J ");
 inline constexpr std::string_view kTransientEditorTitle =
-    "Zaru parametri: no mezgla...  uz mezglu... R   L   C   ";
+    text::tr_mark("Zaru parametri: no mezgla...  uz mezglu... R   L   C   ");
 inline constexpr std::string_view kCountFormHint = "  ENTER ESC ";
-inline constexpr std::string_view kSourcesFormTitle = "AVOTI";
+// TRANSLATORS: width: any (the title is centred in the frame of the 45-column form, which it never widens)
+inline constexpr std::string_view kSourcesFormTitle = text::tr_mark("AVOTI");
 inline constexpr std::string_view kSourcesFormHint = "  ENTER TAB ESC ";
 
 // Where the forms' frames stand (top-left corner).

@@ -20,6 +20,7 @@
 #include "package/screens/circuit_form_screen.h"
 #include "package/screens/circuit_screens.h"
 #include "package/screens/paged_listing.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -92,8 +93,8 @@ class SteadyStateScreen : public ListingScreen {
 }  // namespace
 
 ProgramEnd run_steady_state(PackageContext& context) {
-  return SteadyStateScreen(context,
-                           ProgramLook{ProgramItem::kSteadyState, TextBuffer::kSteady, kSteadyEditorTitle})
+  return SteadyStateScreen(context, ProgramLook{ProgramItem::kSteadyState, TextBuffer::kSteady,
+                                                text::tr(kSteadyEditorTitle)})
       .run();
 }
 

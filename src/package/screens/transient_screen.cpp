@@ -24,6 +24,7 @@
 #include "package/screens/circuit_form_screen.h"
 #include "package/screens/circuit_screens.h"
 #include "package/screens/program_screens.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -41,7 +42,7 @@ void put_prefixes(std::span<TextLine> lines) {
 // An arithmetic failure goes back to the sources form; the other failures of
 // a computation (the root finder's among them) take the error exit.
 bool is_arithmetic_failure(const ProgramError& error) {
-  return error.message.starts_with(text::cp("  nekorekta operācija"));
+  return error.message.starts_with(arithmetic_failure("").message);
 }
 
 // What the sources form leads to when it is left.
@@ -216,8 +217,8 @@ ActionEnd SourcesSession::forced(const SourcesInput& sources) {
 class TransientScreen : public ProgramScreen {
  public:
   explicit TransientScreen(PackageContext& context)
-      : ProgramScreen(context,
-                      ProgramLook{ProgramItem::kTransient, TextBuffer::kTransient, kTransientEditorTitle}),
+      : ProgramScreen(context, ProgramLook{ProgramItem::kTransient, TextBuffer::kTransient,
+                                           text::tr(kTransientEditorTitle)}),
         m_forms(context.state.circuit_forms.transient) {}
 
  private:
