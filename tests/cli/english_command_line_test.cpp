@@ -177,15 +177,20 @@ TEST_F(EnglishBinary, CalculatorLinesReportInTheChosenLanguageOnly) {
   EXPECT_EQ(batch.err, "line 2: column 5: unbalanced brackets\n");
 }
 
-// Numbers keep the point whatever the locale says about them.
+// Numbers keep the point whatever the locale says about them. The German
+// locale, whose numbers have a decimal comma, is compiled into the test's own
+// folder (LOCPATH), so the case runs where the system has only C locales.
 TEST_F(EnglishBinary, NumbersKeepThePointUnderAGermanLocale) {
-  const char* had = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string previous = had != nullptr ? had : "C";
-  const bool exists = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-  std::setlocale(LC_NUMERIC, previous.c_str());
-  if (!exists) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
-  for (const std::vector<std::string>& env :
-       {std::vector<std::string>{"LC_NUMERIC=de_DE.UTF-8"}, std::vector<std::string>{"LC_ALL=de_DE.UTF-8"}}) {
+  const std::filesystem::path locales = m_dir / "locales";
+  std::filesystem::create_directories(locales);
+  const ProcessResult made =
+      run_process("/usr/bin/localedef", {"-i", "de_DE", "-f", "UTF-8", (locales / "de_DE.UTF-8").string()});
+  if (made.status != 0 || !std::filesystem::exists(locales / "de_DE.UTF-8")) {
+    GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here: " << made.err;
+  }
+  const std::string locpath = "LOCPATH=" + locales.string();
+  for (const std::vector<std::string>& env : {std::vector<std::string>{locpath, "LC_NUMERIC=de_DE.UTF-8"},
+                                              std::vector<std::string>{locpath, "LC_ALL=de_DE.UTF-8"}}) {
     SCOPED_TRACE(env.front());
     for (const char* lang : {"lv", "en"}) {
       const ProcessResult r = run({"--lang", lang, "-e", "1/4", "-e", "2.5*2"}, env);
