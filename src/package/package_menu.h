@@ -40,6 +40,7 @@ inline constexpr std::array<std::string_view, kProgramCount> kProgramTitles = {
     text::tr_mark(" Pārejas process sazarotā ķēdē "),
     text::tr_mark(" Grafiks "),
 };
+// TRANSLATORS: width: any (the title on the frame; the window is as wide as its items)
 inline constexpr std::string_view kMenuTitle = text::tr_mark(" Programas ");
 inline constexpr std::string_view kMenuLabel = text::tr_mark("   ◄─┘  or   ESC  or  F1  ");
 inline constexpr int kMenuColumn = 30;

@@ -19,6 +19,7 @@
 namespace jcalc::package {
 
 // The message of a failure while drawing (UTF-8).
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
 inline constexpr std::string_view kPlotFailure = text::tr_mark("  nevar uzzīmēt grafiku ! ");
 
 // Draws the curve and runs the plot screen until ESC. A failure while drawing

@@ -74,12 +74,18 @@ int trailing_text_column(std::string_view line, int column);
 // cursor position.
 ProgramError program_message(std::string_view utf8_text);
 
-// The programs' fixed messages (UTF-8).
+// The programs' fixed messages (UTF-8). Each stands on a line of its own, in
+// the 50-character message box or on the standard error of `jcalc run`.
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
 inline constexpr std::string_view kNoSolution = text::tr_mark("  vienādojumu sistēmai nav atrisinājuma !");
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
 inline constexpr std::string_view kNoRoots = text::tr_mark("  nevar dabūt saknes !");
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
 inline constexpr std::string_view kNoHarmonics = text::tr_mark("  nevar sadalīt harmonikās !");
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
 inline constexpr std::string_view kNoMemory = text::tr_mark("  nav atmiņas !");
 // A count of equations or trapezoids outside the 20 lines of the text buffer.
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
 inline constexpr std::string_view kBadCount = text::tr_mark("  skaitam jābūt no 1 līdz 20 !");
 // The denominator of an image has a repeated root, where the expansion
 // theorem's formula F1(pk)/F2'(pk) does not hold.

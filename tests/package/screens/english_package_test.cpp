@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "package/core/input_error.h"
@@ -43,6 +45,13 @@ bool has_latvian_or_cyrillic(std::string_view utf8_text) {
     if (kLatvian.find(c) != std::u32string_view::npos || (c >= 0x400 && c <= 0x4FF)) return true;
   }
   return false;
+}
+
+// The characters of a UTF-8 text.
+std::size_t code_points(std::string_view utf8_text) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < utf8_text.size(); ++n) text::decode_utf8(utf8_text, pos);
+  return n;
 }
 
 TEST_F(EnglishPackage, TheMenuKeepsItsWindowWithEnglishTitles) {
@@ -108,8 +117,9 @@ TEST_F(EnglishPackage, HelpTextsKeepToTheRowsOfTheirSources) {
 
     EXPECT_LE(last_used_row(rows), latvian_rows) << all;
     EXPECT_GT(last_used_row(rows), 0);
-    const std::string_view first = text::trc(kProgramHelpContext, c.lines.front());
-    EXPECT_EQ(rows.front().substr(0, first.size()), std::string(first).substr(0, 78)) << all;
+    std::string first(text::trc(kProgramHelpContext, c.lines.front()).substr(0, 78));
+    first.erase(first.find_last_not_of(' ') + 1);
+    EXPECT_EQ(rows.front(), first) << all;
     std::string last(text::trc(kProgramHelpContext, c.lines.back()));
     last.erase(last.find_last_not_of(' ') + 1);
     last = last.substr(last.size() > 20 ? last.size() - 20 : 0);
@@ -121,26 +131,26 @@ TEST_F(EnglishPackage, HelpTextsKeepToTheRowsOfTheirSources) {
 TEST_F(EnglishPackage, TheLinearSystemsHelpScreen) {
   EXPECT_EQ(shown_help(1),
             (std::vector<std::string>{
-                "     To solve a system of algebraic equations with real or complex            ",
-                "coefficients, enter the number of equations and the augmented matrix of the   ",
-                "coefficients.                                                                 ",
-                "   For example, for the system of 3 equations                                 ",
-                "                                                                              ",
-                "        2x1 +(3-j3)x2 = 100-j50                                               ",
-                "        -j5x1 -20x2 +3x3 = 0                                                  ",
-                "        x2 -(5+j6)x3 = 30<-150                                                ",
-                "                                                                              ",
-                "the augmented matrix of the coefficients:                                     ",
-                "                                                                              ",
-                "         2   3-j3    0     100-j50                                            ",
-                "         -j5  -20    3     0                                                  ",
-                "         0     1   -5-j6   30<-150                                            ",
-                "                                                                              ",
-                "                                                                              ",
-                "                                                                              ",
-                "                                                                              ",
-                "                                                                              ",
-                "                                                                              ",
+                "     To solve a system of algebraic equations with real or complex",
+                "coefficients, enter the number of equations and the augmented matrix of the",
+                "coefficients.",
+                "   For example, for the system of 3 equations",
+                "",
+                "        2x1 +(3-j3)x2 = 100-j50",
+                "        -j5x1 -20x2 +3x3 = 0",
+                "        x2 -(5+j6)x3 = 30<-150",
+                "",
+                "the augmented matrix of the coefficients:",
+                "",
+                "         2   3-j3    0     100-j50",
+                "         -j5  -20    3     0",
+                "         0     1   -5-j6   30<-150",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
             }));
 }
 
@@ -153,10 +163,16 @@ TEST_F(EnglishPackage, ABadNumberIsReportedWithItsLineAndColumn) {
   rig.keys.add({key::kEnter, key::for_char(' '), key::kEsc});
   ASSERT_TRUE(rig.run());
 
-  EXPECT_EQ(grid_region(rig.at_key(1), 10, 2, 34, 1), "Enter number of equations         ");
+  const std::size_t prompt = rig.key_showing("Enter number of equations");
+  ASSERT_NE(prompt, 0u);
+  EXPECT_EQ(grid_region(rig.at_key(prompt), 10, 2, 40, 3), golden(R"(
+┌────────────────────────────────┐
+│Enter number of equations       │
+└────────────────────────────────┘
+)"));
   const std::size_t box = rig.key_showing("error at");
   ASSERT_NE(box, 0u);
-  EXPECT_EQ(message_row(rig.at_key(box)), " error at line 3, col 12                          ");
+  EXPECT_EQ(message_row(rig.at_key(box)), " error at line 3, col 12");
   EXPECT_EQ(rig.cursor_at_key(box + 1).column, 3 + 12);
   EXPECT_EQ(rig.cursor_at_key(box + 1).row, 5 + 3);
   EXPECT_NE(grid_text(rig.at_key(box + 1)).find(" Enter the augmented coefficient matrix of 3 equations "),
@@ -204,17 +220,21 @@ TEST_F(EnglishPackage, TheRootsListingHasTheLatvianNumbers) {
     PackageRig rig;
     rig.selection = 3;
     rig.keys.add({key::kEnter}).type("2 -3 1").add({key::kEnter});
-    EXPECT_FALSE(rig.run());  // the keys end on the plot-less listing's main loop
-    return std::pair{grid_text(rig.at_key(1)), rig.result_rows()};
+    EXPECT_TRUE(rig.run());
+    return std::pair{grid_region(rig.at_key(2), 3, 5, 73, 3), rig.result_rows()};
   };
   const auto [english_editor, english] = listing();
   text::set_language(text::Language::kLatvian);
   const auto [latvian_editor, latvian] = listing();
   text::set_language(text::Language::kEnglish);
 
-  EXPECT_NE(english_editor.find(" Enter all coefficients of the polynomial, free term first       "),
-            std::string::npos)
-      << english_editor;
+  // The editor window as wide as in Latvian, its title padded.
+  EXPECT_EQ(english_editor, golden(R"(
+┌─ Enter all coefficients of the polynomial, free term first      ──────┐
+│                                                                       │
+└─────↑ ↓ <- -> END HOME BS INS DEL CTRL+K  ESC     ENTER - solve ──────┘
+)"));
+  EXPECT_EQ(code_points(english_editor), code_points(latvian_editor)) << latvian_editor;
   ASSERT_EQ(english.size(), latvian.size());
   ASSERT_GE(english.size(), 3u);
   EXPECT_EQ(english[0], "   polynomial of degree 2: coefficients and roots");
