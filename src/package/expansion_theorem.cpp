@@ -4,6 +4,7 @@
 
 #include "expr/number_text.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -43,7 +44,7 @@ Outcome<ImageCoefficients> parse_image(std::span<const std::string> lines) {
 
 Report expansion_listing(std::span<const std::string> lines, const Expansion& expansion, int digits) {
   Report report;
-  report.add_line(text::cp(" Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  "));
+  report.add_line(text::cp(text::tr(" Skaitītāja un saucēja polinoma koeficienti sākot ar brīvo locekli  ")));
   for (const std::string& line : lines) report.add_line(line);
   add_roots_table(report, expansion, digits);
   return report;

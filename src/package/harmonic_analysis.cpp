@@ -5,6 +5,7 @@
 
 #include "expr/number_text.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -156,8 +157,9 @@ Outcome<HarmonicAnalysis> analyse_harmonics(std::span<const std::string> lines) 
 
 Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysis& analysis, int digits) {
   Report report;
-  report.add_line(text::cp("   " + integer_field(analysis.m, 0) +
-                           "  daļās sadalītas līknes oordinatas un iegūtās harmonikas"));
+  report.add_line(
+      text::cp(text::fill(text::tr("   {1}  daļās sadalītas līknes oordinatas un iegūtās harmonikas"),
+                          {integer_field(analysis.m, 0)})));
   for (const std::string& line : lines) report.add_line(line);
   report.add_line(text::cp("   k       Bk            Ck              Ak           PSIk "));
 
@@ -175,7 +177,7 @@ Report harmonic_report(std::span<const std::string> lines, const HarmonicAnalysi
                     fixed_field(static_cast<double>(polar.im), 9, 2));
     ++written;
     if (written == next_pause) {
-      report.add_pause(text::cp(" Lai turpinātu nospiežiet jebkuru taustiņu !"));
+      report.add_pause(text::cp(text::tr(" Lai turpinātu nospiežiet jebkuru taustiņu !")));
       next_pause = (written / kPausePeriod + 1) * kPausePeriod;
     }
   }

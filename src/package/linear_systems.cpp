@@ -6,6 +6,7 @@
 #include "expr/number_text.h"
 #include "package/numeric/solve_system.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -64,8 +65,8 @@ Outcome<std::vector<expr::ComplexValue>> solve_typed_system(const TypedSystem& s
 Report linear_report(std::span<const std::string> lines, std::span<const expr::ComplexValue> solution,
                      int digits) {
   Report report;
-  report.add_line(text::cp("   " + integer_field(static_cast<int>(lines.size()), 0) +
-                           " vienādojumu sistēmas matrica un tās atrisinājums"));
+  report.add_line(text::cp(text::fill(text::tr("   {1} vienādojumu sistēmas matrica un tās atrisinājums"),
+                                      {integer_field(static_cast<int>(lines.size()), 0)})));
   for (const std::string& line : lines) report.add_line(line);
   for (std::size_t i = 0; i < solution.size(); ++i) {
     report.add_result(" x" + integer_field(static_cast<int>(i) + 1, 0) + "=", solution[i], "", digits, 7);

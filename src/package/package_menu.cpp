@@ -7,6 +7,7 @@
 #include "package/program_help.h"
 #include "screen/dialogs/dialog_frame.h"
 #include "screen/dialogs/menu_window.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -18,8 +19,8 @@ constexpr screen::DialogColours kMenuColours{kDialogColours.fg, kDialogColours.b
 class MenuWindow {
  public:
   MenuWindow(screen::WindowLayer& layer, std::span<const std::string> items) : m_layer(layer) {
-    const std::string title = text::cp(kMenuTitle);
-    const std::string label = text::cp(kMenuLabel);
+    const std::string title = text::cp(text::tr(kMenuTitle));
+    const std::string label = text::cp(text::tr(kMenuLabel));
     const screen::DialogLayout layout{kMenuColumn, kMenuRow, kMenuColours, title, label};
     m_handle = screen::menu_window_create(layer, items, layout);
   }
@@ -52,7 +53,7 @@ class PackageVisit {
 std::array<std::string, kProgramCount> build_program_menu() {
   std::array<std::string, kProgramCount> entries;
   for (std::size_t k = 0; k < kProgramTitles.size(); ++k) {
-    std::string entry = text::cp(kProgramTitles[k]);
+    std::string entry = text::cp(text::tr(kProgramTitles[k]));
     entry.push_back('\0');
     entry.resize(static_cast<std::size_t>(kMenuEntryLength), ' ');
     entries[k] = std::move(entry);
@@ -74,7 +75,7 @@ void show_help_text(screen::WindowLayer& layer, screen::Keyboard& keyboard,
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text.push_back('\n');
-    text += text::cp(lines[i]);
+    text += text::cp(text::trc(kProgramHelpContext, lines[i]));
   }
   text.resize(std::min(text.size(), kHelpBufferLength));
   out.write(text);

@@ -22,24 +22,27 @@
 
 #include "package/package_context.h"
 #include "package/program_frame.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package {
 
-// The menu's items, title and bottom line (UTF-8). The bottom line starts with
-// three blanks and the left-pointing triangle 11h, so that with the next two
-// characters it draws the ENTER symbol.
+// The menu's items, title and bottom line (UTF-8 source texts; the menu shows
+// them translated, each as long as its source, so the window keeps its size).
+// The bottom line starts with three blanks and the left-pointing triangle 11h,
+// so that with the next two characters it draws the ENTER symbol.
 inline constexpr std::array<std::string_view, kProgramCount> kProgramTitles = {
-    " Vienādojumu sistēmas atrisinājums ",
-    " Harmoniskā analīze ",
-    " Polinoma saknes ",
-    " Izvēršanas teorēma ",
-    " Trapeču metode ",
-    " Stacionāra elektriskā ķēde ",
-    " Pārejas process sazarotā ķēdē ",
-    " Grafiks ",
+    text::tr_mark(" Vienādojumu sistēmas atrisinājums "),
+    text::tr_mark(" Harmoniskā analīze "),
+    text::tr_mark(" Polinoma saknes "),
+    text::tr_mark(" Izvēršanas teorēma "),
+    text::tr_mark(" Trapeču metode "),
+    text::tr_mark(" Stacionāra elektriskā ķēde "),
+    text::tr_mark(" Pārejas process sazarotā ķēdē "),
+    text::tr_mark(" Grafiks "),
 };
-inline constexpr std::string_view kMenuTitle = " Programas ";
-inline constexpr std::string_view kMenuLabel = "   ◄─┘  or   ESC  or  F1  ";
+// TRANSLATORS: width: any (the title on the frame; the window is as wide as its items)
+inline constexpr std::string_view kMenuTitle = text::tr_mark(" Programas ");
+inline constexpr std::string_view kMenuLabel = text::tr_mark("   ◄─┘  or   ESC  or  F1  ");
 inline constexpr int kMenuColumn = 30;
 inline constexpr int kMenuRow = 8;
 inline constexpr int kMenuEntryLength = 50;

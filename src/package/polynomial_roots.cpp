@@ -3,6 +3,7 @@
 #include "expr/number_text.h"
 #include "package/numeric/find_roots.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -27,8 +28,9 @@ Outcome<std::vector<double>> parse_coefficients(std::string_view line) {
 
 Report roots_report(std::string_view line, std::span<const expr::ComplexValue> roots, int digits) {
   Report report;
-  report.add_line(text::cp("   " + integer_field(static_cast<int>(roots.size()), 0) +
-                           "-ās pakāpes polinoma koefficienti un tā saknes"));
+  // {1}: the polynomial's degree.
+  report.add_line(text::cp(text::fill(text::tr("   {1}-ās pakāpes polinoma koefficienti un tā saknes"),
+                                      {integer_field(static_cast<int>(roots.size()), 0)})));
   report.add_line(line);
   for (std::size_t k = 0; k < roots.size(); ++k) {
     report.add_result(" p" + integer_field(static_cast<int>(k) + 1, 0) + "=", roots[k], "", digits, 7);

@@ -2,6 +2,7 @@
 
 #include "package/core/input_error.h"
 #include "package/error_exit.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -18,13 +19,13 @@ ProgramEnd finish(PackageState& state, ProgramEnd end) {
 
 CountReply ask_count(PackageContext& context, std::string_view prompt_utf8, PromptField field,
                      int max_count) {
-  const std::string prompt = text::cp(prompt_utf8);
+  const std::string prompt = text::cp(text::tr(prompt_utf8));
   for (;;) {
     const std::optional<int> count = count_prompt(context.layer, context.keyboard, prompt, field);
     if (!count) return CountReply{CountAnswer::kEsc, 0};
     if (*count < 0) return CountReply{CountAnswer::kNegative, *count};
     if (*count >= 1 && *count <= max_count) return CountReply{CountAnswer::kCount, *count};
-    show_message(context.layer, context.keyboard, text::cp(kBadCount));
+    show_message(context.layer, context.keyboard, text::cp(text::tr(kBadCount)));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -40,7 +41,7 @@ void ProgramScreen::prefill(std::span<TextLine>) {}
 
 std::size_t ProgramScreen::lines_in_use() const { return state().text(m_look.item).size(); }
 
-std::string ProgramScreen::title() const { return text::cp(m_look.title_utf8); }
+std::string ProgramScreen::title() const { return text::cp(text::tr(m_look.title_utf8)); }
 
 ScreenStep ListingScreen::after_editor(LineEditor& editor, const std::vector<std::string>& typed) {
   // Each pass writes its listing afresh.

@@ -5,6 +5,7 @@
 
 #include "expr/number_text.h"
 #include "text/blanks.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -65,8 +66,8 @@ Outcome<std::vector<Trapezoid>> parse_trapezoids(std::span<const std::string> li
 
 Report trapezoid_listing(std::span<const std::string> lines) {
   Report report;
-  report.add_line(text::cp("   " + integer_field(static_cast<int>(lines.size()), 0) +
-                           "  trapeču parametri  g0  w0  dw0"));
+  report.add_line(text::cp(text::fill(text::tr("   {1}  trapeču parametri  g0  w0  dw0"),
+                                      {integer_field(static_cast<int>(lines.size()), 0)})));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     report.add_line(integer_field(static_cast<int>(i) + 1, 0) + "  " + lines[i]);
   }

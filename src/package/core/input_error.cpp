@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -13,11 +14,14 @@ std::string right_aligned_2(int value) {
   return digits;
 }
 
+// The operation's name follows the message's blanks.
+std::string_view arithmetic_failure_pattern() { return text::tr("  nekorekta operācija   {1}"); }
+
 }  // namespace
 
 std::string bad_number_text(int line, int column) {
-  return text::cp(" kļūda") + right_aligned_2(line) + text::cp(".rindā ") + right_aligned_2(column) +
-         text::cp(".kolonā");
+  return text::cp(
+      text::fill(text::tr(" kļūda{1}.rindā {2}.kolonā"), {right_aligned_2(line), right_aligned_2(column)}));
 }
 
 ProgramError bad_number(int line, int column, int shown_column) {
@@ -42,7 +46,12 @@ ProgramError program_message(std::string_view utf8_text) {
 }
 
 ProgramError arithmetic_failure(std::string_view operation_name) {
-  return ProgramError{text::cp("  nekorekta operācija   ") + text::cp(operation_name), 0, 0};
+  return ProgramError{text::cp(text::fill(arithmetic_failure_pattern(), {operation_name})), 0, 0};
+}
+
+bool is_arithmetic_failure_message(const ProgramError& error) {
+  const std::string_view pattern = arithmetic_failure_pattern();
+  return error.message.starts_with(text::cp(pattern.substr(0, pattern.find("{1}"))));
 }
 
 }  // namespace jcalc::package

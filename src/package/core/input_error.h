@@ -49,7 +49,8 @@ class Outcome : private std::variant<T, ProgramError> {
 };
 
 // " kļūda" + line right-aligned in 2 + ".rindā " + column right-aligned in 2 +
-// ".kolonā" (code page bytes). Numbers wider than 2 are written in full.
+// ".kolonā" (code page bytes), or its translation with the numbers in the same
+// form. Numbers wider than 2 are written in full.
 std::string bad_number_text(int line, int column);
 
 // A bad number at (line, column); the message shows shown_column, which differs
@@ -73,21 +74,30 @@ int trailing_text_column(std::string_view line, int column);
 // cursor position.
 ProgramError program_message(std::string_view utf8_text);
 
-// The programs' fixed messages (UTF-8).
-inline constexpr std::string_view kNoSolution = "  vienādojumu sistēmai nav atrisinājuma !";
+// The programs' fixed messages (UTF-8). Each stands on a line of its own, in
+// the 50-character message box or on the standard error of `jcalc run`.
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
+inline constexpr std::string_view kNoSolution = text::tr_mark("  vienādojumu sistēmai nav atrisinājuma !");
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
 inline constexpr std::string_view kNoRoots = text::tr_mark("  nevar dabūt saknes !");
-inline constexpr std::string_view kNoHarmonics = "  nevar sadalīt harmonikās !";
-inline constexpr std::string_view kNoMemory = "  nav atmiņas !";
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
+inline constexpr std::string_view kNoHarmonics = text::tr_mark("  nevar sadalīt harmonikās !");
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
+inline constexpr std::string_view kNoMemory = text::tr_mark("  nav atmiņas !");
 // A count of equations or trapezoids outside the 20 lines of the text buffer.
-inline constexpr std::string_view kBadCount = "  skaitam jābūt no 1 līdz 20 !";
+// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
+inline constexpr std::string_view kBadCount = text::tr_mark("  skaitam jābūt no 1 līdz 20 !");
 // The denominator of an image has a repeated root, where the expansion
 // theorem's formula F1(pk)/F2'(pk) does not hold.
-inline constexpr std::string_view kRepeatedRoot = "  saucējam ir vairākkārtēja sakne !";
+inline constexpr std::string_view kRepeatedRoot = text::tr_mark("  saucējam ir vairākkārtēja sakne !");
 
 // An arithmetic failure inside a program's computation: the shell's
 // "  nekorekta operācija   " followed by the 4-character name of the operation
-// (" +  ", " *  ", " /  ", "exp ", ...).
+// (" +  ", " *  ", " /  ", "exp ", ...), or its translation.
 ProgramError arithmetic_failure(std::string_view operation_name);
+
+// Whether the message is an arithmetic failure's, in the current language.
+bool is_arithmetic_failure_message(const ProgramError& error);
 
 // The programs compute in single precision: each result is worked out in double
 // and rounded to float when it is stored. The guard is the complex kernel's

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "expr/complex_value.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package::numeric {
 
@@ -31,7 +32,7 @@ inline constexpr int kMaxRootDegree = 100;
 
 // What the callers show when the root finder fails (UTF-8; convert with
 // text::cp for the screen).
-inline constexpr std::string_view kRootFailureMessage = "  nevar dabūt saknes !";
+inline constexpr std::string_view kRootFailureMessage = text::tr_mark("  nevar dabūt saknes !");
 
 enum class RootStatus {
   kSuccess,              // all n roots found

@@ -12,13 +12,14 @@
 #include "package/program_plot.h"
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
 
 std::string expansion_tmax_prompt(float offered) {
   const expr::RealText value = expr::format_real(offered, 4);
-  return text::cp(kExpansionTmaxPrompt) + std::string(value.trimmed()) + "     ";
+  return text::cp(text::tr(kExpansionTmaxPrompt)) + std::string(value.trimmed()) + "     ";
 }
 
 namespace {

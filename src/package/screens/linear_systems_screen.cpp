@@ -8,6 +8,7 @@
 #include "package/linear_systems.h"
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -18,8 +19,7 @@ class LinearSystemsScreen : public CountedScreen {
   using CountedScreen::CountedScreen;
 
   std::string title() const override {
-    return text::cp(std::string(kLinearTitleStart) + std::to_string(lines_in_use()) +
-                    std::string(kLinearTitleEnd));
+    return text::cp(text::fill(text::tr(kLinearTitle), {std::to_string(lines_in_use())}));
   }
 
   Outcome<Report> prepare(const std::vector<std::string>& typed) override {

@@ -4,6 +4,7 @@
 
 #include "expr/result_line.h"
 
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -35,7 +36,7 @@ int write_paged_listing(PackageContext& context, const circuits::SteadyListing& 
   const TextColours c = kResultColours;
   layer.wn_openw(h);
   if (layer.get_vs_cursor_column(h, 0) != 1) layer.vs_format(h, 0, c.fg, c.bg, "\n");
-  const std::string prompt = text::cp(circuits::kContinuePrompt);
+  const std::string prompt = text::cp(text::tr(circuits::kContinuePrompt));
   const int last_row = layer.get_vs_rows(h, 0);
   const std::vector<ReportItem>& items = listing.report.items();
   std::size_t next_paged = 0;

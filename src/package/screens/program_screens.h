@@ -15,27 +15,30 @@
 #include "package/program_frame.h"
 #include "package/program_screen.h"
 #include "package/prompts.h"
+#include "text/catalogue.h"
 
 namespace jcalc::package {
 
-// The prompts and editor titles (UTF-8).
-inline constexpr std::string_view kEquationCountPrompt = "Ievadiet vienādojumu skaitu     ";
-inline constexpr std::string_view kTrapezoidCountPrompt = " Ievadiet trapeču skaitu          ";
-inline constexpr std::string_view kExpansionTmaxPrompt = "Ievadiet tmax = ";
+// The prompts and editor titles (UTF-8 source texts, translated where shown).
+inline constexpr std::string_view kEquationCountPrompt = text::tr_mark("Ievadiet vienādojumu skaitu     ");
+inline constexpr std::string_view kTrapezoidCountPrompt = text::tr_mark(" Ievadiet trapeču skaitu          ");
+inline constexpr std::string_view kExpansionTmaxPrompt = text::tr_mark("Ievadiet tmax = ");
 inline constexpr PromptField kExpansionTmaxField{17, 26};
-inline constexpr std::string_view kTrapezoidTmaxPrompt = " Ievadiet  tmax= ";
+inline constexpr std::string_view kTrapezoidTmaxPrompt = text::tr_mark(" Ievadiet  tmax= ");
 inline constexpr PromptField kTrapezoidTmaxField{18, 27};
 
-inline constexpr std::string_view kLinearTitleStart = " Ievadiet paplašināto ";
-inline constexpr std::string_view kLinearTitleEnd = "   vienādojumu koeficientu matricu ";
+// {1}: the count of equations.
+inline constexpr std::string_view kLinearTitle =
+    text::tr_mark(" Ievadiet paplašināto {1}   vienādojumu koeficientu matricu ");
 inline constexpr std::string_view kHarmonicTitle =
-    " Ievadiet grafika dalījuma posmu sākuma punktu oordinatas ";
+    text::tr_mark(" Ievadiet grafika dalījuma posmu sākuma punktu oordinatas ");
 inline constexpr std::string_view kRootsTitle =
-    " Ievadiet visus  polinoma koefficientus sākot ar brīvo locekli  ";
+    text::tr_mark(" Ievadiet visus  polinoma koefficientus sākot ar brīvo locekli  ");
 inline constexpr std::string_view kExpansionTitle =
-    " Ievadiet polinomu  F1(p) un F2(p)  koeficientus sākot ar brīvo locekli  ";
-inline constexpr std::string_view kTrapezoidTitle = " Ievadiet trapeču parametrus  g0  w0   dw0  ";
-inline constexpr std::string_view kPlotPointsTitle = " Ievadiet grafika x un y koordinatas ";
+    text::tr_mark(" Ievadiet polinomu  F1(p) un F2(p)  koeficientus sākot ar brīvo locekli  ");
+inline constexpr std::string_view kTrapezoidTitle =
+    text::tr_mark(" Ievadiet trapeču parametrus  g0  w0   dw0  ");
+inline constexpr std::string_view kPlotPointsTitle = text::tr_mark(" Ievadiet grafika x un y koordinatas ");
 
 // The prompt text of the expansion theorem's end time: "Ievadiet tmax = ",
 // the offered value in 4 significant digits and five blanks (code page bytes).

@@ -11,6 +11,7 @@
 #include "package/program_screen.h"
 #include "package/screens/program_screens.h"
 #include "package/trapezoid_method.h"
+#include "text/catalogue.h"
 #include "text/code_page.h"
 
 namespace jcalc::package {
@@ -29,7 +30,8 @@ class TrapezoidMethodScreen : public CountedScreen {
 
   // The end time asked for, then the table of f(t) up to it.
   ScreenStep complete(Report& report) override {
-    if (!ask_end_time(text::cp(kTrapezoidTmaxPrompt), kTrapezoidTmaxField)) return ScreenStep::kEditAgain;
+    if (!ask_end_time(text::cp(text::tr(kTrapezoidTmaxPrompt)), kTrapezoidTmaxField))
+      return ScreenStep::kEditAgain;
     const Outcome<TimeFunction> points = trapezoid_points(m_trapezoids, state().tmax);
     if (!held(points)) return ScreenStep::kEditAgain;
     add_trapezoid_table(report, points.value());
