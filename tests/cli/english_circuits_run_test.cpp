@@ -26,7 +26,7 @@ std::string binary() {
   return path != nullptr ? path : "";
 }
 
-class EnglishRun : public ::testing::Test {
+class EnglishCircuitRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(binary().empty()) << "JCALC_BINARY names the jcalc program (CTest sets it)";
@@ -100,7 +100,7 @@ std::vector<std::string> numbers_of(const std::string& listing) {
   return out;
 }
 
-TEST_F(EnglishRun, SteadyListingOfTheReadmeExampleHasTheLatvianNumbers) {
+TEST_F(EnglishCircuitRun, SteadyListingOfTheReadmeExampleHasTheLatvianNumbers) {
   write("steady.txt", kReadmeSteady);
   const ProcessResult english = run({"--lang", "en", "run", "steady", "steady.txt"}, {"LANG=C"});
   EXPECT_EQ(english.status, 0) << english.err;
@@ -120,15 +120,14 @@ TEST_F(EnglishRun, SteadyListingOfTheReadmeExampleHasTheLatvianNumbers) {
   EXPECT_GE(numbers.size(), 40u) << "the listing's values were not found";
 }
 
-TEST_F(EnglishRun, TransientReportInEnglishKeepsTheSettingNames) {
+TEST_F(EnglishCircuitRun, TransientReportInEnglishKeepsTheSettingNames) {
   // The setting names of the file are the same in both languages.
   write("rc.txt",
         "branches = 2\nnodes = 2\n0 1 1 0 1\n1 0\nbranch = 1\nsource branches = 1\nEo = 1\n"
         "t_max = 5\nt_nob t_sak = 0 0\n");
   const ProcessResult english = run({"--lang", "en", "run", "transient", "rc.txt"});
   EXPECT_EQ(english.status, 0) << english.err;
-  EXPECT_EQ(english.out.rfind(" Transients\n Branch count          2\n Node count            2\n", 0),
-            0u)
+  EXPECT_EQ(english.out.rfind(" Transients\n Branch count          2\n Node count            2\n", 0), 0u)
       << english.out;
   const ProcessResult latvian = run({"--lang", "lv", "run", "transient", "rc.txt"});
   EXPECT_EQ(latvian.status, 0) << latvian.err;
@@ -136,7 +135,7 @@ TEST_F(EnglishRun, TransientReportInEnglishKeepsTheSettingNames) {
   EXPECT_EQ(numbers_of(english.out), numbers_of(latvian.out));
 }
 
-TEST_F(EnglishRun, MessagesOfTheRunFilesAreEnglish) {
+TEST_F(EnglishCircuitRun, MessagesOfTheRunFilesAreEnglish) {
   write("nodes.txt", "branches = 2\nnodes = 30\n1 0 1\n1 0 2\n");
   const ProcessResult nodes = run({"--lang", "en", "run", "steady", "nodes.txt"});
   EXPECT_EQ(nodes.status, 1);

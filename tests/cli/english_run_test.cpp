@@ -23,7 +23,7 @@ namespace {
 using testing::run_text;
 using testing::RunTextResult;
 
-class EnglishRun : public ::testing::Test {
+class EnglishNumericRun : public ::testing::Test {
  protected:
   void TearDown() override { text::set_language(text::Language::kLatvian); }
 
@@ -45,7 +45,7 @@ std::vector<std::string> rows_of(const std::string& out) {
 // Each program's English listing: its heading (the rows that differ) in
 // English, every other row - the typed text, the numbers, the tables' symbol
 // headings - the same as in Latvian.
-TEST_F(EnglishRun, ListingsDifferOnlyInTheirHeadings) {
+TEST_F(EnglishNumericRun, ListingsDifferOnlyInTheirHeadings) {
   struct Case {
     const char* program;
     std::string content;
@@ -58,7 +58,7 @@ TEST_F(EnglishRun, ListingsDifferOnlyInTheirHeadings) {
        {"   3 equations: the system's matrix and its solution"}},
       {"roots", "2 -3 1\n", {0}, {"   polynomial of degree 2: coefficients and roots"}},
       {"harmonic", "1 2 3\n4 5\n", {0}, {"   ordinates of the curve in 5 parts and the harmonics found"}},
-      {"expansion", "1\n1 1\n", {0}, {" Coefficients of the numerator and denominator, free term first"}},
+      {"expansion", "1\n1 1\n", {0}, {" Coefficients of numerator and denominator, from the constant term"}},
       {"trapezoid", "tmax = 10\n1 1 1\n2 0.5 0.25\n", {0}, {"   2  trapezoid parameters g0 w0 dw0"}},
   };
   for (const Case& c : cases) {
@@ -85,7 +85,7 @@ TEST_F(EnglishRun, ListingsDifferOnlyInTheirHeadings) {
 
 // The programs' own messages are English, with the line and column of a bad
 // number; FILE:LINE and the command line's own messages stay as they are.
-TEST_F(EnglishRun, ProgramMessagesAreEnglish) {
+TEST_F(EnglishNumericRun, ProgramMessagesAreEnglish) {
   struct Case {
     const char* program;
     const char* content;

@@ -39,12 +39,6 @@ void put_prefixes(std::span<TextLine> lines) {
   }
 }
 
-// An arithmetic failure goes back to the sources form; the other failures of
-// a computation (the root finder's among them) take the error exit.
-bool is_arithmetic_failure(const ProgramError& error) {
-  return error.message.starts_with(arithmetic_failure("").message);
-}
-
 // What the sources form leads to when it is left.
 enum class SourcesEnd {
   kLeave,         // ESC, or a printed copy that failed
@@ -130,7 +124,7 @@ SourcesEnd SourcesSession::run(ProgramError& error) {
     const ActionEnd end = act(line, sources);
     if (end.kind == ActionEnd::kLeave) return SourcesEnd::kLeave;
     if (end.kind == ActionEnd::kFailed) {
-      if (!is_arithmetic_failure(end.error)) {
+      if (!is_arithmetic_failure_message(end.error)) {  // an arithmetic failure goes back to the sources form
         error = end.error;
         return SourcesEnd::kErrorExit;
       }
