@@ -64,7 +64,7 @@ TEST_F(EnglishPackage, TheMenuKeepsItsWindowWithEnglishTitles) {
 ║   Harmonic analysis                  ║
 ║   Polynomial roots                   ║
 ║   Expansion theorem                  ║
-║   Trapezia method                    ║
+║   Trapezoid rule                     ║
 ║   Steady-state circuit               ║
 ║   Transient in branched circuit      ║
 ║   Graph                              ║
