@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
+#include "cli/binary_fixture.h"
 
 namespace jcalc::cli {
 namespace {
@@ -19,29 +19,9 @@ namespace {
 using testing::ProcessResult;
 using testing::run_process;
 
-std::string binary() {
-  const char* path = std::getenv("JCALC_BINARY");
-  return path != nullptr ? path : "";
-}
+using testing::jcalc_binary;
 
-class Binary : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(binary().empty()) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_dir = std::filesystem::temp_directory_path() /
-            ("jcalc-cli-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    return run_process(binary(), args, env, m_dir);
-  }
-  std::filesystem::path m_dir;
-};
+class Binary : public testing::BinaryFixture {};
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -157,7 +137,8 @@ TEST_F(Binary, MakeRunStartsTheBuiltProgram) {
   const ProcessResult r = run_process(
       make, {"-n", "--no-print-directory", "-C", source, "run", "BUILD=" + build_tree, "ARGS=-e 2+3"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string expected_line = std::filesystem::path(binary()).lexically_normal().string() + " -e 2+3";
+  const std::string expected_line =
+      std::filesystem::path(jcalc_binary()).lexically_normal().string() + " -e 2+3";
   EXPECT_TRUE(contains("\n" + r.out, "\n" + expected_line + "\n")) << r.out;
 }
 
@@ -215,7 +196,7 @@ TEST_F(Binary, LostOutputIsAFailure) {
   };
   for (const std::string& form : forms) {
     const ProcessResult r =
-        run_process("/bin/sh", {"-c", "\"$0\" " + form + " >/dev/full", binary()}, {}, m_dir);
+        run_process("/bin/sh", {"-c", "\"$0\" " + form + " >/dev/full", jcalc_binary()}, {}, m_dir);
     EXPECT_EQ(r.status, 1) << form;
     EXPECT_EQ(r.err, "jcalc: standard output: No space left on device\n") << form;
   }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
+#include "cli/binary_fixture.h"
 
 namespace jcalc::cli {
 namespace {
@@ -21,32 +21,7 @@ namespace {
 using testing::ProcessResult;
 using testing::run_process;
 
-std::string binary() {
-  const char* path = std::getenv("JCALC_BINARY");
-  return path != nullptr ? path : "";
-}
-
-class EnglishCircuitRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(binary().empty()) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_dir = std::filesystem::temp_directory_path() /
-            ("jcalc-english-run-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  void write(const std::string& name, const std::string& content) {
-    std::ofstream(m_dir / name, std::ios::binary) << content;
-  }
-  ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    return run_process(binary(), args, env, m_dir);
-  }
-  std::filesystem::path m_dir;
-};
+class EnglishCircuitRun : public testing::BinaryFixture {};
 
 // The steady-state example of the README.
 constexpr char kReadmeSteady[] =

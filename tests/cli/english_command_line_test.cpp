@@ -17,9 +17,9 @@
 #include <variant>
 #include <vector>
 
+#include "cli/binary_fixture.h"
 #include "cli/command_line.h"
 #include "cli/program_plots.h"
-#include "cli/run_process.h"
 #include "text/catalogue.h"
 
 namespace jcalc::cli {
@@ -79,23 +79,8 @@ TEST(ChooseLanguage, OptionWinsOverTheVariableAndUnknownNamesAreRefused) {
   }
 }
 
-std::string binary() {
-  const char* path = std::getenv("JCALC_BINARY");
-  return path != nullptr ? path : "";
-}
-
-class EnglishBinary : public ::testing::Test {
+class EnglishBinary : public testing::BinaryFixture {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(binary().empty()) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-english-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
   // The environment starts from the locale C and no language variable of ours,
   // whatever the test's own environment holds; env adds to it.
   ProcessResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
@@ -107,9 +92,8 @@ class EnglishBinary : public ::testing::Test {
       for (const std::string& e : env) given |= e.starts_with(name);
       if (!given) all.emplace_back(base);
     }
-    return run_process(binary(), args, all, m_dir);
+    return BinaryFixture::run(args, all);
   }
-  std::filesystem::path m_dir;
 };
 
 TEST_F(EnglishBinary, UnknownLanguageIsAUsageErrorNamingItsSource) {

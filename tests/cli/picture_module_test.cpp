@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/binary_fixture.h"
 #include "cli/run_process.h"
 #include "scratch_directory.h"
 
@@ -17,13 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::run_process;
 
-std::string binary() {
-  const char* p = std::getenv("JCALC_BINARY");
-  return p != nullptr ? p : "";
-}
+using testing::jcalc_binary;
 
 TEST(PictureModule, TheProgramDoesNotNeedThePictureLibraries) {
-  const testing::ProcessResult r = run_process("/usr/bin/readelf", {"--dynamic", binary()});
+  const testing::ProcessResult r = run_process("/usr/bin/readelf", {"--dynamic", jcalc_binary()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
   for (const char* library : {"libcairo", "libsixel", "libchafa", "libz.", "libfontconfig", "libglib"}) {
@@ -32,7 +30,7 @@ TEST(PictureModule, TheProgramDoesNotNeedThePictureLibraries) {
 }
 
 TEST(PictureModule, ThePictureModuleStandsBesideTheBuiltProgram) {
-  EXPECT_TRUE(fs::is_regular_file(fs::path(binary()).parent_path() / "jcalc-pictures.so"));
+  EXPECT_TRUE(fs::is_regular_file(fs::path(jcalc_binary()).parent_path() / "jcalc-pictures.so"));
 }
 
 // A copy of the program alone in a folder: the command-line forms that make
@@ -40,7 +38,7 @@ TEST(PictureModule, ThePictureModuleStandsBesideTheBuiltProgram) {
 TEST(PictureModule, WithoutTheModuleAPictureFileFailsWithTheReason) {
   const test_support::ScratchDirectory dir("jcalc-module");
   const fs::path copy = dir.path() / "jcalc";
-  fs::copy_file(binary(), copy);
+  fs::copy_file(jcalc_binary(), copy);
   const testing::ProcessResult sum = run_process(copy.string(), {"-e", "2+3"});
   EXPECT_EQ(sum.status, 0) << sum.err;
   EXPECT_EQ(sum.out, "2+3 =5.000\n");
