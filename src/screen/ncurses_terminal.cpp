@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "screen/curses_library.h"
 #include "screen/terminal_type.h"
 #include "text/code_page.h"
 
@@ -40,7 +41,7 @@ constexpr int kBlockShape = 2;
 
 // A terminfo string capability, or empty when the terminal has none.
 std::string capability(const char* name) {
-  const char* s = tigetstr(name);
+  const char* s = curses().tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
   return s;
 }
@@ -96,7 +97,7 @@ struct NcursesTerminal::State {
   std::uint64_t redraws = 0;
 
   // Makes this screen the one the ncurses calls below work on.
-  void select() const { set_term(screen); }
+  void select() const { curses().set_term(screen); }
 };
 
 std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE* in, const char* type,
@@ -108,33 +109,34 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE
     error = std::string("unknown terminal type \"") + (name != nullptr ? name : "") + "\"";
     return nullptr;
   };
+  if (load_curses(&error) == nullptr) return nullptr;
   if (!terminal_type_known(type, fileno(out))) return unknown();
-  use_env(TRUE);
-  use_tioctl(TRUE);
-  SCREEN* screen = newterm(type, out, in);
+  curses().use_env(TRUE);
+  curses().use_tioctl(TRUE);
+  SCREEN* screen = curses().newterm(type, out, in);
   if (screen == nullptr) return unknown();
   auto state = std::make_unique<State>();
   state->screen = screen;
-  state->window = stdscr;
+  state->window = (*curses().stdscr);
   state->fd = fileno(out);
-  state->lines = LINES;
-  state->columns = COLS;
+  state->lines = (*curses().LINES);
+  state->columns = (*curses().COLS);
 
-  raw();  // CTRL-C, CTRL-Z and the rest arrive as keys
-  noecho();
-  nonl();  // ENTER arrives as 0Dh
-  typeahead(-1);
-  keypad(stdscr, TRUE);  // its keypad transmit mode makes keypad "+" send ESC O k
-  scrollok(stdscr, FALSE);
-  idlok(stdscr, TRUE);  // scrolled windows may use the terminal's line scrolling
-  leaveok(stdscr, FALSE);
+  curses().raw();  // CTRL-C, CTRL-Z and the rest arrive as keys
+  curses().noecho();
+  curses().nonl();  // ENTER arrives as 0Dh
+  curses().typeahead(-1);
+  curses().keypad((*curses().stdscr), TRUE);  // its keypad transmit mode makes keypad "+" send ESC O k
+  curses().scrollok((*curses().stdscr), FALSE);
+  curses().idlok((*curses().stdscr), TRUE);  // scrolled windows may use the terminal's line scrolling
+  curses().leaveok((*curses().stdscr), FALSE);
 
-  if (has_colors()) {
-    start_color();
-    use_default_colors();  // outside the 80 x 25 corner the terminal keeps its colours
-    state->colour_count = COLORS >= 16 ? 16 : 8;
-    state->colours = COLORS >= 16 ? TerminalColours::kSixteen : TerminalColours::kEight;
-    state->pair_count = COLOR_PAIRS;
+  if (curses().has_colors()) {
+    curses().start_color();
+    curses().use_default_colors();  // outside the 80 x 25 corner the terminal keeps its colours
+    state->colour_count = (*curses().COLORS) >= 16 ? 16 : 8;
+    state->colours = (*curses().COLORS) >= 16 ? TerminalColours::kSixteen : TerminalColours::kEight;
+    state->pair_count = (*curses().COLOR_PAIRS);
     const int n = state->colour_count;
     for (int bg = 0; bg < n; ++bg) {
       for (int fg = 0; fg < n; ++fg) {
@@ -142,15 +144,15 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE
         if (pair >= state->pair_count) continue;
         const int fc = kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8);
         const int bc = kCursesColour[static_cast<std::size_t>(bg & 7)] + (bg & 8);
-        init_extended_pair(pair, fc, bc);
+        curses().init_extended_pair(pair, fc, bc);
       }
     }
-    if (n == 16 && can_change_color()) {
+    if (n == 16 && curses().can_change_color()) {
       for (int c = 0; c < 16; ++c) {
         const std::uint32_t rgb = kPcPalette[static_cast<std::size_t>(c)];
-        init_color(static_cast<short>(kCursesColour[static_cast<std::size_t>(c & 7)] + (c & 8)),
-                   curses_component((rgb >> 16) & 0xFF), curses_component((rgb >> 8) & 0xFF),
-                   curses_component(rgb & 0xFF));
+        curses().init_color(static_cast<short>(kCursesColour[static_cast<std::size_t>(c & 7)] + (c & 8)),
+                            curses_component((rgb >> 16) & 0xFF), curses_component((rgb >> 8) & 0xFF),
+                            curses_component(rgb & 0xFF));
       }
       state->palette_changed = true;
     }
@@ -160,9 +162,9 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE
   if (state->reset_shape.empty() && !state->set_shape.empty()) state->reset_shape = "\x1b[0 q";
 
   auto terminal = std::unique_ptr<NcursesTerminal>(new NcursesTerminal(std::move(state)));
-  werase(stdscr);
-  wnoutrefresh(stdscr);
-  doupdate();
+  curses().werase((*curses().stdscr));
+  curses().wnoutrefresh((*curses().stdscr));
+  curses().doupdate();
   if (terminal->too_small()) terminal->draw_size_request();
   return terminal;
 }
@@ -172,7 +174,7 @@ NcursesTerminal::NcursesTerminal(std::unique_ptr<State> state) : m_state(std::mo
 NcursesTerminal::~NcursesTerminal() {
   close();
   if (m_state->screen != nullptr) {
-    delscreen(m_state->screen);
+    curses().delscreen(m_state->screen);
     m_state->screen = nullptr;
   }
 }
@@ -226,22 +228,22 @@ void NcursesTerminal::put_cell(int column, int row, const Cell& cell) {
   }
   wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
   cchar_t cc;
-  setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);
+  curses().setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);
   // The bottom-right cell of an exactly 80 x 25 terminal reports an error
   // (the cursor cannot move on) but is written all the same.
-  mvwadd_wch(s.window, row - 1, column - 1, &cc);
+  if (curses().wmove(s.window, row - 1, column - 1) != ERR) curses().wadd_wch(s.window, &cc);
 }
 
 void NcursesTerminal::show_cursor(const CursorState& cursor) {
   State& s = *m_state;
   const int column = cursor.column < 1 ? 1 : cursor.column > kScreenCols ? kScreenCols : cursor.column;
   const int row = cursor.row < 1 ? 1 : cursor.row > kScreenRows ? kScreenRows : cursor.row;
-  wmove(s.window, row - 1, column - 1);
+  curses().wmove(s.window, row - 1, column - 1);
   // Without a shape capability the "very visible" cursor stands in for the block.
   int visibility = cursor.visible ? 1 : 0;
   if (cursor.visible && cursor.shape == CursorShape::kBlock && s.set_shape.empty()) visibility = 2;
   if (visibility != s.visibility_sent) {
-    curs_set(visibility);
+    curses().curs_set(visibility);
     s.visibility_sent = visibility;
   }
 }
@@ -266,12 +268,12 @@ void NcursesTerminal::present(const Grid& grid, const CursorState& cursor) {
   s.shown = grid;
   s.shown_valid = true;
   show_cursor(cursor);
-  wnoutrefresh(s.window);
-  doupdate();  // writes and flushes
+  curses().wnoutrefresh(s.window);
+  curses().doupdate();  // writes and flushes
   if (!s.set_shape.empty() && cursor.visible) {
     const int shape = cursor.shape == CursorShape::kBlock ? kBlockShape : kUnderlineShape;
     if (shape != s.shape_sent) {
-      write_raw(without_padding(tiparm(s.set_shape.c_str(), shape)));
+      write_raw(without_padding(curses().tiparm(s.set_shape.c_str(), shape)));
       s.shape_sent = shape;
     }
   }
@@ -280,7 +282,7 @@ void NcursesTerminal::present(const Grid& grid, const CursorState& cursor) {
 void NcursesTerminal::draw_size_request() {
   State& s = *m_state;
   s.select();
-  werase(s.window);
+  curses().werase(s.window);
   s.shown_valid = false;
   const std::string message = "Please enlarge the terminal to 80 × 25 (now " + std::to_string(s.columns) +
                               " × " + std::to_string(s.lines) + ").";
@@ -290,20 +292,21 @@ void NcursesTerminal::draw_size_request() {
   // Leave the last column free so the line never wraps.
   const int room = s.columns > 1 ? s.columns - 1 : 1;
   if (static_cast<int>(wide.size()) > room) wide.resize(static_cast<std::size_t>(room));
-  wattr_set(s.window, A_NORMAL, 0, nullptr);
-  mvwaddnwstr(s.window, 0, 0, wide.c_str(), static_cast<int>(wide.size()));
+  curses().wattr_set(s.window, A_NORMAL, 0, nullptr);
+  if (curses().wmove(s.window, 0, 0) != ERR)
+    curses().waddnwstr(s.window, wide.c_str(), static_cast<int>(wide.size()));
   if (s.visibility_sent != 1) {
-    curs_set(1);
+    curses().curs_set(1);
     s.visibility_sent = 1;
   }
-  wnoutrefresh(s.window);
-  doupdate();
+  curses().wnoutrefresh(s.window);
+  curses().doupdate();
 }
 
 void NcursesTerminal::bell() {
   if (m_state->closed || m_state->suspended) return;
   m_state->select();
-  beep();
+  curses().beep();
 }
 
 void NcursesTerminal::update_size() {
@@ -316,7 +319,7 @@ void NcursesTerminal::resize(int lines, int columns) {
   State& s = *m_state;
   if (s.closed || lines < 1 || columns < 1) return;
   s.select();
-  resizeterm(lines, columns);
+  curses().resizeterm(lines, columns);
   s.lines = lines;
   s.columns = columns;
   redraw();
@@ -329,22 +332,22 @@ void NcursesTerminal::redraw() {
   State& s = *m_state;
   if (s.closed || s.suspended) return;
   s.select();
-  werase(s.window);
-  clearok(curscr, TRUE);
+  curses().werase(s.window);
+  curses().clearok((*curses().curscr), TRUE);
   s.shown_valid = false;
   s.shape_sent = kUnknown;
   ++s.redraws;
   if (s.text_held) {
     // The graphics screen: cleared; the plot display draws its picture again.
-    wnoutrefresh(s.window);
-    doupdate();
+    curses().wnoutrefresh(s.window);
+    curses().doupdate();
   } else if (too_small()) {
     draw_size_request();
   } else if (s.has_latest) {
     present(s.latest, s.latest_cursor);
   } else {
-    wnoutrefresh(s.window);
-    doupdate();
+    curses().wnoutrefresh(s.window);
+    curses().doupdate();
   }
 }
 
@@ -352,7 +355,7 @@ void NcursesTerminal::suspend() {
   State& s = *m_state;
   if (s.closed || s.suspended) return;
   s.select();
-  endwin();
+  curses().endwin();
   if (s.shape_sent != kUnknown) write_raw(s.reset_shape);
   s.suspended = true;
 }
@@ -373,7 +376,7 @@ void NcursesTerminal::close() {
   if (s.closed) return;
   s.select();
   if (!s.suspended) {
-    endwin();
+    curses().endwin();
     if (s.shape_sent != kUnknown) write_raw(s.reset_shape);
   }
   s.closed = true;
@@ -394,13 +397,13 @@ void NcursesTerminal::clear_for_graphics() {
   State& s = *m_state;
   if (s.closed || s.suspended) return;
   s.select();
-  werase(s.window);
-  clearok(curscr, TRUE);
+  curses().werase(s.window);
+  curses().clearok((*curses().curscr), TRUE);
   s.shown_valid = false;
-  curs_set(0);
+  curses().curs_set(0);
   s.visibility_sent = 0;
-  wnoutrefresh(s.window);
-  doupdate();
+  curses().wnoutrefresh(s.window);
+  curses().doupdate();
 }
 
 void NcursesTerminal::show_cells(int columns, int rows, std::span<const Cell> cells) {
@@ -418,17 +421,17 @@ void NcursesTerminal::show_cells(int columns, int rows, std::span<const Cell> ce
     }
   }
   if (s.visibility_sent != 0) {
-    curs_set(0);
+    curses().curs_set(0);
     s.visibility_sent = 0;
   }
-  wnoutrefresh(s.window);
-  doupdate();
+  curses().wnoutrefresh(s.window);
+  curses().doupdate();
 }
 
 void NcursesTerminal::write_bytes(std::string_view bytes) {
   if (m_state->closed || m_state->suspended) return;
   m_state->select();
-  doupdate();
+  curses().doupdate();
   write_raw(bytes);
 }
 
