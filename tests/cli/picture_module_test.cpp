@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/binary_fixture.h"
 #include "cli/run_process.h"
@@ -26,6 +27,24 @@ TEST(PictureModule, TheProgramDoesNotNeedThePictureLibraries) {
   EXPECT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
   for (const char* library : {"libcairo", "libsixel", "libchafa", "libz.", "libfontconfig", "libglib"}) {
     EXPECT_EQ(r.out.find(library), std::string::npos) << library << " is needed by the program itself";
+  }
+}
+
+// The command-line forms start without the terminal library: the program
+// does not need it, and the loader's own trace of the files it opens for
+// `-e` and `run` never names it.
+TEST(TerminalLibrary, TheCommandLineFormsNeverLoadIt) {
+  const testing::ProcessResult needed = run_process("/usr/bin/readelf", {"--dynamic", jcalc_binary()});
+  ASSERT_EQ(needed.status, 0) << needed.err;
+  for (const char* library : {"libncurses", "libtinfo"}) {
+    EXPECT_EQ(needed.out.find(library), std::string::npos) << library << " is needed by the program itself";
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-e", "2+3"}, std::vector<std::string>{"run", "roots", "/dev/null"}}) {
+    const testing::ProcessResult r = run_process(jcalc_binary(), args, {"LD_DEBUG=files"});
+    EXPECT_NE(r.err.find("libstdc++"), std::string::npos) << "no trace of the loader: " << r.err;
+    EXPECT_EQ(r.err.find("libncursesw"), std::string::npos) << args.front() << " loaded it";
+    EXPECT_EQ(r.err.find("libtinfo"), std::string::npos) << args.front() << " loaded it";
   }
 }
 
