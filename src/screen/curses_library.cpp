@@ -22,11 +22,11 @@ struct Loaded {
   std::string error;
 };
 
+// Looks a name up; the first one missing is the error.
 template <typename T>
-bool find(void* handle, const char* name, T& out, std::string& error) {
+void find(void* handle, const char* name, T& out, std::string& error) {
   out = reinterpret_cast<T>(::dlsym(handle, name));
   if (out == nullptr && error.empty()) error = std::string("the terminal library lacks ") + name;
-  return out != nullptr;
 }
 
 Loaded load() {
@@ -41,30 +41,51 @@ Loaded load() {
   }
   CursesLibrary& t = l.table;
   std::string& e = l.error;
-  bool ok = find(handle, "COLORS", t.COLORS, e) & find(handle, "COLOR_PAIRS", t.COLOR_PAIRS, e) &
-            find(handle, "COLS", t.COLS, e) & find(handle, "LINES", t.LINES, e) &
-            find(handle, "curscr", t.curscr, e) & find(handle, "stdscr", t.stdscr, e) &
-            find(handle, "beep", t.beep, e) & find(handle, "can_change_color", t.can_change_color, e) &
-            find(handle, "clearok", t.clearok, e) & find(handle, "curs_set", t.curs_set, e) &
-            find(handle, "delscreen", t.delscreen, e) & find(handle, "doupdate", t.doupdate, e) &
-            find(handle, "endwin", t.endwin, e) & find(handle, "has_colors", t.has_colors, e) &
-            find(handle, "idlok", t.idlok, e) & find(handle, "init_color", t.init_color, e) &
-            find(handle, "init_extended_pair", t.init_extended_pair, e) &
-            find(handle, "keypad", t.keypad, e) & find(handle, "leaveok", t.leaveok, e) &
-            find(handle, "newterm", t.newterm, e) & find(handle, "noecho", t.noecho, e) &
-            find(handle, "nonl", t.nonl, e) & find(handle, "raw", t.raw, e) &
-            find(handle, "resizeterm", t.resizeterm, e) & find(handle, "scrollok", t.scrollok, e) &
-            find(handle, "set_term", t.set_term, e) & find(handle, "setcchar", t.setcchar, e) &
-            find(handle, "start_color", t.start_color, e) & find(handle, "tigetstr", t.tigetstr, e) &
-            find(handle, "tiparm", t.tiparm, e) & find(handle, "typeahead", t.typeahead, e) &
-            find(handle, "use_default_colors", t.use_default_colors, e) &
-            find(handle, "use_env", t.use_env, e) & find(handle, "use_tioctl", t.use_tioctl, e) &
-            find(handle, "wadd_wch", t.wadd_wch, e) & find(handle, "waddnwstr", t.waddnwstr, e) &
-            find(handle, "wattr_set", t.wattr_set, e) & find(handle, "werase", t.werase, e) &
-            find(handle, "wmove", t.wmove, e) & find(handle, "wnoutrefresh", t.wnoutrefresh, e) &
-            find(handle, "setupterm", l.setupterm, e) & find(handle, "set_curterm", l.set_curterm, e) &
-            find(handle, "del_curterm", l.del_curterm, e) & find(handle, "cur_term", l.cur_term, e);
-  l.ok = ok;
+  find(handle, "COLORS", t.COLORS, e);
+  find(handle, "COLOR_PAIRS", t.COLOR_PAIRS, e);
+  find(handle, "COLS", t.COLS, e);
+  find(handle, "LINES", t.LINES, e);
+  find(handle, "curscr", t.curscr, e);
+  find(handle, "stdscr", t.stdscr, e);
+  find(handle, "beep", t.beep, e);
+  find(handle, "can_change_color", t.can_change_color, e);
+  find(handle, "clearok", t.clearok, e);
+  find(handle, "curs_set", t.curs_set, e);
+  find(handle, "delscreen", t.delscreen, e);
+  find(handle, "doupdate", t.doupdate, e);
+  find(handle, "endwin", t.endwin, e);
+  find(handle, "has_colors", t.has_colors, e);
+  find(handle, "idlok", t.idlok, e);
+  find(handle, "init_color", t.init_color, e);
+  find(handle, "init_extended_pair", t.init_extended_pair, e);
+  find(handle, "keypad", t.keypad, e);
+  find(handle, "leaveok", t.leaveok, e);
+  find(handle, "newterm", t.newterm, e);
+  find(handle, "noecho", t.noecho, e);
+  find(handle, "nonl", t.nonl, e);
+  find(handle, "raw", t.raw, e);
+  find(handle, "resizeterm", t.resizeterm, e);
+  find(handle, "scrollok", t.scrollok, e);
+  find(handle, "set_term", t.set_term, e);
+  find(handle, "setcchar", t.setcchar, e);
+  find(handle, "start_color", t.start_color, e);
+  find(handle, "tigetstr", t.tigetstr, e);
+  find(handle, "tiparm", t.tiparm, e);
+  find(handle, "typeahead", t.typeahead, e);
+  find(handle, "use_default_colors", t.use_default_colors, e);
+  find(handle, "use_env", t.use_env, e);
+  find(handle, "use_tioctl", t.use_tioctl, e);
+  find(handle, "wadd_wch", t.wadd_wch, e);
+  find(handle, "waddnwstr", t.waddnwstr, e);
+  find(handle, "wattr_set", t.wattr_set, e);
+  find(handle, "werase", t.werase, e);
+  find(handle, "wmove", t.wmove, e);
+  find(handle, "wnoutrefresh", t.wnoutrefresh, e);
+  find(handle, "setupterm", l.setupterm, e);
+  find(handle, "set_curterm", l.set_curterm, e);
+  find(handle, "del_curterm", l.del_curterm, e);
+  find(handle, "cur_term", l.cur_term, e);
+  l.ok = e.empty();
   return l;
 }
 
