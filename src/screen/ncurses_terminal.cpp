@@ -117,26 +117,26 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE
   if (screen == nullptr) return unknown();
   auto state = std::make_unique<State>();
   state->screen = screen;
-  state->window = (*curses().stdscr);
+  state->window = *curses().stdscr;
   state->fd = fileno(out);
-  state->lines = (*curses().LINES);
-  state->columns = (*curses().COLS);
+  state->lines = *curses().LINES;
+  state->columns = *curses().COLS;
 
   curses().raw();  // CTRL-C, CTRL-Z and the rest arrive as keys
   curses().noecho();
   curses().nonl();  // ENTER arrives as 0Dh
   curses().typeahead(-1);
-  curses().keypad((*curses().stdscr), TRUE);  // its keypad transmit mode makes keypad "+" send ESC O k
-  curses().scrollok((*curses().stdscr), FALSE);
-  curses().idlok((*curses().stdscr), TRUE);  // scrolled windows may use the terminal's line scrolling
-  curses().leaveok((*curses().stdscr), FALSE);
+  curses().keypad(*curses().stdscr, TRUE);  // its keypad transmit mode makes keypad "+" send ESC O k
+  curses().scrollok(*curses().stdscr, FALSE);
+  curses().idlok(*curses().stdscr, TRUE);  // scrolled windows may use the terminal's line scrolling
+  curses().leaveok(*curses().stdscr, FALSE);
 
   if (curses().has_colors()) {
     curses().start_color();
     curses().use_default_colors();  // outside the 80 x 25 corner the terminal keeps its colours
-    state->colour_count = (*curses().COLORS) >= 16 ? 16 : 8;
-    state->colours = (*curses().COLORS) >= 16 ? TerminalColours::kSixteen : TerminalColours::kEight;
-    state->pair_count = (*curses().COLOR_PAIRS);
+    state->colour_count = *curses().COLORS >= 16 ? 16 : 8;
+    state->colours = *curses().COLORS >= 16 ? TerminalColours::kSixteen : TerminalColours::kEight;
+    state->pair_count = *curses().COLOR_PAIRS;
     const int n = state->colour_count;
     for (int bg = 0; bg < n; ++bg) {
       for (int fg = 0; fg < n; ++fg) {
@@ -162,8 +162,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE
   if (state->reset_shape.empty() && !state->set_shape.empty()) state->reset_shape = "\x1b[0 q";
 
   auto terminal = std::unique_ptr<NcursesTerminal>(new NcursesTerminal(std::move(state)));
-  curses().werase((*curses().stdscr));
-  curses().wnoutrefresh((*curses().stdscr));
+  curses().werase(*curses().stdscr);
+  curses().wnoutrefresh(*curses().stdscr);
   curses().doupdate();
   if (terminal->too_small()) terminal->draw_size_request();
   return terminal;
@@ -333,7 +333,7 @@ void NcursesTerminal::redraw() {
   if (s.closed || s.suspended) return;
   s.select();
   curses().werase(s.window);
-  curses().clearok((*curses().curscr), TRUE);
+  curses().clearok(*curses().curscr, TRUE);
   s.shown_valid = false;
   s.shape_sent = kUnknown;
   ++s.redraws;
@@ -398,7 +398,7 @@ void NcursesTerminal::clear_for_graphics() {
   if (s.closed || s.suspended) return;
   s.select();
   curses().werase(s.window);
-  curses().clearok((*curses().curscr), TRUE);
+  curses().clearok(*curses().curscr, TRUE);
   s.shown_valid = false;
   curses().curs_set(0);
   s.visibility_sent = 0;
