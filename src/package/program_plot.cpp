@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "package/error_exit.h"
+#include "plot/draw_plot.h"
 #include "text/catalogue.h"
 #include "text/code_page.h"
 
@@ -75,7 +76,7 @@ plot::PlotResult plot_program_curve(PackageContext& context, const PlotCurve& cu
     result = plot::draw_plot(screen, context.workspace, request);
   }
   if (result == plot::PlotResult::kFailed) {
-    show_message(context.layer, context.keyboard, text::cp(text::tr(kPlotFailure)));
+    show_message(context.layer, context.keyboard, text::cp(text::tr(plot::kDrawFailureMessage)));
   }
   return result;
 }

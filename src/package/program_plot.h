@@ -14,13 +14,8 @@
 #include "package/core/report.h"
 #include "package/package_context.h"
 #include "plot/plot_screen.h"
-#include "text/catalogue.h"
 
 namespace jcalc::package {
-
-// The message of a failure while drawing (UTF-8).
-// TRANSLATORS: width: any (a message on a line of its own: the message box pads it)
-inline constexpr std::string_view kPlotFailure = text::tr_mark("  nevar uzzīmēt grafiku ! ");
 
 // Draws the curve and runs the plot screen until ESC. A failure while drawing
 // is shown in the message box. The workspace is the same afterwards.

@@ -8,6 +8,7 @@
 #include "expr/fields.h"
 #include "expr/number_text.h"
 #include "plot/display/plot_display.h"
+#include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/sampling.h"
 #include "screen/dialogs/dialog_frame.h"
@@ -320,7 +321,7 @@ bool sample_for_plot(ShellContext& context, Resample resample) {
 }
 
 void show_draw_failure(ShellContext& context) {
-  show_failure(context, text::cp(text::tr(kDrawFailureMessage)));
+  show_failure(context, text::cp(text::tr(plot::kDrawFailureMessage)));
 }
 
 void delete_plot_form(ShellContext& context) {

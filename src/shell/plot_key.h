@@ -54,9 +54,6 @@ inline constexpr int kSubdivisionsFirst = 29;  // line 5
 inline constexpr int kSubdivisionsLast = 31;
 inline constexpr int kMaxSubdivisions = 100;
 
-// The message for a failure while drawing (UTF-8), blank-filled when shown.
-inline constexpr std::string_view kDrawFailureMessage = text::tr_mark("  nevar uzzīmēt grafiku ! ");
-
 // Line 1: the expression text up to its first "=" (all of it without one), at
 // most 35 characters, then "=". Lines 6 and 7 for the views and the argument
 // letter. Each is a 36-byte form line (code page bytes).

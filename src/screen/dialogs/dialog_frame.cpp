@@ -15,6 +15,26 @@ int dialog_width(std::span<const std::string> items, std::string_view title, std
   return static_cast<int>(width);
 }
 
+std::optional<int> moved_entry(DialogKey key, int entry, int count, EndKeys ends) {
+  const DialogKey first = ends == EndKeys::kHomeEnd ? DialogKey::kHome : DialogKey::kPgUp;
+  const DialogKey last = ends == EndKeys::kHomeEnd ? DialogKey::kEnd : DialogKey::kPgDn;
+  int next = 0;
+  if (key == DialogKey::kUp) {
+    next = entry - 1;
+  } else if (key == DialogKey::kDown) {
+    next = entry + 1;
+  } else if (key == first) {
+    next = 1;
+  } else if (key == last) {
+    next = count;
+  } else {
+    return std::nullopt;
+  }
+  if (next < 1) next = count;
+  if (next > count) next = 1;
+  return next;
+}
+
 DialogKey dialog_key(key::Word word) {
   switch (key::char_code(word)) {
     case key::ch::kEnter:

@@ -10,6 +10,7 @@
 // The elements never copy the lists; the editing elements write into them.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,14 @@ struct DialogColours {
 // code with character code 0.
 enum class DialogKey { kOther, kEnter, kEsc, kTab, kUp, kDown, kPgUp, kPgDn, kHome, kEnd, kF1, kF2 };
 DialogKey dialog_key(key::Word word);
+
+// Which keys take a list to its first and its last entry.
+enum class EndKeys { kHomeEnd, kPages };
+
+// The entry a key moves to among 1..count, wrapping round at both ends: Up
+// and Down step, the end keys go to the first and the last entry; nullopt for
+// any other key.
+std::optional<int> moved_entry(DialogKey key, int entry, int count, EndKeys ends);
 
 // Whether a dialog leaves its window open on the screen when it ends.
 enum class KeepOpen { kNo, kYes };

@@ -71,25 +71,11 @@ FormResult form_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::st
     const DialogKey leave = dialog_key(edit_range_field(
         layer, keyboard, h, r, field, kDialogHighlightAttr, make_attr(colours.fg, colours.bg),
         [](key::Word w) { return leaves_line(dialog_key(w)); }));
-    switch (leave) {
-      case DialogKey::kUp:
-        r = r - 1;
-        break;
-      case DialogKey::kDown:
-        r = r + 1;
-        break;
-      case DialogKey::kPgUp:
-        r = 1;
-        break;
-      case DialogKey::kPgDn:
-        r = count;
-        break;
-      default:
-        exit_key = exit_key_of(leave);
-        break;
+    if (const std::optional<int> next = moved_entry(leave, r, count, EndKeys::kPages)) {
+      r = *next;
+    } else {
+      exit_key = exit_key_of(leave);
     }
-    if (r < 1) r = count;
-    if (r > count) r = 1;
   }
 
   frame.restore();

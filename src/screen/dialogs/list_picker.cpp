@@ -40,31 +40,10 @@ int list_picker(WindowLayer& layer, Keyboard& keyboard, std::span<const std::str
 
   int result = 0;
   while (result == 0) {
-    int next = entry;
-    switch (dialog_key(keyboard.kbchr().key)) {
-      case DialogKey::kUp:
-        next = entry - 1;
-        break;
-      case DialogKey::kDown:
-        next = entry + 1;
-        break;
-      case DialogKey::kHome:
-        next = 1;
-        break;
-      case DialogKey::kEnd:
-        next = count;
-        break;
-      case DialogKey::kEnter:
-        result = kDialogEnter;
-        break;
-      case DialogKey::kEsc:
-        result = kDialogEsc;
-        break;
-      default:
-        break;
-    }
-    if (next < 1) next = count;
-    if (next > count) next = 1;
+    const DialogKey key = dialog_key(keyboard.kbchr().key);
+    const int next = moved_entry(key, entry, count, EndKeys::kHomeEnd).value_or(entry);
+    if (key == DialogKey::kEnter) result = kDialogEnter;
+    if (key == DialogKey::kEsc) result = kDialogEsc;
     if (next != entry) {
       colour_entry(layer, h, entry, text_attr);
       entry = next;

@@ -49,30 +49,10 @@ int name_list_editor(WindowLayer& layer, Keyboard& keyboard, std::span<std::stri
     const DialogKey leave = dialog_key(edit_range_field(
         layer, keyboard, h, entry, field, kDialogHighlightAttr, make_attr(colours.fg, colours.bg),
         [](key::Word w) { return leaves_field(dialog_key(w)); }));
-    switch (leave) {
-      case DialogKey::kHome:
-        entry = 1;
-        break;
-      case DialogKey::kEnd:
-        entry = count;
-        break;
-      case DialogKey::kUp:
-        entry = entry - 1;
-        break;
-      case DialogKey::kDown:
-        entry = entry + 1;
-        break;
-      case DialogKey::kEnter:
-        result = kDialogEnter;
-        break;
-      case DialogKey::kEsc:
-        result = kDialogEsc;
-        break;
-      default:
-        break;  // F2: the same entry again
-    }
-    if (entry < 1) entry = count;
-    if (entry > count) entry = 1;
+    // F2 and any other key keep the entry.
+    entry = moved_entry(leave, entry, count, EndKeys::kHomeEnd).value_or(entry);
+    if (leave == DialogKey::kEnter) result = kDialogEnter;
+    if (leave == DialogKey::kEsc) result = kDialogEsc;
   }
 
   frame.restore();
