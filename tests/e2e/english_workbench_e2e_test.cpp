@@ -19,14 +19,19 @@ TEST_F(EnglishWorkbench, HelpSettingsAndYesEndTheWork) {
   leave_calculator(*t);
 
   t->send_keys({"F1"});
-  std::string pane = t->wait_for_text("Help: the keys of the main window");
+  // The help is drawn line by line: wait until the whole of it shows.
+  std::string pane = t->wait_for([](const std::string& p) {
+    return contains(p, "Help: the keys of the main window") && contains(p, "ESC   - end the program");
+  });
   EXPECT_TRUE(contains(pane, "ESC   - end the program")) << pane;
   EXPECT_FALSE(contains(pane, "Palīdzība")) << pane;
   t->send_keys({"q"});
   t->wait_for([](const std::string& p) { return !contains(p, "Help: the keys"); });
 
   t->send_keys({"F10"});
-  pane = t->wait_for_text("Number format     4  digits");
+  pane = t->wait_for([](const std::string& p) {
+    return contains(p, "Number format     4  digits") && contains(p, "Plot line thickness    1");
+  });
   EXPECT_TRUE(contains(pane, "Plot line thickness    1")) << pane;
   t->send_keys({"Enter"});
   t->wait_for([](const std::string& p) { return !contains(p, "Number format"); });
