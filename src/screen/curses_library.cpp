@@ -32,7 +32,7 @@ void find(void* handle, const char* name, T& out, std::string& error) {
 Loaded load() {
   Loaded l;
   // Never unloaded: the library keeps the screens' memory for the whole run.
-  void* handle = ::dlopen(JCALC_CURSES_SONAME, RTLD_NOW | RTLD_LOCAL);
+  void* handle = ::dlopen(JCALC_CURSES_SONAME, RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = ::dlerror();
     l.error = std::string("cannot load the terminal library " JCALC_CURSES_SONAME) + (why ? ": " : "") +

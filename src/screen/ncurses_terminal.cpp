@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <cwchar>
 #include <string_view>
@@ -77,6 +78,9 @@ struct NcursesTerminal::State {
   TerminalColours colours = TerminalColours::kNone;
   int colour_count = 0;  // 16 or 8 with colours
   int pair_count = 0;
+  // The colour pairs made so far: each is made when a cell first needs it,
+  // since making all 256 at the start costs more than the first screen.
+  std::bitset<1 + 16 * 16> pairs_made;
   bool palette_changed = false;
   std::string set_shape;    // DECSCUSR with a parameter, or empty
   std::string reset_shape;  // back to the terminal's own cursor shape
@@ -138,15 +142,6 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::FILE* out, std::FILE
     state->colours = *curses().COLORS >= 16 ? TerminalColours::kSixteen : TerminalColours::kEight;
     state->pair_count = *curses().COLOR_PAIRS;
     const int n = state->colour_count;
-    for (int bg = 0; bg < n; ++bg) {
-      for (int fg = 0; fg < n; ++fg) {
-        const int pair = 1 + bg * n + fg;
-        if (pair >= state->pair_count) continue;
-        const int fc = kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8);
-        const int bc = kCursesColour[static_cast<std::size_t>(bg & 7)] + (bg & 8);
-        curses().init_extended_pair(pair, fc, bc);
-      }
-    }
     if (n == 16 && curses().can_change_color()) {
       for (int c = 0; c < 16; ++c) {
         const std::uint32_t rgb = kPcPalette[static_cast<std::size_t>(c)];
@@ -199,6 +194,20 @@ void NcursesTerminal::write_raw(std::string_view bytes) const {
   }
 }
 
+// Pair 1 + bg * n + fg shows PC colour fg on PC colour bg (n colours).
+void NcursesTerminal::make_pair(int pair) {
+  State& s = *m_state;
+  if (pair <= 0 || pair >= s.pair_count || static_cast<std::size_t>(pair) >= s.pairs_made.size() ||
+      s.pairs_made.test(static_cast<std::size_t>(pair)))
+    return;
+  const int fg = (pair - 1) % s.colour_count;
+  const int bg = (pair - 1) / s.colour_count;
+  const int fc = kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8);
+  const int bc = kCursesColour[static_cast<std::size_t>(bg & 7)] + (bg & 8);
+  curses().init_extended_pair(pair, fc, bc);
+  s.pairs_made.set(static_cast<std::size_t>(pair));
+}
+
 void NcursesTerminal::put_cell(int column, int row, const Cell& cell) {
   const State& s = *m_state;
   int fg = attr_fg(cell.attr);
@@ -226,6 +235,7 @@ void NcursesTerminal::put_cell(int column, int row, const Cell& cell) {
       pair = 1 + bg * s.colour_count + (bg == 0 ? 7 : 0);
     }
   }
+  make_pair(pair);
   wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
   cchar_t cc;
   curses().setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);

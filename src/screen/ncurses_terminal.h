@@ -111,6 +111,7 @@ class NcursesTerminal final : public Terminal {
   explicit NcursesTerminal(std::unique_ptr<State> state);
   void draw_size_request();
   void put_cell(int column, int row, const Cell& cell);
+  void make_pair(int pair);
   void show_cursor(const CursorState& cursor);
   void write_raw(std::string_view bytes) const;
 

@@ -42,7 +42,7 @@ TEST(TerminalLibrary, TheCommandLineFormsNeverLoadIt) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"-e", "2+3"}, std::vector<std::string>{"run", "roots", "/dev/null"}}) {
     const testing::ProcessResult r = run_process(jcalc_binary(), args, {"LD_DEBUG=files"});
-    EXPECT_NE(r.err.find("libstdc++"), std::string::npos) << "no trace of the loader: " << r.err;
+    EXPECT_NE(r.err.find("libc.so"), std::string::npos) << "no trace of the loader: " << r.err;
     EXPECT_EQ(r.err.find("libncursesw"), std::string::npos) << args.front() << " loaded it";
     EXPECT_EQ(r.err.find("libtinfo"), std::string::npos) << args.front() << " loaded it";
   }
