@@ -1,7 +1,6 @@
 #include "shell/calculator_mode.h"
 
 #include <algorithm>
-#include <span>
 
 #include "expr/evaluator.h"
 #include "screen/field_editor.h"
@@ -110,19 +109,8 @@ Outcome run_calculator(ShellContext& context) {
     std::fill(ws.text.begin(), ws.text.begin() + expr::kTextCapacity, ' ');
     ws.text_length = 0;
     for (;;) {
-      screen::FieldEditRequest request;
-      request.window = result;
-      request.start_column = line.column;
-      request.start_row = line.row;
-      request.fg = kTape.fg;
-      request.bg = kTape.bg;
-      request.variant = screen::FieldVariant::kExpression;
-      request.help_selector = kCalculatorHelp;
-      request.help = [&context](int selector) { show_editor_help(context, selector); };
-      request.start_position = state.edit_cursor;
-      int length = ws.text_length;
-      const int r = editor.run(request, std::span<char>(ws.text.data(), expr::kTextCapacity), length);
-      ws.text_length = static_cast<std::int16_t>(std::clamp(length, 0, expr::kTextCapacity));
+      const int r = edit_workspace_text(context, editor,
+                                        TextField{result, line.column, line.row, kTape, kCalculatorHelp});
       if (r < 0) {
         leave(context);
         return Outcome::wait();

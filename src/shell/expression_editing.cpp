@@ -77,6 +77,24 @@ expr::CheckOutcome check_typed_text(expr::ExpressionWorkspace& ws) {
   return expr::check_expression(ws, target, used);
 }
 
+int edit_workspace_text(ShellContext& context, screen::FieldEditor& editor, const TextField& field) {
+  expr::ExpressionWorkspace& ws = context.workbench.workspace;
+  screen::FieldEditRequest request;
+  request.window = field.window;
+  request.start_column = field.column;
+  request.start_row = field.row;
+  request.fg = field.colours.fg;
+  request.bg = field.colours.bg;
+  request.variant = screen::FieldVariant::kExpression;
+  request.help_selector = field.help_selector;
+  request.help = [&context](int selector) { show_editor_help(context, selector); };
+  request.start_position = context.workbench.state.edit_cursor;
+  int length = ws.text_length;
+  const int r = editor.run(request, std::span<char>(ws.text.data(), expr::kTextCapacity), length);
+  ws.text_length = static_cast<std::int16_t>(std::clamp(length, 0, expr::kTextCapacity));
+  return r;
+}
+
 void propagate(Workbench& workbench) {
   const expr::ExpressionWorkspace& ws = workbench.workspace;
   const int last = std::min<int>(ws.used_variables[0], expr::kUsedVariableListSize);
@@ -119,19 +137,7 @@ Outcome edit_expression(ShellContext& context) {
     const screen::WindowWriter edit_window(layer, edit, kText);
     edit_window.open();
     edit_window.move_cursor(1, 1);
-    screen::FieldEditRequest request;
-    request.window = edit;
-    request.start_column = 1;
-    request.start_row = 1;
-    request.fg = kText.fg;
-    request.bg = kText.bg;
-    request.variant = screen::FieldVariant::kExpression;
-    request.help_selector = kExpressionHelp;
-    request.help = [&context](int selector) { show_editor_help(context, selector); };
-    request.start_position = state.edit_cursor;
-    int length = ws.text_length;
-    const int r = editor.run(request, std::span<char>(ws.text.data(), expr::kTextCapacity), length);
-    ws.text_length = static_cast<std::int16_t>(std::clamp(length, 0, expr::kTextCapacity));
+    const int r = edit_workspace_text(context, editor, TextField{edit, 1, 1, kText, kExpressionHelp});
     if (r < 0) {
       // ESC: no check; "=" still runs the program of the last accepted text.
       screen::WindowWriter(layer, result).open();

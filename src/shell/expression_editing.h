@@ -28,6 +28,8 @@
 
 #include "expr/checker.h"
 #include "expr/expression_workspace.h"
+#include "screen/colour_roles.h"
+#include "screen/field_editor.h"
 #include "shell/main_loop.h"
 #include "shell/shell_context.h"
 #include "shell/workbench.h"
@@ -43,6 +45,21 @@ inline constexpr std::string_view kResultLabel = text::tr_mark(" rezultāts=");
 // terminator is stored behind the text, and check-expression runs. Those start
 // values live in scratch storage until the check accepts.
 expr::CheckOutcome check_typed_text(expr::ExpressionWorkspace& ws);
+
+// Where and how the workspace text is typed: the window and the position of
+// its first character, the colours, and the help F1 shows.
+struct TextField {
+  int window = 0;
+  int column = 1;
+  int row = 1;
+  screen::Colours colours;
+  int help_selector = 0;
+};
+
+// The expression editor on the workspace text, started at the shell state's
+// edit cursor; the text's length is kept within the workspace. Returns the
+// editor's result: negative for ESC, else the key that accepted the text.
+int edit_workspace_text(ShellContext& context, screen::FieldEditor& editor, const TextField& field);
 
 // Propagate: for every variable of the workspace's UsedVariableList, copy its
 // value into VariableTable of the 16 user slots. A slot that uses a changed
