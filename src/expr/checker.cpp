@@ -98,8 +98,9 @@ class Scan {
   ConstantTable m_constants{};
   UsedVariableList m_used;
   // Each push consumes at least one character of the text, so the operator stack
-  // never holds more entries than the text has characters.
-  std::array<std::int16_t, kTextCapacity + 1> m_operators{};
+  // never holds more entries than the text has characters. An entry is read
+  // only after it is pushed: the stack is not cleared for each check.
+  std::array<std::int16_t, kTextCapacity + 1> m_operators;
   int m_operator_count = 0;
   int m_index = 1;     // last filled PostfixProgram entry
   int m_constant = 1;  // last filled ConstantTable entry
