@@ -114,16 +114,28 @@ class TmuxSession {
 
   // Polls the pane until accept(pane) holds or the deadline passes; returns
   // the last pane seen (the caller checks accept again to report a failure).
+  // A screen reaches the terminal in many small writes, so an accepted pane
+  // may still be half drawn: it is taken once it stops changing (or the last
+  // accepted one, should it change into one that is not).
   std::string wait_for(const std::function<bool(const std::string&)>& accept,
                        std::chrono::milliseconds deadline = std::chrono::seconds(10),
                        bool with_history = false) {
     const auto end = std::chrono::steady_clock::now() + deadline;
+    const auto take = [&] { return with_history ? capture_with_history() : capture(); };
     std::string pane;
     for (;;) {
-      pane = with_history ? capture_with_history() : capture();
-      if (accept(pane) || std::chrono::steady_clock::now() >= end) return pane;
+      pane = take();
+      if (accept(pane)) break;
+      if (std::chrono::steady_clock::now() >= end) return pane;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    for (int settle = 0; settle < 20; ++settle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      std::string again = take();
+      if (again == pane || !accept(again)) break;
+      pane = std::move(again);
+    }
+    return pane;
   }
   std::string wait_for_text(const std::string& text,
                             std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
