@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,14 @@ int calls_for(double seconds, F&& f) {
     calls *= 4;
   }
   return calls;
+}
+
+// A sample of f: the seconds per call over a batch of calls that takes about
+// `seconds`, the batch's size found once, here.
+template <class F>
+Sample batch_sampler(double seconds, F f) {
+  const int calls = calls_for(seconds, f);
+  return [f, calls]() mutable { return seconds_per_call(calls, f); };
 }
 
 class PairedRounds {
@@ -207,6 +216,49 @@ inline void print_paired_summary() {
   std::printf("\nPaired rounds (median ratio, lowest to highest round in brackets):\n");
   for (const std::string& line : paired_summary()) std::printf("%s", line.c_str());
   std::fflush(stdout);
+}
+
+// The finished rounds of a benchmark registered once per problem size, by
+// size, for a closing table printed after the run.
+inline std::map<int, PairedRounds>& finished_rounds() {
+  static std::map<int, PairedRounds> rounds;
+  return rounds;
+}
+
+// The start of a benchmark program's main(): false when the command line has
+// arguments Google Benchmark does not know (it has said which).
+inline bool initialize(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
+// Runs the benchmarks the command line selects, then prints the summary of
+// the paired rounds.
+inline void run_benchmarks() {
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  print_paired_summary();
+}
+
+// The main() of a benchmark program that needs nothing before or after its
+// benchmarks but the summary of its paired rounds (as BENCHMARK_MAIN() is
+// for one without paired rounds).
+#define JCALC_PAIRED_BENCHMARK_MAIN()                   \
+  int main(int argc, char** argv) {                     \
+    if (!jcalc_bench::initialize(argc, argv)) return 1; \
+    jcalc_bench::run_benchmarks();                      \
+    return 0;                                           \
+  }
+
+// Registers "<name>/paired/<size>": `body` on one problem, `rounds` paired
+// rounds, its time per call in microseconds.
+template <class Problem>
+void register_paired(const std::string& name, int size, void (*body)(benchmark::State&, const Problem*),
+                     const Problem* problem, int rounds) {
+  benchmark::RegisterBenchmark((name + "/paired/" + std::to_string(size)).c_str(), body, problem)
+      ->Iterations(rounds)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace jcalc_bench

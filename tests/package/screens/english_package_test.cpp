@@ -23,6 +23,7 @@ namespace {
 using testing::golden;
 using testing::grid_region;
 using testing::grid_text;
+using testing::message_row;
 using testing::PackageRig;
 namespace key = screen::key;
 
@@ -32,9 +33,6 @@ class EnglishPackage : public ::testing::Test {
   void SetUp() override { text::set_language(text::Language::kEnglish); }
   void TearDown() override { text::set_language(text::Language::kLatvian); }
 };
-
-// The message box's text row: frame at column 10, row 4, 50 columns.
-std::string message_row(const screen::Grid& grid) { return grid_region(grid, 11, 5, 50, 1); }
 
 // Whether a text (UTF-8) holds a Latvian letter with a diacritic or a
 // Cyrillic one: what an English screen must not show.
@@ -129,38 +127,35 @@ TEST_F(EnglishPackage, HelpTextsKeepToTheRowsOfTheirSources) {
 }
 
 TEST_F(EnglishPackage, TheLinearSystemsHelpScreen) {
-  EXPECT_EQ(shown_help(1),
-            (std::vector<std::string>{
-                "     To solve a system of algebraic equations with real or complex",
-                "coefficients, enter the number of equations and the augmented matrix of the",
-                "coefficients.",
-                "   For example, for the system of 3 equations",
-                "",
-                "        2x1 +(3-j3)x2 = 100-j50",
-                "        -j5x1 -20x2 +3x3 = 0",
-                "        x2 -(5+j6)x3 = 30<-150",
-                "",
-                "the augmented matrix of the coefficients:",
-                "",
-                "         2   3-j3    0     100-j50",
-                "         -j5  -20    3     0",
-                "         0     1   -5-j6   30<-150",
-                "",
-                "",
-                "",
-                "",
-                "",
-                "",
-            }));
+  EXPECT_EQ(shown_help(1), (std::vector<std::string>{
+                               "     To solve a system of algebraic equations with real or complex",
+                               "coefficients, enter the number of equations and the augmented matrix of the",
+                               "coefficients.",
+                               "   For example, for the system of 3 equations",
+                               "",
+                               "        2x1 +(3-j3)x2 = 100-j50",
+                               "        -j5x1 -20x2 +3x3 = 0",
+                               "        x2 -(5+j6)x3 = 30<-150",
+                               "",
+                               "the augmented matrix of the coefficients:",
+                               "",
+                               "         2   3-j3    0     100-j50",
+                               "         -j5  -20    3     0",
+                               "         0     1   -5-j6   30<-150",
+                               "",
+                               "",
+                               "",
+                               "",
+                               "",
+                               "",
+                           }));
 }
 
 // A bad number: the English message names its line and column in the box,
 // and the editor reopens with the cursor on it, as in Latvian.
 TEST_F(EnglishPackage, ABadNumberIsReportedWithItsLineAndColumn) {
   PackageRig rig;
-  rig.keys.add({key::kEnter}).type("3").add({key::kEnter});
-  rig.keys.type("1 0 0 1").add({key::kDown}).type("0 1 0 2").add({key::kDown}).type("1 2 3      x");
-  rig.keys.add({key::kEnter, key::for_char(' '), key::kEsc});
+  testing::type_a_bad_number_in_line_3_column_12(rig.keys);
   ASSERT_TRUE(rig.run());
 
   const std::size_t prompt = rig.key_showing("Enter number of equations");

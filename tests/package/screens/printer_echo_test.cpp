@@ -95,10 +95,7 @@ void type_program(PackageRig& rig, const EchoCase& c) {
   rig.selection = static_cast<std::int16_t>(c.item);
   rig.keys.add({key::kEnter});
   if (!c.count.empty()) rig.keys.type(c.count).add({key::kEnter});
-  for (std::size_t i = 0; i < c.typed_lines.size(); ++i) {
-    if (i > 0) rig.keys.add({key::kDown});
-    rig.keys.type(c.typed_lines[i]);
-  }
+  testing::type_lines(rig.keys, c.typed_lines);
   rig.keys.add({key::kEnter});
   for (const key::Word w : c.after) rig.keys.add({w});
 }
