@@ -118,6 +118,13 @@ class PackageRig : public screen::testing::LoggedScreen {
     return rows;
   }
 
+  // The printer writes into `file`; printer_type is the setting's value (0:
+  // no printed copy).
+  void print_to_file(const std::string& file, int printer_type = 1) {
+    printer.set_destination(platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, file});
+    context.settings.printer_type = printer_type;
+  }
+
   // A program's buffer line as UTF-8 text, trailing blanks removed.
   std::string typed_line(ProgramItem item, int line) const {
     return trimmed_right(text::utf8(line_text(state.text(item)[static_cast<std::size_t>(line - 1)])));

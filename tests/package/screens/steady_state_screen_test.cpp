@@ -371,9 +371,7 @@ TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(
-      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
-  rig.context.settings.printer_type = 1;
+  rig.print_to_file(paper.string());
   type_counts(rig, c.counts);
   type_branch_lines(rig.keys, c.lines);
   for (const key::Word w : c.after) rig.keys.add({w});

@@ -399,9 +399,7 @@ TEST(TransientScreen, ThePrintedCopyIsWhatJcalcRunPrints) {
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(
-      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
-  rig.context.settings.printer_type = 1;
+  rig.print_to_file(paper.string());
   rc_example(rig);
   rig.keys.add({key::kEnter, key::kEnter, key::kEsc, key::kEsc, key::kEsc, key::kEsc});
   ASSERT_TRUE(rig.run());
