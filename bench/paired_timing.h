@@ -13,13 +13,16 @@
 // seconds (per call, per picture, per process: the caller says), or a negative
 // value when the work failed or its result was wrong (the contestant says
 // why on standard error when it can). seconds_per_call() measures a batch of calls by
-// the steady clock; whole processes measure themselves.
+// the steady clock, batch_sampler() makes a contestant of a function that
+// way; whole processes measure themselves (processes.h).
 //
 // In a Google Benchmark program, run_rounds() is the body of one benchmark:
 // each iteration is one round, the table's time is the first contestant's
 // (its CPU column is the whole round's), the counters are the median ratios
 // and their ranges, and a line for the closing summary
-// (print_paired_summary()) is kept.
+// (print_paired_summary()) is kept. register_paired() registers such a
+// benchmark per problem size; initialize() and run_benchmarks() are main()'s
+// start and end, JCALC_PAIRED_BENCHMARK_MAIN() the whole of a plain one.
 #pragma once
 
 #include <benchmark/benchmark.h>

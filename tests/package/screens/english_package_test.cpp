@@ -127,28 +127,29 @@ TEST_F(EnglishPackage, HelpTextsKeepToTheRowsOfTheirSources) {
 }
 
 TEST_F(EnglishPackage, TheLinearSystemsHelpScreen) {
-  EXPECT_EQ(shown_help(1), (std::vector<std::string>{
-                               "     To solve a system of algebraic equations with real or complex",
-                               "coefficients, enter the number of equations and the augmented matrix of the",
-                               "coefficients.",
-                               "   For example, for the system of 3 equations",
-                               "",
-                               "        2x1 +(3-j3)x2 = 100-j50",
-                               "        -j5x1 -20x2 +3x3 = 0",
-                               "        x2 -(5+j6)x3 = 30<-150",
-                               "",
-                               "the augmented matrix of the coefficients:",
-                               "",
-                               "         2   3-j3    0     100-j50",
-                               "         -j5  -20    3     0",
-                               "         0     1   -5-j6   30<-150",
-                               "",
-                               "",
-                               "",
-                               "",
-                               "",
-                               "",
-                           }));
+  EXPECT_EQ(shown_help(1),
+            (std::vector<std::string>{
+                "     To solve a system of algebraic equations with real or complex",
+                "coefficients, enter the number of equations and the augmented matrix of the",
+                "coefficients.",
+                "   For example, for the system of 3 equations",
+                "",
+                "        2x1 +(3-j3)x2 = 100-j50",
+                "        -j5x1 -20x2 +3x3 = 0",
+                "        x2 -(5+j6)x3 = 30<-150",
+                "",
+                "the augmented matrix of the coefficients:",
+                "",
+                "         2   3-j3    0     100-j50",
+                "         -j5  -20    3     0",
+                "         0     1   -5-j6   30<-150",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+            }));
 }
 
 // A bad number: the English message names its line and column in the box,
