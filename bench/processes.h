@@ -93,6 +93,7 @@ class TemporaryDirectory {
   std::filesystem::path m_path;
 };
 
+// A file's whole content.
 inline std::string read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
@@ -100,7 +101,7 @@ inline std::string read_file(const std::filesystem::path& file) {
   return text.str();
 }
 
-// One run of a program and where its streams go: by default no input, the
+// One run of a program and where its streams go: by default no input, both
 // output streams to /dev/null, and only an exit with status 0 counts.
 struct Process {
   explicit Process(std::vector<std::string> program_and_arguments) : argv(std::move(program_and_arguments)) {}
