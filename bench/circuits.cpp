@@ -14,12 +14,7 @@
 // directory (../src/jcalc); ngspice on the PATH (Debian package ngspice).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -43,8 +38,7 @@
 #include "package/circuits/parse_branch_lines.h"
 #include "package/circuits/permutation_expansion.h"
 #include "paired_timing.h"
-
-extern char** environ;
+#include "processes.h"
 
 namespace {
 
@@ -408,80 +402,6 @@ BENCHMARK_CAPTURE(BM_SteadyInProcess, ac_20_branches, true)
 // ngspice's current within 1% of its largest value. The two are timed in
 // paired rounds (see paired_timing.h), exec to exit, output to a file.
 
-std::string jcalc_path() {
-  if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return (self.parent_path().parent_path() / "src" / "jcalc").string();
-}
-
-std::string ngspice_path() {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const std::filesystem::path candidate = std::filesystem::path(dir) / "ngspice";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
-// A directory of our own under the system's temporary directory, removed
-// with everything in it when the object goes (also when a row fails).
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-bench-circuits-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::filesystem::path& path() const { return m_path; }
-  std::filesystem::path write(const std::string& name, const std::string& text) const {
-    const std::filesystem::path file = m_path / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs the program with its standard output to `output` (errors to
-// /dev/null); the seconds it took, or a negative value when it could not run
-// or did not exit with status 0.
-double run_seconds(const std::vector<std::string>& argv, const std::filesystem::path& output) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = argv;
-  std::vector<char*> raw;
-  for (std::string& a : args) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1.0;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1.0;
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
-}
-
 // A complex number as jcalc prints it: "a", "a +jb", "a -jb", "+jb" or "-jb",
 // possibly followed by " = modulus < angle".
 std::optional<std::complex<double>> jcalc_complex(std::string_view text) {
@@ -615,17 +535,14 @@ using Agreement = std::function<std::string(const std::string& jcalc, const std:
 // ngspice/jcalc the median ratio. Every run's output is checked.
 void whole_process(benchmark::State& state, const std::string& program, const std::string& jcalc_input,
                    const std::string& netlist, const Agreement& agree, const std::string& title) {
-  const std::string jcalc = jcalc_path();
-  const std::string ngspice = ngspice_path();
-  if (jcalc.empty() || ::access(jcalc.c_str(), X_OK) != 0) {
-    state.SkipWithError("jcalc not found (set JCALC_BINARY)");
+  const std::string jcalc = jcalc_bench::jcalc_path();
+  const std::string ngspice = jcalc_bench::program_on_path("ngspice");
+  if (!jcalc_bench::executable_or_skip(state, jcalc, "jcalc not found (set JCALC_BINARY)") ||
+      !jcalc_bench::executable_or_skip(state, ngspice,
+                                       "ngspice not found on the PATH (Debian package ngspice)")) {
     return;
   }
-  if (ngspice.empty()) {
-    state.SkipWithError("ngspice not found on the PATH (Debian package ngspice)");
-    return;
-  }
-  auto dir = std::make_shared<TemporaryDirectory>();
+  auto dir = std::make_shared<jcalc_bench::TemporaryDirectory>("jcalc-bench-circuits");
   if (dir->path().empty()) {
     state.SkipWithError("no temporary directory");
     return;
@@ -639,8 +556,8 @@ void whole_process(benchmark::State& state, const std::string& program, const st
   // ngspice runs second in its round or first; its output is checked against
   // jcalc's latest, which is there in both orders after the first round.
   const auto check = [=] {
-    const std::string a = read_file(jcalc_out);
-    const std::string b = read_file(ngspice_out);
+    const std::string a = jcalc_bench::read_file(jcalc_out);
+    const std::string b = jcalc_bench::read_file(ngspice_out);
     *bytes = {a.size(), b.size()};
     if (!a.empty() && !b.empty() && problem->empty()) {
       *problem = agree(a, b);
@@ -652,11 +569,13 @@ void whole_process(benchmark::State& state, const std::string& program, const st
   jcalc_bench::PairedRounds rounds({
       {"jcalc",
        [=] {
-         return run_seconds({jcalc, "run", program, input.string()}, jcalc_out);
+         return jcalc_bench::process_seconds(
+             jcalc_bench::Process({jcalc, "run", program, input.string()}).output_to(jcalc_out));
        }},
       {"ngspice",
        [=] {
-         const double seconds = run_seconds({ngspice, "-b", circuit.string()}, ngspice_out);
+         const double seconds = jcalc_bench::process_seconds(
+             jcalc_bench::Process({ngspice, "-b", circuit.string()}).output_to(ngspice_out));
          return check() ? seconds : -1.0;
        }},
   });
@@ -716,11 +635,4 @@ BENCHMARK_CAPTURE(BM_WholeProcessTransient, parallel, 2)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  jcalc_bench::print_paired_summary();
-  return 0;
-}
+JCALC_PAIRED_BENCHMARK_MAIN()

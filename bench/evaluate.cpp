@@ -17,7 +17,6 @@
 // counters of the paired/<expr> rows and are printed again after the table.
 
 #include <benchmark/benchmark.h>
-#include <mpParser.h>
 
 #include <algorithm>
 #include <array>
@@ -31,13 +30,12 @@
 #include "expr/checker.h"
 #include "expr/evaluator.h"
 #include "expr/expression_workspace.h"
+#include "expression_cases.h"
 #include "paired_timing.h"
 
 namespace {
 
-using jcalc::expr::ComplexValue;
 using jcalc::expr::ExpressionWorkspace;
-using Complex = std::complex<double>;
 
 constexpr int kPoints = 101;
 constexpr int kRounds = 41;
@@ -53,67 +51,19 @@ std::array<double, kPoints> plot_arguments() {
   return x;
 }
 
-// The variables of (c) other than x, the same in all three contestants (each
-// exactly representable in single precision).
-const Complex kA(1.5, 0.5), kBigJ(2, -1), kY(2, 1), kG(0.5, 2), kS(1, -0.25);
+using jcalc_bench::Complex;
+using jcalc_bench::Expression;
+using jcalc_bench::HandFunction;
+using jcalc_bench::Variables;
 
-struct Variables {
-  Complex a = kA, big_j = kBigJ, y = kY, g = kG, s = kS;
-};
-using HandFunction = Complex (*)(Complex, const Variables&);
+const Expression kExpressions[] = {jcalc_bench::kPolynomial, jcalc_bench::kDamped, jcalc_bench::kWorkbench};
 
-// The three expressions as a programmer would write them with std::complex. The
-// variables are read at run time, as the evaluator reads its VariableTable:
-// constants would let the compiler fold pow and log away.
-Complex hand_polynomial(Complex x, const Variables&) { return x * x - 2.0; }
-Complex hand_damped(Complex x, const Variables&) { return std::sin(x) * std::exp(-x / 10.0); }
-Complex hand_workbench(Complex x, const Variables& v) {
-  const Complex j(0, 1);
-  return v.a * 3.14159265358979323846 + (std::sin(x + 3.0) + Complex(3, 5)) / v.big_j - std::pow(v.y, 1.5) +
-         std::log(j * v.g) + Complex(3, 1) * 15.0 * v.s;
-}
-
-struct Expression {
-  const char* name;
-  const char* jcalc;
-  const char* muparserx;
-  HandFunction hand;
-};
-
-const Expression kExpressions[] = {
-    {"a", "x**2-2", "x^2-2", hand_polynomial},
-    {"b", "sin(x)*exp(-x/10)", "sin(x)*exp(-x/10)", hand_damped},
-    {"c", "a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T",
-     "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s", hand_workbench},
-};
-
-ComplexValue narrow(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-
-ComplexValue& var(ExpressionWorkspace& ws, char letter) {
-  return ws.variables[static_cast<std::size_t>(
-      jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
-}
-
-// jcalc's evaluator on a checked expression; the workspace is large, so it
-// lives on the heap.
+// jcalc's evaluator on a checked expression.
 class JcalcContestant {
  public:
-  explicit JcalcContestant(const char* text) : m_ws(std::make_unique<ExpressionWorkspace>()) {
-    jcalc::expr::set_text(*m_ws, text);
-    const std::int16_t target = jcalc::expr::assignment_target_in(text);
-    if (!jcalc::expr::check_expression(*m_ws, target, jcalc::expr::initial_used_variables(target))
-             .accepted()) {
-      std::fprintf(stderr, "not accepted: %s\n", text);
-      std::abort();
-    }
-    var(*m_ws, 'a') = narrow(kA);
-    var(*m_ws, 'J') = narrow(kBigJ);
-    var(*m_ws, 'y') = narrow(kY);
-    var(*m_ws, 'g') = narrow(kG);
-    var(*m_ws, 's') = narrow(kS);
-  }
+  explicit JcalcContestant(const char* text) : m_ws(jcalc_bench::checked_workspace(text)) {}
   Complex operator()(double x) {
-    var(*m_ws, 'x') = {static_cast<float>(x), 0.0f};
+    jcalc_bench::var(*m_ws, 'x') = {static_cast<float>(x), 0.0f};
     if (jcalc::expr::evaluate(*m_ws).failed()) return {NAN, NAN};
     return {m_ws->result.re, m_ws->result.im};
   }
@@ -124,24 +74,11 @@ class JcalcContestant {
 
 class MuparserxContestant {
  public:
-  explicit MuparserxContestant(const char* text) : m_parser(mup::pckALL_COMPLEX) {
-    m_parser.DefineVar("x", mup::Variable(&m_x));
-    m_parser.DefineVar("a", mup::Variable(&m_a));
-    m_parser.DefineVar("J", mup::Variable(&m_big_j));
-    m_parser.DefineVar("y", mup::Variable(&m_y));
-    m_parser.DefineVar("g", mup::Variable(&m_g));
-    m_parser.DefineVar("s", mup::Variable(&m_s));
-    m_parser.DefineVar("T", mup::Variable(&m_t));
-    m_parser.SetExpr(text);
-  }
-  Complex operator()(double x) {
-    m_x = Complex(x, 0.0);
-    return m_parser.Eval().GetComplex();
-  }
+  explicit MuparserxContestant(const char* text) : m_expression(text) {}
+  Complex operator()(double x) { return m_expression(Complex(x, 0.0)); }
 
  private:
-  mup::ParserX m_parser;
-  mup::Value m_x{Complex(0, 0)}, m_a{kA}, m_big_j{kBigJ}, m_y{kY}, m_g{kG}, m_s{kS}, m_t{Complex(0, 0)};
+  jcalc_bench::MuparserxExpression m_expression;
 };
 
 class HandContestant {
@@ -165,16 +102,12 @@ double largest_difference(F& f, HandContestant& reference) {
   double worst = 0;
   for (const double x : plot_arguments()) {
     const Complex want = reference(x);
-    const Complex got = f(x);
-    const double d = std::abs(got - want) / std::max(1.0, std::abs(want));
-    worst = std::isnan(d) ? INFINITY : std::max(worst, d);
+    worst = std::max(worst, jcalc_bench::difference(f(x), want));
   }
   return worst;
 }
 
-// Single precision carries 24 bits; an expression of a dozen operations may
-// lose a few more. 2^-20 is about 1e-6.
-constexpr double kSinglePrecision = 1.0 / (1 << 20);
+using jcalc_bench::kSinglePrecision;
 
 void assert_agreement() {
   for (const Expression& e : kExpressions) {
@@ -203,8 +136,7 @@ jcalc_bench::Sample sampler(std::shared_ptr<F> f) {
     benchmark::DoNotOptimize(v);
     i = i + 1 == xs.size() ? 0 : i + 1;
   };
-  const int calls = jcalc_bench::calls_for(kSampleSeconds, once);
-  return [once, calls]() mutable { return jcalc_bench::seconds_per_call(calls, once); };
+  return jcalc_bench::batch_sampler(kSampleSeconds, once);
 }
 
 void paired(benchmark::State& state, const Expression& e) {
@@ -247,12 +179,9 @@ BENCHMARK(check_workbench);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!jcalc_bench::initialize(argc, argv)) return 1;
   assert_agreement();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  jcalc_bench::print_paired_summary();
+  jcalc_bench::run_benchmarks();
   std::printf(
       "goals: (c) jcalc/hand <= 1.5 and muparserx/jcalc >= 2.5; (a), (b) muparserx/jcalc >= 3; "
       "check (c) < 2000 ns\n");

@@ -172,13 +172,6 @@ Accuracy measure(const PolynomialSet& set) {
 constexpr int kRounds = 31;
 constexpr double kSampleSeconds = 2e-3;
 
-// Seconds per solve over a batch that cycles through the set's polynomials.
-template <class Solve>
-jcalc_bench::Sample sampler(Solve solve) {
-  const int calls = jcalc_bench::calls_for(kSampleSeconds, solve);
-  return [solve, calls]() mutable { return jcalc_bench::seconds_per_call(calls, solve); };
-}
-
 struct JcalcSolve {
   const PolynomialSet* set;
   std::shared_ptr<numeric::DoubleRoots> roots = std::make_shared<numeric::DoubleRoots>();
@@ -219,40 +212,30 @@ struct EigenSolve {
   }
 };
 
-std::map<int, jcalc_bench::PairedRounds>& finished() {
-  static std::map<int, jcalc_bench::PairedRounds> rounds;
-  return rounds;
-}
-
+// Each sample: the seconds per solve over a batch that cycles through the
+// set's polynomials.
 void paired(benchmark::State& state, const PolynomialSet* set) {
   jcalc_bench::PairedRounds rounds({
-      {"jcalc", sampler(JcalcSolve{set})},
-      {"gsl", sampler(GslSolve{set})},
-      {"eigen", sampler(EigenSolve{set})},
+      {"jcalc", jcalc_bench::batch_sampler(kSampleSeconds, JcalcSolve{set})},
+      {"gsl", jcalc_bench::batch_sampler(kSampleSeconds, GslSolve{set})},
+      {"eigen", jcalc_bench::batch_sampler(kSampleSeconds, EigenSolve{set})},
   });
   jcalc_bench::run_rounds(state, rounds, "roots of degree " + std::to_string(set->degree), {{0, 1}, {0, 2}});
-  finished().insert_or_assign(set->degree, rounds);
+  jcalc_bench::finished_rounds().insert_or_assign(set->degree, rounds);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   gsl_set_error_handler_off();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!jcalc_bench::initialize(argc, argv)) return 1;
   std::vector<std::unique_ptr<PolynomialSet>> sets;
   for (int d : kDegrees) {
     sets.push_back(std::make_unique<PolynomialSet>(make_set(d)));
     make_reference(*sets.back());
-    benchmark::RegisterBenchmark(("find_roots/paired/" + std::to_string(d)).c_str(), paired,
-                                 sets.back().get())
-        ->Iterations(kRounds)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+    jcalc_bench::register_paired("find_roots", d, paired, sets.back().get(), kRounds);
   }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  jcalc_bench::print_paired_summary();
+  jcalc_bench::run_benchmarks();
 
   std::printf(
       "\nLargest relative root error over %d random polynomials per degree (reference confirmed: on how\n"
@@ -263,8 +246,8 @@ int main(int argc, char** argv) {
               "Eigen", "jcalc", "GSL", "Eigen", "time jcalc/GSL");
   for (const auto& set : sets) {
     const Accuracy a = measure(*set);
-    const auto found = finished().find(set->degree);
-    if (found == finished().end()) continue;
+    const auto found = jcalc_bench::finished_rounds().find(set->degree);
+    if (found == jcalc_bench::finished_rounds().end()) continue;
     const jcalc_bench::PairedRounds& r = found->second;
     std::printf("%6d %6d/%-2d  %10.2e %10.2e %10.2e   %8.2fus %8.2fus %8.2fus   %s\n", set->degree,
                 set->confirmed, kPolynomialsPerSet, a.jcalc, a.gsl, a.eigen, r.seconds(0).median * 1e6,

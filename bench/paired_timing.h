@@ -13,13 +13,16 @@
 // seconds (per call, per picture, per process: the caller says), or a negative
 // value when the work failed or its result was wrong (the contestant says
 // why on standard error when it can). seconds_per_call() measures a batch of calls by
-// the steady clock; whole processes measure themselves.
+// the steady clock, batch_sampler() makes a contestant of a function that
+// way; whole processes measure themselves (processes.h).
 //
 // In a Google Benchmark program, run_rounds() is the body of one benchmark:
 // each iteration is one round, the table's time is the first contestant's
 // (its CPU column is the whole round's), the counters are the median ratios
 // and their ranges, and a line for the closing summary
-// (print_paired_summary()) is kept.
+// (print_paired_summary()) is kept. register_paired() registers such a
+// benchmark per problem size; initialize() and run_benchmarks() are main()'s
+// start and end, JCALC_PAIRED_BENCHMARK_MAIN() the whole of a plain one.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +84,14 @@ int calls_for(double seconds, F&& f) {
     calls *= 4;
   }
   return calls;
+}
+
+// A sample of f: the seconds per call over a batch of calls that takes about
+// `seconds`, the batch's size found once, here.
+template <class F>
+Sample batch_sampler(double seconds, F f) {
+  const int calls = calls_for(seconds, f);
+  return [f, calls]() mutable { return seconds_per_call(calls, f); };
 }
 
 class PairedRounds {
@@ -207,6 +219,49 @@ inline void print_paired_summary() {
   std::printf("\nPaired rounds (median ratio, lowest to highest round in brackets):\n");
   for (const std::string& line : paired_summary()) std::printf("%s", line.c_str());
   std::fflush(stdout);
+}
+
+// The finished rounds of a benchmark registered once per problem size, by
+// size, for a closing table printed after the run.
+inline std::map<int, PairedRounds>& finished_rounds() {
+  static std::map<int, PairedRounds> rounds;
+  return rounds;
+}
+
+// The start of a benchmark program's main(): false when the command line has
+// arguments Google Benchmark does not know (it has said which).
+inline bool initialize(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
+// Runs the benchmarks the command line selects, then prints the summary of
+// the paired rounds.
+inline void run_benchmarks() {
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  print_paired_summary();
+}
+
+// The main() of a benchmark program that needs nothing before or after its
+// benchmarks but the summary of its paired rounds (as BENCHMARK_MAIN() is
+// for one without paired rounds).
+#define JCALC_PAIRED_BENCHMARK_MAIN()                   \
+  int main(int argc, char** argv) {                     \
+    if (!jcalc_bench::initialize(argc, argv)) return 1; \
+    jcalc_bench::run_benchmarks();                      \
+    return 0;                                           \
+  }
+
+// Registers "<name>/paired/<size>": `body` on one problem, `rounds` paired
+// rounds, its time per call in microseconds.
+template <class Problem>
+void register_paired(const std::string& name, int size, void (*body)(benchmark::State&, const Problem*),
+                     const Problem* problem, int rounds) {
+  benchmark::RegisterBenchmark((name + "/paired/" + std::to_string(size)).c_str(), body, problem)
+      ->Iterations(rounds)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace jcalc_bench

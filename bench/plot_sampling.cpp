@@ -17,7 +17,6 @@
 // paired/<expr> rows and are printed again after the table.
 
 #include <benchmark/benchmark.h>
-#include <mpParser.h>
 
 #include <algorithm>
 #include <array>
@@ -30,6 +29,7 @@
 
 #include "expr/checker.h"
 #include "expr/expression_workspace.h"
+#include "expression_cases.h"
 #include "paired_timing.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
@@ -40,7 +40,6 @@ namespace {
 
 using jcalc::expr::ComplexValue;
 using jcalc::expr::ExpressionWorkspace;
-using Complex = std::complex<double>;
 
 constexpr int kPoints = 101;
 constexpr double kMin = -10.0;
@@ -48,53 +47,17 @@ constexpr double kMax = 20.0;
 constexpr int kRounds = 41;
 constexpr double kSampleSeconds = 2e-3;
 
-// The variables other than x, each exactly representable in single precision.
-const Complex kA(1.5, 0.5), kBigJ(2, -1), kY(2, 1), kG(0.5, 2), kS(1, -0.25);
-
-struct Variables {
-  Complex a = kA, big_j = kBigJ, y = kY, g = kG, s = kS;
-};
-using HandFunction = Complex (*)(Complex, const Variables&);
-
-Complex hand_damped(Complex x, const Variables&) { return std::sin(x) * std::exp(-x / 10.0); }
-Complex hand_workbench(Complex x, const Variables& v) {
-  const Complex j(0, 1);
-  return v.a * 3.14159265358979323846 + (std::sin(x + 3.0) + Complex(3, 5)) / v.big_j - std::pow(v.y, 1.5) +
-         std::log(j * v.g) + Complex(3, 1) * 15.0 * v.s;
-}
-
-struct Expression {
-  const char* name;
-  const char* jcalc;
-  const char* muparserx;
-  HandFunction hand;
-};
-const Expression kDamped{"b", "sin(x)*exp(-x/10)", "sin(x)*exp(-x/10)", hand_damped};
-const Expression kWorkbench{"c", "a*pi+(sin(x+3)+3+j5)/J-y**1.5+ln(j*g)+3+j*15*s=T",
-                            "T=a*pi+(sin(x+3)+(3+5i))/J-y^1.5+ln(1i*g)+(3+1i)*15*s", hand_workbench};
-
-ComplexValue narrow(Complex z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
-
-ComplexValue& var(ExpressionWorkspace& ws, char letter) {
-  return ws.variables[static_cast<std::size_t>(
-      jcalc::expr::variable_index(static_cast<unsigned char>(letter)) - 1)];
-}
+using jcalc_bench::Complex;
+using jcalc_bench::Expression;
+using jcalc_bench::HandFunction;
+using jcalc_bench::kDamped;
+using jcalc_bench::kWorkbench;
+using jcalc_bench::Variables;
 
 // A workspace ready for F9's sampling: checked, variables set, the default
 // range and point count, argument x.
 std::unique_ptr<ExpressionWorkspace> prepared(const char* text) {
-  auto ws = std::make_unique<ExpressionWorkspace>();
-  jcalc::expr::set_text(*ws, text);
-  const std::int16_t target = jcalc::expr::assignment_target_in(text);
-  if (!jcalc::expr::check_expression(*ws, target, jcalc::expr::initial_used_variables(target)).accepted()) {
-    std::fprintf(stderr, "not accepted: %s\n", text);
-    std::abort();
-  }
-  var(*ws, 'a') = narrow(kA);
-  var(*ws, 'J') = narrow(kBigJ);
-  var(*ws, 'y') = narrow(kY);
-  var(*ws, 'g') = narrow(kG);
-  var(*ws, 's') = narrow(kS);
+  auto ws = jcalc_bench::checked_workspace(text);
   ws->sample_range = {ComplexValue{static_cast<float>(kMin), 0}, ComplexValue{static_cast<float>(kMax), 0}};
   ws->point_count = kPoints;
   ws->function_argument = static_cast<std::int16_t>(jcalc::expr::variable_index('x'));
@@ -122,16 +85,7 @@ class JcalcSampling {
 
 class MuparserxSampling {
  public:
-  explicit MuparserxSampling(const Expression& e) : m_parser(mup::pckALL_COMPLEX) {
-    m_parser.DefineVar("x", mup::Variable(&m_x));
-    m_parser.DefineVar("a", mup::Variable(&m_a));
-    m_parser.DefineVar("J", mup::Variable(&m_big_j));
-    m_parser.DefineVar("y", mup::Variable(&m_y));
-    m_parser.DefineVar("g", mup::Variable(&m_g));
-    m_parser.DefineVar("s", mup::Variable(&m_s));
-    m_parser.DefineVar("T", mup::Variable(&m_t));
-    m_parser.SetExpr(e.muparserx);
-  }
+  explicit MuparserxSampling(const Expression& e) : m_expression(e.muparserx) {}
   void fill() {
     const double step = (kMax - kMin) / (kPoints - 1);
     for (int i = 0; i < kPoints; ++i) fill_at(i, Complex(kMin + step * i, 0.0));
@@ -144,12 +98,10 @@ class MuparserxSampling {
 
  private:
   void fill_at(int i, Complex z) {
-    m_x = z;
     m_xs[static_cast<std::size_t>(i)] = z;
-    m_ys[static_cast<std::size_t>(i)] = m_parser.Eval().GetComplex();
+    m_ys[static_cast<std::size_t>(i)] = m_expression(z);
   }
-  mup::ParserX m_parser;
-  mup::Value m_x{Complex(0, 0)}, m_a{kA}, m_big_j{kBigJ}, m_y{kY}, m_g{kG}, m_s{kS}, m_t{Complex(0, 0)};
+  jcalc_bench::MuparserxExpression m_expression;
   std::array<Complex, kPoints> m_xs{}, m_ys{};
 };
 
@@ -174,19 +126,11 @@ class HandSampling {
   std::array<Complex, kPoints> m_xs{}, m_ys{};
 };
 
-// Single precision carries 24 bits; an expression of a dozen operations may
-// lose a few more. 2^-20 is about 1e-6, in units of the value's magnitude
-// (at least 1, so that a value passing through zero is judged by the size of
-// the terms that made it).
-constexpr double kSinglePrecision = 1.0 / (1 << 20);
+using jcalc_bench::difference;
+using jcalc_bench::kSinglePrecision;
 // The path is made by stepping in single precision, one rounding per step:
 // up to one unit of 2^-24 of the largest argument per point.
 constexpr double kPathPrecision = kPoints / static_cast<double>(1 << 24);
-
-double difference(Complex got, Complex want) {
-  const double d = std::abs(got - want) / std::max(1.0, std::abs(want));
-  return std::isnan(d) ? INFINITY : d;
-}
 
 void assert_agreement() {
   for (const Expression* e : {&kDamped, &kWorkbench}) {
@@ -220,9 +164,7 @@ void assert_agreement() {
 
 template <class S>
 jcalc_bench::Sample sampler(std::shared_ptr<S> s) {
-  const auto once = [s] { s->fill(); };
-  const int calls = jcalc_bench::calls_for(kSampleSeconds, once);
-  return [once, calls] { return jcalc_bench::seconds_per_call(calls, once); };
+  return jcalc_bench::batch_sampler(kSampleSeconds, [s] { s->fill(); });
 }
 
 void paired(benchmark::State& state, const Expression* e) {
@@ -264,12 +206,9 @@ BENCHMARK(sample_and_draw)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!jcalc_bench::initialize(argc, argv)) return 1;
   assert_agreement();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  jcalc_bench::print_paired_summary();
+  jcalc_bench::run_benchmarks();
   std::printf("goals: sampling (c) < 500 us; muparserx/jcalc >= 2 on (b) and (c)\n");
   return 0;
 }

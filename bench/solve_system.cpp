@@ -110,13 +110,6 @@ Accuracy measure(const SystemSet& set) {
   return acc;
 }
 
-// Seconds per solve over a batch that cycles through the set's systems.
-template <class Solve>
-jcalc_bench::Sample sampler(Solve solve) {
-  const int calls = jcalc_bench::calls_for(kSampleSeconds, solve);
-  return [solve, calls]() mutable { return jcalc_bench::seconds_per_call(calls, solve); };
-}
-
 struct JcalcSolve {
   const SystemSet* set;
   std::shared_ptr<numeric::SystemMatrix> a = std::make_shared<numeric::SystemMatrix>();
@@ -153,44 +146,34 @@ struct EigenSolve {
   }
 };
 
-std::map<int, jcalc_bench::PairedRounds>& finished() {
-  static std::map<int, jcalc_bench::PairedRounds> rounds;
-  return rounds;
-}
-
+// Each sample: the seconds per solve over a batch that cycles through the
+// set's systems.
 void paired(benchmark::State& state, const SystemSet* set) {
   jcalc_bench::PairedRounds rounds({
-      {"jcalc", sampler(JcalcSolve{set})},
-      {"eigen_cf",
-       sampler(EigenSolve<Eigen::MatrixXcf, Eigen::VectorXcf>(set->float_a, set->float_b, set->n))},
-      {"eigen_cd",
-       sampler(EigenSolve<Eigen::MatrixXcd, Eigen::VectorXcd>(set->double_a, set->double_b, set->n))},
+      {"jcalc", jcalc_bench::batch_sampler(kSampleSeconds, JcalcSolve{set})},
+      {"eigen_cf", jcalc_bench::batch_sampler(kSampleSeconds, EigenSolve<Eigen::MatrixXcf, Eigen::VectorXcf>(
+                                                                  set->float_a, set->float_b, set->n))},
+      {"eigen_cd", jcalc_bench::batch_sampler(kSampleSeconds, EigenSolve<Eigen::MatrixXcd, Eigen::VectorXcd>(
+                                                                  set->double_a, set->double_b, set->n))},
   });
   jcalc_bench::run_rounds(state, rounds,
                           "solve " + std::to_string(set->n) +
                               " equations (eigen_cf: complex<float>, eigen_cd: "
                               "complex<double>)",
                           {{0, 1}, {0, 2}});
-  finished().insert_or_assign(set->n, rounds);
+  jcalc_bench::finished_rounds().insert_or_assign(set->n, rounds);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!jcalc_bench::initialize(argc, argv)) return 1;
   std::vector<std::unique_ptr<SystemSet>> sets;
   for (int n : kSizes) {
     sets.push_back(std::make_unique<SystemSet>(make_set(n)));
-    benchmark::RegisterBenchmark(("solve_system/paired/" + std::to_string(n)).c_str(), paired,
-                                 sets.back().get())
-        ->Iterations(kRounds)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+    jcalc_bench::register_paired("solve_system", n, paired, sets.back().get(), kRounds);
   }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  jcalc_bench::print_paired_summary();
+  jcalc_bench::run_benchmarks();
 
   std::printf(
       "\nMedian time per solve of the paired rounds, and largest backward error over %d random complex "
@@ -200,8 +183,8 @@ int main(int argc, char** argv) {
               "jcalc/Eigen cf", "jcalc/Eigen cd", "jcalc", "Eigen cf", "Eigen cd");
   for (const auto& set : sets) {
     const Accuracy acc = measure(*set);
-    const auto found = finished().find(set->n);
-    if (found == finished().end()) continue;
+    const auto found = jcalc_bench::finished_rounds().find(set->n);
+    if (found == jcalc_bench::finished_rounds().end()) continue;
     const jcalc_bench::PairedRounds& r = found->second;
     std::printf("%4d  %8.3fus %8.3fus %8.3fus   %22s %22s   %9.2e %9.2e %9.2e\n", set->n,
                 r.seconds(0).median * 1e6, r.seconds(1).median * 1e6, r.seconds(2).median * 1e6,

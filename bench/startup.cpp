@@ -18,21 +18,18 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/workbench_session.h"
 #include "paired_timing.h"
+#include "processes.h"
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
 
@@ -53,37 +50,13 @@ void BM_StartupToFirstScreenInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstScreenInProcess)->Unit(benchmark::kMicrosecond);
 
-std::filesystem::path own_directory() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : self.parent_path();
-}
-
-std::string program_path() {
-  if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
-  const std::filesystem::path dir = own_directory();
-  return dir.empty() ? std::string() : (dir.parent_path() / "src" / "jcalc").string();
-}
-
-// A peer program built next to this benchmark.
-std::string peer_path(std::string_view name) {
-  const std::filesystem::path dir = own_directory();
-  return dir.empty() ? std::string() : (dir / name).string();
-}
-
 // Whether jcalc and the peer are there; skips the benchmark with the reason
 // when one is not.
 bool contestants_found(benchmark::State& state, const std::string& program, const std::string& peer,
                        std::string_view peer_name) {
-  if (program.empty() || !std::filesystem::exists(program)) {
-    state.SkipWithError("jcalc not found: set JCALC_BINARY");
-    return false;
-  }
-  if (peer.empty() || !std::filesystem::exists(peer)) {
-    state.SkipWithError((std::string(peer_name) + " not found next to this benchmark").c_str());
-    return false;
-  }
-  return true;
+  return jcalc_bench::executable_or_skip(state, program, "jcalc not found: set JCALC_BINARY") &&
+         jcalc_bench::executable_or_skip(state, peer,
+                                         std::string(peer_name) + " not found next to this benchmark");
 }
 
 // Runs jcalc in a pseudo-terminal until "marker" has come out; returns the
@@ -140,8 +113,8 @@ double time_to_marker(const std::string& program, const std::string& marker) {
 }
 
 void BM_ProcessToFirstScreenInPty(benchmark::State& state) {
-  const std::string program = program_path();
-  const std::string peer = peer_path("bench_first_screen_peer");
+  const std::string program = jcalc_bench::jcalc_path();
+  const std::string peer = jcalc_bench::peer_path("bench_first_screen_peer");
   if (!contestants_found(state, program, peer, "bench_first_screen_peer")) return;
   // The last row's legend is the last text of the first screen to be drawn,
   // in both programs.
@@ -158,37 +131,12 @@ BENCHMARK(BM_ProcessToFirstScreenInPty)->UseManualTime()->Unit(benchmark::kMilli
 // returns the seconds from spawn to its exit, or a negative value when it
 // failed.
 double time_process(const std::vector<std::string>& argv, const std::string& input) {
-  int in[2];
-  if (::pipe(in) != 0) return -1.0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_addclose(&actions, in[1]);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  if (spawned != 0) {
-    ::close(in[1]);
-    return -1.0;
-  }
-  const bool written =
-      input.empty() || ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
-  ::close(in[1]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return written && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+  return jcalc_bench::process_seconds(jcalc_bench::Process(argv).input_of(input).errors_shown());
 }
 
 void BM_CommandLineFormsAgainstHelloWorld(benchmark::State& state) {
-  const std::string program = program_path();
-  const std::string hello = peer_path("bench_hello_peer");
+  const std::string program = jcalc_bench::jcalc_path();
+  const std::string hello = jcalc_bench::peer_path("bench_hello_peer");
   if (!contestants_found(state, program, hello, "bench_hello_peer")) return;
   jcalc_bench::PairedRounds rounds({
       {"hello", [hello] { return time_process({hello}, ""); }},
@@ -215,11 +163,4 @@ BENCHMARK(BM_CommandLineFormsAgainstHelloWorld)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  jcalc_bench::print_paired_summary();
-  return 0;
-}
+JCALC_PAIRED_BENCHMARK_MAIN()

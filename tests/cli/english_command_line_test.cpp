@@ -247,20 +247,17 @@ class EnglishProgramPlots : public ::testing::Test {
 };
 
 TEST_F(EnglishProgramPlots, AFailedDrawingIsReportedInEnglish) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-english-plot-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const test_support::ScratchDirectory scratch("jcalc-english-plot");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::filesystem::path& dir = scratch.path();
   // All abscissas 0: nothing can be drawn.
   package::Report flat;
   flat.add_plot(package::PlotCurve{'t', "u", {{0, 0}, {0, 0}}, {{1, 0}, {2, 0}}});
   std::ostringstream err;
   const int status = write_program_plots(flat, (dir / "f.svg").string(), 7, {}, err);
-  const bool written = std::filesystem::exists(dir / "f.svg");
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err.str(), "jcalc: plot 1 (u): cannot draw the plot !\n");
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(std::filesystem::exists(dir / "f.svg"));
 }
 
 }  // namespace

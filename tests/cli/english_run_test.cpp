@@ -3,17 +3,13 @@
 // line's own messages and the file's setting names as they are.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
+#include "cli/binary_fixture.h"
 #include "cli/run_text.h"
 #include "text/catalogue.h"
 
@@ -111,18 +107,11 @@ TEST_F(EnglishNumericRun, ProgramMessagesAreEnglish) {
 
 // The real program with --lang en, under LANG=C: the catalogue is compiled
 // in, so nothing is looked for at run time.
-TEST(EnglishRunBinary, LangEnPrintsTheEnglishListing) {
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("jcalc-english-run-" + std::to_string(::getpid()) + "-" + info->name());
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "roots.txt") << "# 2 - 3p + p^2\n2 -3 1\n";
-  const testing::ProcessResult r = testing::run_process(binary, {"--lang", "en", "run", "roots", "roots.txt"},
-                                                        {"LANG=C", "LC_ALL=C"}, dir);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+class EnglishRunBinary : public testing::BinaryFixture {};
+
+TEST_F(EnglishRunBinary, LangEnPrintsTheEnglishListing) {
+  write("roots.txt", "# 2 - 3p + p^2\n2 -3 1\n");
+  const testing::ProcessResult r = run({"--lang", "en", "run", "roots", "roots.txt"}, {"LANG=C", "LC_ALL=C"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,

@@ -3,15 +3,13 @@
 // with a message before any window is drawn.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
+#include "cli/binary_fixture.h"
 #include "platform/record_file.h"
 
 namespace jcalc::cli {
@@ -20,27 +18,8 @@ namespace {
 using testing::ProcessResult;
 using testing::run_process;
 
-class KeystrokeCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* binary = std::getenv("JCALC_BINARY");
-    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_binary = binary;
-    m_dir = std::filesystem::temp_directory_path() /
-            ("jcalc-keystroke-command-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  // Standard input is /dev/null: the console has nothing to answer with.
-  ProcessResult run(const std::vector<std::string>& args) { return run_process(m_binary, args, {}, m_dir); }
-  std::string m_binary;
-  std::filesystem::path m_dir;
-};
+// Standard input is /dev/null: the console has nothing to answer with.
+class KeystrokeCommand : public testing::BinaryFixture {};
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 

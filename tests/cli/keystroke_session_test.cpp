@@ -15,6 +15,7 @@
 #include "cli/workbench_session.h"
 #include "platform/record_file.h"
 #include "platform/system_exit.h"
+#include "scratch_directory.h"
 #include "screen/keys.h"
 #include "screen/screen_fixture.h"
 #include "shell/shell_fixture.h"
@@ -76,18 +77,7 @@ class StepClock final : public screen::KeyClock {
 
 class KeystrokeRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("jcalc-keystrokes-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  std::filesystem::path path(const char* name) const { return m_dir / name; }
+  std::filesystem::path path(const char* name) const { return m_scratch.path() / name; }
 
   static std::vector<std::uint8_t> bytes_of(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -98,7 +88,8 @@ class KeystrokeRun : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  std::filesystem::path m_dir;
+ private:
+  test_support::ScratchDirectory m_scratch{"jcalc-keystrokes"};
 };
 
 // One workbench run over the terminal keys, with keystrokes recorded or

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -17,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
+#include "cli/binary_fixture.h"
 #include "shell/startup.h"
 
 namespace jcalc::cli {
@@ -27,11 +24,6 @@ using testing::ProcessResult;
 using testing::read_whole;
 using testing::run_process;
 using Names = std::set<std::string>;
-
-std::string env_or_empty(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 std::filesystem::path source_file(const std::string& relative) {
   return std::filesystem::path(JCALC_TEST_SOURCE_DIR) / relative;
@@ -54,7 +46,7 @@ Names all_matches(const std::string& text, const std::regex& pattern, int group 
 }
 
 HelpNames read_help() {
-  const ProcessResult r = run_process(env_or_empty("JCALC_BINARY"), {"--help"});
+  const ProcessResult r = run_process(testing::jcalc_binary(), {"--help"});
   EXPECT_EQ(r.status, 0) << r.err;
   HelpNames names;
   // An option is a word of dashes and letters that starts after a blank or a bracket.
@@ -111,22 +103,15 @@ Names missing(const Names& want, const Names& have) {
   return out;
 }
 
-class ManualAndCompletion : public ::testing::Test {
+class ManualAndCompletion : public testing::BinaryFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(env_or_empty("JCALC_BINARY").empty()) << "CTest sets JCALC_BINARY";
+    BinaryFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(std::filesystem::exists(source_file("man/jcalc.1")));
     m_help = read_help();
     ASSERT_FALSE(m_help.options.empty());
     ASSERT_FALSE(m_help.programs.empty()) << "--help names the programs of run after \"PROGRAM:\"";
-    m_dir = std::filesystem::temp_directory_path() /
-            ("jcalc-completion-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
   }
 
   // What the completion offers for the command line `words` (the last one is
@@ -151,12 +136,7 @@ class ManualAndCompletion : public ::testing::Test {
     return out;
   }
 
-  ProcessResult run_jcalc(const std::vector<std::string>& args) {
-    return run_process(env_or_empty("JCALC_BINARY"), args, {}, m_dir);
-  }
-
   HelpNames m_help;
-  std::filesystem::path m_dir;
 };
 
 TEST_F(ManualAndCompletion, TheManualPageHasAnEntryForEveryOptionProgramAndVariable) {
@@ -180,7 +160,7 @@ TEST_F(ManualAndCompletion, TheCompletionOffersEveryOptionOfEachForm) {
   // The options of plot and run belong to their forms: offered elsewhere they
   // would make a usage error.
   for (const std::string& option : complete({"jcalc", "-"})) {
-    const ProcessResult r = run_jcalc({option, "x", "--version"});
+    const ProcessResult r = run({option, "x", "--version"});
     EXPECT_EQ(r.err.find("is an option of"), std::string::npos) << option << ": " << r.err;
   }
 }
@@ -190,7 +170,7 @@ TEST_F(ManualAndCompletion, TheCompletionOffersTheProgramsOfRunAndTheManualPageD
   EXPECT_EQ(missing(m_help.programs, offered), Names{});
   EXPECT_EQ(missing(offered, manual_entries()), Names{});
   for (const std::string& program : offered) {
-    const ProcessResult r = run_jcalc({"run", program});
+    const ProcessResult r = run({"run", program});
     EXPECT_NE(r.status, 2) << program << " is not a program of run: " << r.err;
   }
 }
@@ -223,7 +203,7 @@ TEST_F(ManualAndCompletion, TheCompletionOffersOptionValuesThatTheProgramAccepts
       args.push_back(c.option);
       args.push_back(value);
       args.insert(args.end(), c.after.begin(), c.after.end());
-      const ProcessResult r = run_jcalc(args);
+      const ProcessResult r = run(args);
       EXPECT_EQ(r.status, 0) << c.option << " " << value << ": " << r.err;
     }
   }

@@ -12,15 +12,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/binary_fixture.h"
 #include "cli/command_line.h"
-#include "cli/run_process.h"
+#include "cli/picture_pixels.h"
 #include "expr/expression_workspace.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
@@ -29,31 +29,17 @@ namespace jcalc::cli {
 namespace {
 
 using testing::ProcessResult;
+using testing::reddish;
 using testing::run_process;
 
-class PlotCommand : public ::testing::Test {
+class PlotCommand : public testing::BinaryFixture {
  protected:
-  void SetUp() override {
-    const char* binary = std::getenv("JCALC_BINARY");
-    ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-    m_binary = binary;
-    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-plot-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
   ProcessResult jcalc(const std::vector<std::string>& args) {
     // Under the sanitizers the leak checker would report its font-library
     // suppressions on standard error, which the tests read.
-    return run_process(m_binary, args, {"JCALC_ADAPTER=", "LSAN_OPTIONS=print_suppressions=0"});
+    return run(args, {"JCALC_ADAPTER=", "LSAN_OPTIONS=print_suppressions=0"});
   }
   std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-  std::string m_binary;
-  std::filesystem::path m_dir;
 };
 
 // The kit the plot screen would draw sin(x) on over -10..20 (graph type 1),
@@ -75,13 +61,6 @@ plot::GraphicsKit sine_kit() {
   return kit;
 }
 
-bool reddish(std::uint32_t argb) {
-  const int r = (argb >> 16) & 0xFF;
-  const int g = (argb >> 8) & 0xFF;
-  const int b = argb & 0xFF;
-  return r > 180 && g < 150 && b < 150 && r - g > 60;
-}
-
 TEST_F(PlotCommand, PngShowsTheCurveWhereThePlotScreenDrawsIt) {
   const ProcessResult r = jcalc({"plot", "sin(x)", "-o", path("s.png")});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -94,11 +73,7 @@ TEST_F(PlotCommand, PngShowsTheCurveWhereThePlotScreenDrawsIt) {
   cairo_surface_flush(png);
   const unsigned char* data = cairo_image_surface_get_data(png);
   const int stride = cairo_image_surface_get_stride(png);
-  const auto pixel = [&](int x, int y) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
-    return v;
-  };
+  const auto pixel = [&](int x, int y) { return testing::argb_at(data, stride, x, y); };
   for (float x : {-8.0f, -3.0f, 0.5f, 4.0f, 11.0f, 17.5f}) {
     const int px = kit.raster_x(x);
     const int py = kit.raster_y(std::sin(x));
@@ -147,9 +122,7 @@ TEST_F(PlotCommand, PdfAndSvgAreValidAndCarryTheCurve) {
   const unsigned char* data = cairo_image_surface_get_data(page);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      std::uint32_t v = 0;
-      std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
-      red += reddish(v) ? 1 : 0;
+      red += reddish(testing::argb_at(data, stride, x, y)) ? 1 : 0;
     }
   }
   EXPECT_GT(red, 300) << "the curve's pixels on the page";
@@ -350,7 +323,7 @@ TEST_F(PlotCommand, AFailedWriteLeavesTheOldPictureAndNamesTheReason) {
       {"-o", "old.png"}, {"-o", "new.svg"}, {"--csv", "new.csv"}};
   for (const auto& [option, name] : writes) {
     const std::string script = "trap '' XFSZ; ulimit -f 2; exec \"$0\" plot 'sin(x)' " + option + " \"$1\"";
-    const ProcessResult r = run_process("/bin/sh", {"-c", script, m_binary, path(name)},
+    const ProcessResult r = run_process("/bin/sh", {"-c", script, testing::jcalc_binary(), path(name)},
                                         {"JCALC_ADAPTER=", "LSAN_OPTIONS=print_suppressions=0"});
     EXPECT_EQ(r.status, 1) << name << "\n" << r.err;
     EXPECT_EQ(r.err, "jcalc: cannot write " + path(name) + ": File too large\n") << name;

@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "cli/run_process.h"
+#include "cli/binary_fixture.h"
 #include "package/screens/printed_copy.h"
-#include "scratch_directory.h"
 
 namespace jcalc::cli {
 namespace {
@@ -26,18 +23,14 @@ struct CopyCase {
 
 void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 
-class RunPrintedCopy : public ::testing::TestWithParam<CopyCase> {};
+class RunPrintedCopy : public testing::BinaryFixture, public ::testing::WithParamInterface<CopyCase> {};
 
 TEST_P(RunPrintedCopy, IsTheCoresPrintedCopy) {
   const CopyCase& c = GetParam();
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
   const package::testing::CoreCopy core = package::testing::core_copy(c.program, *c.input);
   ASSERT_EQ(core.error, "");
-  test_support::ScratchDirectory dir("jcalc-cli");
-  const auto file = dir.path() / "input.txt";
-  std::ofstream(file) << *c.input;
-  const testing::ProcessResult batch = testing::run_process(binary, {"run", c.program, file.string()});
+  write("input.txt", *c.input);
+  const testing::ProcessResult batch = run({"run", c.program, (m_dir / "input.txt").string()});
   ASSERT_EQ(batch.status, 0) << batch.err;
   ASSERT_FALSE(batch.out.empty());
   EXPECT_EQ(batch.out, core.text);

@@ -8,38 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/run_process.h"
+#include "cli/binary_fixture.h"
+#include "cli/picture_pixels.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
+#include "scratch_directory.h"
 
 namespace jcalc::cli {
 namespace {
 
 using testing::ProcessResult;
+using testing::reddish;
 using testing::run_process;
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-run-plot-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
 
 TEST(ProgramPlots, PictureNamesAndKinds) {
   struct Name {
@@ -63,15 +49,8 @@ TEST(ProgramPlots, PictureNamesAndKinds) {
   for (const Kind& c : kinds) EXPECT_EQ(picture_kind(c.file), c.kind) << c.file;
 }
 
-bool reddish(std::uint32_t argb) {
-  const int r = (argb >> 16) & 0xFF;
-  const int g = (argb >> 8) & 0xFF;
-  const int b = argb & 0xFF;
-  return r > 180 && g < 150 && b < 150 && r - g > 60;
-}
-
 TEST(ProgramPlots, EachCurveIsDrawnAsItsPlotScreenShowsIt) {
-  TempDir dir;
+  const test_support::ScratchDirectory dir("jcalc-run-plot");
   package::Report report;
   package::PlotCurve square{'t', "t**2", {}, {}};
   package::PlotCurve line{'t', "2*t", {}, {}};
@@ -85,11 +64,11 @@ TEST(ProgramPlots, EachCurveIsDrawnAsItsPlotScreenShowsIt) {
   report.add_plot(square);
   report.add_plot(line);
   std::ostringstream err;
-  const std::string file = (dir.path / "c.png").string();
+  const std::string file = (dir.path() / "c.png").string();
   ASSERT_EQ(write_program_plots(report, file, 7, {}, err), 0) << err.str();
   EXPECT_EQ(err.str(), "");
-  ASSERT_TRUE(std::filesystem::exists(dir.path / "c-2.png"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "c-3.png"));
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "c-2.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "c-3.png"));
 
   // The first picture against the drawing of its points with both views 5.
   plot::GraphicsKit kit(7);
@@ -115,9 +94,7 @@ TEST(ProgramPlots, EachCurveIsDrawnAsItsPlotScreenShowsIt) {
     const int py = kit.raster_y(y);
     for (int dy = -3; dy <= 3; ++dy) {
       for (int dx = -3; dx <= 3; ++dx) {
-        std::uint32_t v = 0;
-        std::memcpy(&v, data + static_cast<std::ptrdiff_t>(py + dy) * stride + 4 * (px + dx), 4);
-        if (reddish(v)) return true;
+        if (reddish(testing::argb_at(data, stride, px + dx, py + dy))) return true;
       }
     }
     return false;
@@ -130,42 +107,42 @@ TEST(ProgramPlots, EachCurveIsDrawnAsItsPlotScreenShowsIt) {
 }
 
 TEST(ProgramPlots, NoPlotOrNoDrawingIsReported) {
-  TempDir dir;
+  const test_support::ScratchDirectory dir("jcalc-run-plot");
   std::ostringstream err;
-  EXPECT_EQ(write_program_plots(package::Report{}, (dir.path / "a.png").string(), 7, {}, err), 1);
+  EXPECT_EQ(write_program_plots(package::Report{}, (dir.path() / "a.png").string(), 7, {}, err), 1);
   EXPECT_EQ(err.str(), "jcalc: this run of the program draws no plot; nothing was written for --plot\n");
   // All abscissas 0: nothing to draw.
   package::Report flat;
   flat.add_plot(package::PlotCurve{'t', "u", {{0, 0}, {0, 0}}, {{1, 0}, {2, 0}}});
   std::ostringstream flat_err;
-  EXPECT_EQ(write_program_plots(flat, (dir.path / "f.svg").string(), 7, {}, flat_err), 1);
+  EXPECT_EQ(write_program_plots(flat, (dir.path() / "f.svg").string(), 7, {}, flat_err), 1);
   EXPECT_EQ(flat_err.str(), "jcalc: plot 1 (u): nevar uzzīmēt grafiku !\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "f.svg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "f.svg"));
 }
 
 TEST(ProgramPlots, RunsWriteTheirPlotsBesideTheListing) {
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-  TempDir dir;
-  const std::string input = (dir.path / "rc.txt").string();
+  const std::string binary = testing::jcalc_binary();
+  ASSERT_FALSE(binary.empty()) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+  const test_support::ScratchDirectory dir("jcalc-run-plot");
+  const std::string input = (dir.path() / "rc.txt").string();
   std::ofstream(input) << "# R = 1 ohm and C = 1 F, 1 V DC in branch 1\n"
                           "branches = 2\nnodes = 2\n0 1 1 0 1\n1 0\nbranch = 1\nsource branches = 1\n"
                           "Eo = 1\nt_max = 5\n";
   const std::vector<std::string> env = {"LSAN_OPTIONS=print_suppressions=0", "JCALC_ADAPTER="};
   const ProcessResult plain = run_process(binary, {"run", "transient", input}, env);
   ASSERT_EQ(plain.status, 0) << plain.err;
-  const std::string pictures = (dir.path / "rc.png").string();
+  const std::string pictures = (dir.path() / "rc.png").string();
   const ProcessResult plotted = run_process(binary, {"--plot", pictures, "run", "transient", input}, env);
   ASSERT_EQ(plotted.status, 0) << plotted.err;
   EXPECT_EQ(plotted.out, plain.out);
   EXPECT_EQ(plotted.err, "");
   for (const char* name : {"rc.png", "rc-2.png", "rc-3.png"}) {
-    cairo_surface_t* png = cairo_image_surface_create_from_png((dir.path / name).string().c_str());
+    cairo_surface_t* png = cairo_image_surface_create_from_png((dir.path() / name).string().c_str());
     EXPECT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << name;
     EXPECT_EQ(cairo_image_surface_get_width(png), 1152) << name;
     cairo_surface_destroy(png);
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "rc-4.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "rc-4.png"));
 
   struct Refused {
     std::vector<std::string> args;
@@ -173,7 +150,7 @@ TEST(ProgramPlots, RunsWriteTheirPlotsBesideTheListing) {
     std::string message;
   };
   const Refused refused[] = {
-      {{"run", "transient", input, "--plot", (dir.path / "rc.gif").string()},
+      {{"run", "transient", input, "--plot", (dir.path() / "rc.gif").string()},
        2,
        "jcalc: --plot names a .png, .pdf or .svg file"},
       {{"-e", "1+1", "--plot", pictures}, 2, "jcalc: '--plot' is an option of 'run'\n"},
@@ -184,15 +161,15 @@ TEST(ProgramPlots, RunsWriteTheirPlotsBesideTheListing) {
     EXPECT_EQ(p.err.rfind(r.message, 0), 0u) << p.err;
   }
   // The expansion theorem plots f(t) of 1/(p + 1): one picture.
-  const std::string image = (dir.path / "image.txt").string();
+  const std::string image = (dir.path() / "image.txt").string();
   std::ofstream(image) << "1\n1 1\n";
-  const std::string decay = (dir.path / "decay.svg").string();
+  const std::string decay = (dir.path() / "decay.svg").string();
   const ProcessResult expansion = run_process(binary, {"run", "expansion", image, "--plot", decay}, env);
   EXPECT_EQ(expansion.status, 0) << expansion.err;
   EXPECT_TRUE(std::filesystem::exists(decay));
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "decay-2.svg"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "decay-2.svg"));
   // A program that draws nothing: the listing, then the message and status 1.
-  const std::string roots = (dir.path / "roots.txt").string();
+  const std::string roots = (dir.path() / "roots.txt").string();
   std::ofstream(roots) << "2 -3 1\n";
   const ProcessResult none = run_process(binary, {"run", "roots", roots, "--plot", pictures}, env);
   EXPECT_EQ(none.status, 1);
@@ -203,14 +180,14 @@ TEST(ProgramPlots, RunsWriteTheirPlotsBesideTheListing) {
 // --size and --screen shape the pictures of run --plot as they do jcalc plot's:
 // the size asked for, and the plot screen's key menu only with --screen.
 TEST(ProgramPlots, SizeAndScreenShapeThePictures) {
-  const char* binary = std::getenv("JCALC_BINARY");
-  ASSERT_NE(binary, nullptr) << "JCALC_BINARY names the jcalc program (CTest sets it)";
-  TempDir dir;
-  const std::string image = (dir.path / "image.txt").string();
+  const std::string binary = testing::jcalc_binary();
+  ASSERT_FALSE(binary.empty()) << "JCALC_BINARY names the jcalc program (CTest sets it)";
+  const test_support::ScratchDirectory dir("jcalc-run-plot");
+  const std::string image = (dir.path() / "image.txt").string();
   std::ofstream(image) << "1\n1 1\n";
   const std::vector<std::string> env = {"LSAN_OPTIONS=print_suppressions=0", "JCALC_ADAPTER="};
 
-  const std::string sized = (dir.path / "sized.png").string();
+  const std::string sized = (dir.path() / "sized.png").string();
   const ProcessResult p =
       run_process(binary, {"run", "expansion", image, "--plot", sized, "--size", "640x480"}, env);
   ASSERT_EQ(p.status, 0) << p.err;
@@ -220,8 +197,8 @@ TEST(ProgramPlots, SizeAndScreenShapeThePictures) {
   EXPECT_EQ(cairo_image_surface_get_height(png), 480);
   cairo_surface_destroy(png);
 
-  const std::string figure = (dir.path / "figure.svg").string();
-  const std::string screen = (dir.path / "screen.svg").string();
+  const std::string figure = (dir.path() / "figure.svg").string();
+  const std::string screen = (dir.path() / "screen.svg").string();
   ASSERT_EQ(run_process(binary, {"run", "expansion", image, "--plot", figure}, env).status, 0);
   ASSERT_EQ(run_process(binary, {"run", "expansion", image, "--plot", screen, "--screen"}, env).status, 0);
   const std::string figure_text = testing::read_whole(figure);

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "scratch_directory.h"
+
 namespace jcalc::cli {
 namespace {
 
@@ -19,17 +21,6 @@ struct RunResult {
 
 class RunProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("jcalc-run-program-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-
   // Writes the file and runs the program on it, as `jcalc run PROGRAM FILE`.
   RunResult run(std::string_view program, const std::string& content, int digits = 4) {
     const std::string path = (m_dir / "input.txt").string();
@@ -43,7 +34,8 @@ class RunProgram : public ::testing::Test {
     return {status, out.str(), message};
   }
 
-  std::filesystem::path m_dir;
+  test_support::ScratchDirectory m_scratch{"jcalc-run-program"};
+  const std::filesystem::path m_dir = m_scratch.path();
 };
 
 TEST_F(RunProgram, LinearListingCountsTheDataLines) {

@@ -1,7 +1,6 @@
 #include "cli/steady_netlist.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "scratch_directory.h"
 
 namespace jcalc::cli {
 namespace {
@@ -22,24 +22,16 @@ namespace fs = std::filesystem;
 // A directory of the test's own, removed with everything in it.
 class Scratch {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "jcalc-steady-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_dir = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
   std::string file(const std::string& name, const std::string& text) const {
-    const fs::path p = m_dir / name;
+    const fs::path p = dir() / name;
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
   }
-  std::string path(const std::string& name) const { return (m_dir / name).string(); }
-  const fs::path& dir() const { return m_dir; }
+  std::string path(const std::string& name) const { return (dir() / name).string(); }
+  const fs::path& dir() const { return m_scratch.path(); }
 
  private:
-  fs::path m_dir;
+  test_support::ScratchDirectory m_scratch{"jcalc-steady"};
 };
 
 std::string read_whole(const std::string& path) {

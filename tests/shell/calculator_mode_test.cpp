@@ -27,20 +27,9 @@ using testing::checked;
 using testing::enter_expression;
 using testing::run_editing;
 using testing::ShellFixture;
+using testing::store_slot;
+using testing::value_of;
 using testing::variable;
-
-expr::ComplexValue value_of(const ShellFixture& f, char letter) {
-  return f.workbench.workspace.variables[static_cast<std::size_t>(variable(letter) - 1)];
-}
-
-void store_slot(ShellFixture& f, int slot, std::string_view text,
-                const std::vector<std::pair<char, float>>& values = {}) {
-  expr::ExpressionWorkspace ws = checked(text);
-  for (const auto& [letter, v] : values) {
-    ws.variables[static_cast<std::size_t>(variable(letter) - 1)] = {v, 0.0f};
-  }
-  f.workbench.memory.slot(slot) = expr::saved_prefix(ws);
-}
 
 void line(ShellFixture& f, std::string_view text) {
   f.keys.type(text);

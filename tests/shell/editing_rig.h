@@ -1,13 +1,16 @@
 #pragma once
 // Helpers for the tests of expression editing, calculator mode and result
 // output: the main loop with those features bound (start-up's F8 therefore
-// enters calculator mode, as in the workbench), key scripts by text, and the
-// screen as the user saw it while a key was awaited.
+// enters calculator mode, as in the workbench), key scripts by text, the
+// variables' values and the memory's slots, and the screen as the user saw it
+// while a key was awaited.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "expr/checker.h"
 #include "expr/expression_workspace.h"
@@ -61,6 +64,21 @@ inline expr::ExpressionWorkspace checked(std::string_view text) {
 
 inline constexpr int variable(char letter) {
   return expr::variable_index(static_cast<unsigned char>(letter));
+}
+
+// A variable's value in the workbench's workspace.
+inline expr::ComplexValue value_of(const ShellFixture& f, char letter) {
+  return f.workbench.workspace.variables[static_cast<std::size_t>(variable(letter) - 1)];
+}
+
+// Stores a checked expression with the given variable values into a slot.
+inline void store_slot(ShellFixture& f, int slot, std::string_view text,
+                       const std::vector<std::pair<char, float>>& values = {}) {
+  expr::ExpressionWorkspace ws = checked(text);
+  for (const auto& [letter, v] : values) {
+    ws.variables[static_cast<std::size_t>(variable(letter) - 1)] = {v, 0.0f};
+  }
+  f.workbench.memory.slot(slot) = expr::saved_prefix(ws);
 }
 
 // The text of screen rows first..first+count-1 of a frame (trailing blanks cut).

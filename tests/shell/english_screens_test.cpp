@@ -12,6 +12,7 @@
 #include "platform/system_exit.h"
 #include "screen/keys.h"
 #include "screen/screen_fixture.h"
+#include "shell/calculator_screen.h"
 #include "shell/editing_rig.h"
 #include "shell/equation_solver.h"
 #include "shell/expression_editing.h"
@@ -69,33 +70,7 @@ TEST_F(EnglishScreens, StartScreen) {
   MainLoop loop(f.context, workbench_handlers());
   f.run_until_keys_end(loop);
   ASSERT_FALSE(f.terminal.frames.empty());
-  EXPECT_EQ(grid_text(f.terminal.frames[0]), golden(R"(
-┌─ Edit       F1 help             ◄─┘  ───────────────────────────┌────────────┐
-│                                                                 │ Calculator │
-│                                                                 └─◄─┘ ESC F1─┘
-└────────────────── ↑ ↓ <- -> END HOME BS INS DEL ENTER ESC  ──────────────────┘
-┌─ =, ALT=, ALT0 - solve  F1 Help  F2 Edit  F3 file  F4 program  F5 save ──────┐
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-└──── F6 load  F7 data  F8 calculator  F9, ALTF9 plot  F10 util  ALTQ clrs ────┘
-)"));
+  EXPECT_EQ(grid_text(f.terminal.frames[0]), golden(testing::kCalculatorScreen));
 }
 
 TEST_F(EnglishScreens, SettingsForm) {

@@ -28,24 +28,12 @@ using testing::rows_of;
 using testing::run_editing;
 using testing::set_variable;
 using testing::ShellFixture;
+using testing::store_slot;
+using testing::value_of;
 using testing::variable;
-
-expr::ComplexValue value_of(const ShellFixture& f, char letter) {
-  return f.workbench.workspace.variables[static_cast<std::size_t>(variable(letter) - 1)];
-}
 
 void set_value(ShellFixture& f, char letter, expr::ComplexValue v) {
   f.workbench.workspace.variables[static_cast<std::size_t>(variable(letter) - 1)] = v;
-}
-
-// Stores a checked expression with the given variable values into a slot.
-void store_slot(ShellFixture& f, int slot, std::string_view text,
-                const std::vector<std::pair<char, float>>& values = {}) {
-  expr::ExpressionWorkspace ws = checked(text);
-  for (const auto& [letter, v] : values) {
-    ws.variables[static_cast<std::size_t>(variable(letter) - 1)] = {v, 0.0f};
-  }
-  f.workbench.memory.slot(slot) = expr::saved_prefix(ws);
 }
 
 // Start-up leaves the calculator's tape with two line feeds (entry and ESC), so

@@ -2,8 +2,8 @@
 // What the circuit programs' screen tests add to the package rig: a plot
 // display that keeps, for every plot drawn, its texts (the title names the
 // curve) and its ordinates, so a series of plots can be checked one by one;
-// the keys that fill a count form field by field; and a scratch directory for
-// the printer's file.
+// the keys that fill a count form field by field and that type the branch
+// lines; and a scratch directory for the printer's file.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,20 @@ class CircuitRig : public PackageRig {
 // the fields fill every line.
 inline void fill_form(screen::ScriptedKeySource& keys, const std::vector<std::string>& fields) {
   for (const std::string& field : fields) keys.type(field).add({screen::key::kDown});
+}
+
+// From the menu: ENTER opens the program's count form, its fields are typed
+// one by one and ENTER reads them.
+inline void type_count_form(screen::ScriptedKeySource& keys, const std::vector<std::string>& fields) {
+  keys.add({screen::key::kEnter});
+  fill_form(keys, fields);
+  keys.add({screen::key::kEnter});
+}
+
+// The branch lines typed into the editor, one below the other, and ENTER.
+inline void type_branch_lines(screen::ScriptedKeySource& keys, const std::vector<std::string>& lines) {
+  type_lines(keys, lines);
+  keys.add({screen::key::kEnter});
 }
 
 class ScratchDirectory : public test_support::ScratchDirectory {

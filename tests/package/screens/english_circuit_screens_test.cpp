@@ -15,7 +15,6 @@ namespace jcalc::package {
 namespace {
 
 using testing::CircuitRig;
-using testing::fill_form;
 using testing::golden;
 using testing::grid_region;
 using testing::grid_text;
@@ -34,9 +33,8 @@ class EnglishCircuitScreens : public ::testing::Test {
 
 TEST_F(EnglishCircuitScreens, SteadyCountFormAndEditor) {
   CircuitRig rig(kSteadyItem);
-  rig.keys.add({key::kEnter});  // the menu
-  fill_form(rig.keys, {" 2", " 3", " 1", " 2", "10-j5"});
-  rig.keys.add({key::kEnter, key::kEsc});
+  testing::type_count_form(rig.keys, {" 2", " 3", " 1", " 2", "10-j5"});
+  rig.keys.add({key::kEsc});
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
   // The form with its values typed, before the ENTER that reads it: the
@@ -65,9 +63,8 @@ TEST_F(EnglishCircuitScreens, SteadyCountFormAndEditor) {
 
 TEST_F(EnglishCircuitScreens, ARefusedCountShowsItsMessageAndTheFormComesBack) {
   CircuitRig rig(kSteadyItem);
-  rig.keys.add({key::kEnter});
-  fill_form(rig.keys, {"21", " 2", " 0", " 0", ""});
-  rig.keys.add({key::kEnter, key::kEnter, key::kEsc});  // read, the message's key, ESC
+  testing::type_count_form(rig.keys, {"21", " 2", " 0", " 0", ""});  // and read
+  rig.keys.add({key::kEnter, key::kEsc});                            // the message's key, ESC
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
   const std::size_t last = rig.keys_read();
@@ -79,10 +76,8 @@ TEST_F(EnglishCircuitScreens, ARefusedCountShowsItsMessageAndTheFormComesBack) {
 
 TEST_F(EnglishCircuitScreens, TransientCountFormEditorAndSourcesForm) {
   CircuitRig rig(kTransientItem);
-  rig.keys.add({key::kEnter});
-  fill_form(rig.keys, {"2", "2"});
-  rig.keys.add({key::kEnter});
-  rig.keys.type("0 1 1 0 1").add({key::kDown}).type("1 0").add({key::kEnter});
+  testing::type_count_form(rig.keys, {"2", "2"});
+  testing::type_branch_lines(rig.keys, {"0 1 1 0 1", "1 0"});
   rig.keys.add({key::kEsc});
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);

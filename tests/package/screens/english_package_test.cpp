@@ -23,6 +23,7 @@ namespace {
 using testing::golden;
 using testing::grid_region;
 using testing::grid_text;
+using testing::message_row;
 using testing::PackageRig;
 namespace key = screen::key;
 
@@ -32,9 +33,6 @@ class EnglishPackage : public ::testing::Test {
   void SetUp() override { text::set_language(text::Language::kEnglish); }
   void TearDown() override { text::set_language(text::Language::kLatvian); }
 };
-
-// The message box's text row: frame at column 10, row 4, 50 columns.
-std::string message_row(const screen::Grid& grid) { return grid_region(grid, 11, 5, 50, 1); }
 
 // Whether a text (UTF-8) holds a Latvian letter with a diacritic or a
 // Cyrillic one: what an English screen must not show.
@@ -158,9 +156,7 @@ TEST_F(EnglishPackage, TheLinearSystemsHelpScreen) {
 // and the editor reopens with the cursor on it, as in Latvian.
 TEST_F(EnglishPackage, ABadNumberIsReportedWithItsLineAndColumn) {
   PackageRig rig;
-  rig.keys.add({key::kEnter}).type("3").add({key::kEnter});
-  rig.keys.type("1 0 0 1").add({key::kDown}).type("0 1 0 2").add({key::kDown}).type("1 2 3      x");
-  rig.keys.add({key::kEnter, key::for_char(' '), key::kEsc});
+  testing::type_a_bad_number_in_line_3_column_12(rig.keys);
   ASSERT_TRUE(rig.run());
 
   const std::size_t prompt = rig.key_showing("Enter number of equations");

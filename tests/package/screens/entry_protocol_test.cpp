@@ -18,17 +18,13 @@ namespace {
 using testing::golden;
 using testing::grid_region;
 using testing::grid_text;
+using testing::message_row;
 using testing::PackageRig;
 namespace key = screen::key;
 
-// The message box's text row: frame at column 10, row 4, 50 columns.
-std::string message_row(const screen::Grid& grid) { return grid_region(grid, 11, 5, 50, 1); }
-
 TEST(ErrorExit, ABadNumberInLine3Column12IsReportedAndTheEditorReopensOnIt) {
   PackageRig rig;
-  rig.keys.add({key::kEnter}).type("3").add({key::kEnter});
-  rig.keys.type("1 0 0 1").add({key::kDown}).type("0 1 0 2").add({key::kDown}).type("1 2 3      x");
-  rig.keys.add({key::kEnter, key::for_char(' '), key::kEsc});
+  testing::type_a_bad_number_in_line_3_column_12(rig.keys);
   ASSERT_TRUE(rig.run());
 
   const std::size_t box = rig.key_showing("kļūda");
@@ -148,10 +144,7 @@ TEST_P(KeptText, TheTextTypedBeforeIsThereAfterLeavingAndComingBack) {
     if (!c.count.empty()) rig.keys.type(c.count).add({key::kEnter});
   };
   to_editor();
-  for (std::size_t i = 0; i < c.typed.size(); ++i) {
-    if (i > 0) rig.keys.add({key::kDown});
-    rig.keys.type(c.typed[i]);
-  }
+  testing::type_lines(rig.keys, c.typed);
   rig.keys.add({key::kEsc});
   ASSERT_TRUE(rig.run());
   to_editor();

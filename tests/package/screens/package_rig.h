@@ -41,6 +41,13 @@ using screen::testing::grid_text;
 
 using screen::testing::FrameLog;
 
+// A row of text without its trailing blanks.
+inline std::string trimmed_right(std::string t) {
+  const auto end = t.find_last_not_of(' ');
+  t.erase(end == std::string::npos ? 0 : end + 1);
+  return t;
+}
+
 class PackageRig : public screen::testing::LoggedScreen {
  public:
   WindowHandles windows{};
@@ -111,14 +118,39 @@ class PackageRig : public screen::testing::LoggedScreen {
     return rows;
   }
 
+  // The printer writes into `file`; printer_type is the setting's value (0:
+  // no printed copy).
+  void print_to_file(const std::string& file, int printer_type = 1) {
+    printer.set_destination(platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, file});
+    context.settings.printer_type = printer_type;
+  }
+
   // A program's buffer line as UTF-8 text, trailing blanks removed.
   std::string typed_line(ProgramItem item, int line) const {
-    std::string t = text::utf8(line_text(state.text(item)[static_cast<std::size_t>(line - 1)]));
-    const auto end = t.find_last_not_of(' ');
-    t.erase(end == std::string::npos ? 0 : end + 1);
-    return t;
+    return trimmed_right(text::utf8(line_text(state.text(item)[static_cast<std::size_t>(line - 1)])));
   }
 };
+
+// The message box's text row: frame at column 10, row 4, 50 columns.
+inline std::string message_row(const screen::Grid& grid) { return grid_region(grid, 11, 5, 50, 1); }
+
+// The keys that type lines into an editor from its first line, one below the
+// other.
+inline void type_lines(screen::ScriptedKeySource& keys, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) keys.add({key::kDown});
+    keys.type(lines[i]);
+  }
+}
+
+// The linear systems program (the item the menu opens on) with three
+// equations whose third line has a bad number at column 12; then the key
+// that closes the message box and ESC in the reopened editor.
+inline void type_a_bad_number_in_line_3_column_12(screen::ScriptedKeySource& keys) {
+  keys.add({key::kEnter}).type("3").add({key::kEnter});
+  type_lines(keys, {"1 0 0 1", "0 1 0 2", "1 2 3      x"});
+  keys.add({key::kEnter, key::for_char(' '), key::kEsc});
+}
 
 // Key words for the menu: from the item the menu opens on to item k.
 inline std::vector<key::Word> menu_moves(int from, int to) {

@@ -95,10 +95,7 @@ void type_program(PackageRig& rig, const EchoCase& c) {
   rig.selection = static_cast<std::int16_t>(c.item);
   rig.keys.add({key::kEnter});
   if (!c.count.empty()) rig.keys.type(c.count).add({key::kEnter});
-  for (std::size_t i = 0; i < c.typed_lines.size(); ++i) {
-    if (i > 0) rig.keys.add({key::kDown});
-    rig.keys.type(c.typed_lines[i]);
-  }
+  testing::type_lines(rig.keys, c.typed_lines);
   rig.keys.add({key::kEnter});
   for (const key::Word w : c.after) rig.keys.add({w});
 }
@@ -114,9 +111,7 @@ TEST_P(PrinterEcho, PrintsTheLinesJcalcRunPrintsForTheSameInput) {
 
   PackageRig rig;
   const fs::path paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(
-      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
-  rig.context.settings.printer_type = 1;
+  rig.print_to_file(paper.string());
   type_program(rig, c);
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
@@ -131,9 +126,7 @@ TEST(PrinterEchoSetting, NothingIsPrintedWhenThePrinterSettingIs0) {
   ScratchDirectory dir;
   PackageRig rig;
   const fs::path paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(
-      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
-  rig.context.settings.printer_type = 0;
+  rig.print_to_file(paper.string(), 0);
   type_program(rig, echo_cases()[2]);
   ASSERT_TRUE(rig.run());
   EXPECT_FALSE(fs::exists(paper));
@@ -152,9 +145,7 @@ TEST(PrinterEchoSetting, APrinterThatIsNotReadyPrintsNothingAndTheProgramGoesOn)
 TEST(PrinterEchoSetting, AFailingWriteEndsTheProgramAndReturnsToTheMainLoop) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail the writes";
   PackageRig rig;
-  rig.printer.set_destination(
-      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, "/dev/full"});
-  rig.context.settings.printer_type = 1;
+  rig.print_to_file("/dev/full");
   type_program(rig, echo_cases()[1]);
   ASSERT_TRUE(rig.run());
   // Neither the wait before the plot nor the plot took place: their keys are left.

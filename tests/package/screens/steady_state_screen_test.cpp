@@ -24,10 +24,10 @@ namespace jcalc::package {
 namespace {
 
 using testing::CircuitRig;
-using testing::fill_form;
 using testing::golden;
 using testing::grid_region;
 using testing::grid_text;
+using testing::type_branch_lines;
 namespace key = screen::key;
 
 constexpr int kItem = 6;
@@ -38,17 +38,7 @@ struct Counts {
 };
 
 void type_counts(CircuitRig& rig, const Counts& c) {
-  rig.keys.add({key::kEnter});  // the menu
-  fill_form(rig.keys, {c.branches, c.nodes, c.sources, c.load, c.impedance});
-  rig.keys.add({key::kEnter});
-}
-
-void type_lines(CircuitRig& rig, const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) rig.keys.add({key::kDown});
-    rig.keys.type(lines[i]);
-  }
-  rig.keys.add({key::kEnter});
+  testing::type_count_form(rig.keys, {c.branches, c.nodes, c.sources, c.load, c.impedance});
 }
 
 // The row of the screen the form's item k stands on (the frame at row 8).
@@ -61,9 +51,7 @@ constexpr int kResultBottom = 24;
 std::vector<std::string> result_area(const screen::Grid& grid) {
   std::vector<std::string> rows;
   for (int r = kResultTop; r <= kResultBottom; ++r) {
-    std::string row = grid_region(grid, 2, r, 78, 1);
-    row.erase(row.find_last_not_of(' ') == std::string::npos ? 0 : row.find_last_not_of(' ') + 1);
-    rows.push_back(row);
+    rows.push_back(testing::trimmed_right(grid_region(grid, 2, r, 78, 1)));
   }
   return rows;
 }
@@ -73,7 +61,7 @@ const std::string kContinue = " Lai turpinātu nospiežiet jebkuru taustiņu !";
 TEST(SteadyStateScreen, TheTwoBranchExampleIsListedWithItsDcMatrix) {
   CircuitRig rig(kItem);
   type_counts(rig, {" 2", " 2"});
-  type_lines(rig, {"1 0 10 10", "1 0 10"});
+  type_branch_lines(rig.keys, {"1 0 10 10", "1 0 10"});
   rig.keys.add({key::for_char(' ')});  // the cursor reaches the last row before Se1
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
@@ -240,7 +228,7 @@ TEST_P(SteadyLineError, ShowsTheMessageAndReopensTheEditorOnTheFault) {
   const LineErrorCase& c = GetParam();
   CircuitRig rig(kItem);
   type_counts(rig, c.counts);
-  type_lines(rig, c.lines);
+  type_branch_lines(rig.keys, c.lines);
   rig.keys.add({key::kEnter, key::kEsc});  // the message box, then ESC in the editor
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);
@@ -276,9 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<std::string> rows_of(const Report& report) {
   std::vector<std::string> rows;
   for (const std::string& row : report.printed_rows()) {
-    std::string r = text::utf8(row);
-    r.erase(r.find_last_not_of(' ') == std::string::npos ? 0 : r.find_last_not_of(' ') + 1);
-    rows.push_back(r);
+    rows.push_back(testing::trimmed_right(text::utf8(row)));
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return rows;
@@ -291,7 +277,7 @@ TEST(SteadyStateScreen, ALongListingPausesWheneverAValueWouldStartOnTheLastRow) 
   type_counts(rig, {"20", " 2"});
   std::vector<std::string> lines;
   for (int k = 1; k <= 20; ++k) lines.push_back("1 0 " + std::to_string(k) + (k == 1 ? " 100" : ""));
-  type_lines(rig, lines);
+  type_branch_lines(rig.keys, lines);
   for (int i = 0; i < 10; ++i) rig.keys.add({key::for_char(' ')});  // more than enough pause keys
   ASSERT_TRUE(rig.run());
 
@@ -335,7 +321,7 @@ TEST(SteadyStateScreen, ALoadBranchListsTheTwoTerminalNetworkAndPlotsTheLoadCurr
   CircuitRig rig(kItem);
   const expr::SavedPrefix before = expr::saved_prefix(rig.workspace);
   type_counts(rig, {" 3", " 2", " 0", " 3", "3"});
-  type_lines(rig, {"0 1 2 12", "1 0 6", "1 0 3"});
+  type_branch_lines(rig.keys, {"0 1 2 12", "1 0 6", "1 0 3"});
   // A pause before Se1, the key before the plot, ESC on the plot screen.
   rig.keys.add({key::for_char(' '), key::for_char(' '), key::kEsc});
   ASSERT_TRUE(rig.run());
@@ -385,11 +371,9 @@ TEST_P(SteadyPrintedCopy, IsWhatTheScreenListsAndJcalcRunPrints) {
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(
-      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
-  rig.context.settings.printer_type = 1;
+  rig.print_to_file(paper.string());
   type_counts(rig, c.counts);
-  type_lines(rig, c.lines);
+  type_branch_lines(rig.keys, c.lines);
   for (const key::Word w : c.after) rig.keys.add({w});
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.keys.remaining(), 0u);

@@ -20,10 +20,10 @@ namespace jcalc::package {
 namespace {
 
 using testing::CircuitRig;
-using testing::fill_form;
 using testing::golden;
 using testing::grid_region;
 using testing::grid_text;
+using testing::type_branch_lines;
 namespace key = screen::key;
 
 constexpr int kItem = 7;
@@ -34,17 +34,7 @@ const std::vector<std::string> kRcBranches = {"0 1 1 0 1", "1 0"};
 const std::map<int, std::string> kRcSources = {{1, "1"}, {2, "1"}, {3, "1"}, {6, "5"}};
 
 void type_counts(CircuitRig& rig, const std::string& branches, const std::string& nodes) {
-  rig.keys.add({key::kEnter});  // the menu
-  fill_form(rig.keys, {branches, nodes});
-  rig.keys.add({key::kEnter});
-}
-
-void type_branches(CircuitRig& rig, const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) rig.keys.add({key::kDown});
-    rig.keys.type(lines[i]);
-  }
-  rig.keys.add({key::kEnter});
+  testing::type_count_form(rig.keys, {branches, nodes});
 }
 
 // From line 1 of the sources form: the values typed line by line, then the
@@ -68,7 +58,7 @@ int sources_row(int line) { return kSourcesFormRow + line; }
 // The RC example up to the sources form with its values typed, the cursor on line 1.
 void rc_example(CircuitRig& rig) {
   type_counts(rig, "2", "2");
-  type_branches(rig, kRcBranches);
+  type_branch_lines(rig.keys, kRcBranches);
   type_sources(rig, kRcSources);
 }
 
@@ -77,9 +67,7 @@ const circuits::SourcesForm& sources_form(const CircuitRig& rig) {
 }
 
 std::string form_line(const CircuitRig& rig, int line) {
-  std::string t = text::utf8(sources_form(rig).line(line));
-  t.erase(t.find_last_not_of(' ') == std::string::npos ? 0 : t.find_last_not_of(' ') + 1);
-  return t;
+  return testing::trimmed_right(text::utf8(sources_form(rig).line(line)));
 }
 
 TEST(TransientScreen, TheRcExampleReportsTheImageAndPlotsTheCurrentAndTheVoltages) {
@@ -132,7 +120,7 @@ TEST(TransientScreen, TheRcExampleReportsTheImageAndPlotsTheCurrentAndTheVoltage
 TEST(TransientScreen, TheDefaultEndTimeIsOfferedAndWrittenBackIntoLine6) {
   CircuitRig rig(kItem);
   type_counts(rig, "2", "2");
-  type_branches(rig, kRcBranches);
+  type_branch_lines(rig.keys, kRcBranches);
   type_sources(rig, {{1, "1"}, {2, "1"}, {3, "1"}});
   // The prompt offers 5/|p1| = 5; the field is changed to 4 (DEL clears it).
   rig.keys.add({key::kEnter, key::kDel, key::kDel, key::kDel, key::kDel, key::kDel});
@@ -184,7 +172,7 @@ TEST(TransientScreen, F2WithAnEmptyEndValueCopiesBlanks) {
   values[7] = "2 1";
   values[9] = "0.5";
   type_counts(rig, "2", "2");
-  type_branches(rig, kRcBranches);
+  type_branch_lines(rig.keys, kRcBranches);
   type_sources(rig, values);
   rig.keys.add({key::f(2), key::kEsc});
   ASSERT_TRUE(rig.run());
@@ -227,7 +215,7 @@ TEST_P(SourcesFormReopens, OnTheLineOfTheErrorOrOfTheEnter) {
   const ReopenCase& c = GetParam();
   CircuitRig rig(kItem);
   type_counts(rig, "2", "2");
-  type_branches(rig, kRcBranches);
+  type_branch_lines(rig.keys, kRcBranches);
   type_sources(rig, c.values);
   go_to_line(rig, c.enter_line);
   rig.keys.add({key::kEnter, key::kEsc});
@@ -268,7 +256,7 @@ TEST_P(SourcesFormPlots, DrawTheirCurvesOneAfterAnother) {
   CircuitRig rig(kItem);
   const expr::SavedPrefix before = expr::saved_prefix(rig.workspace);
   type_counts(rig, "2", "2");
-  type_branches(rig, kRcBranches);
+  type_branch_lines(rig.keys, kRcBranches);
   // A sine of period 2π and amplitude 1 in branch 1, over 0..10.
   type_sources(rig, {{1, "1"}, {2, "1"}, {4, "1 6.283185 0"}, {6, "10"}});
   go_to_line(rig, c.enter_line);
@@ -296,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SourcesFormPlots,
 TEST(TransientScreen, TheSourcePlotIsTheSine) {
   CircuitRig rig(kItem);
   type_counts(rig, "2", "2");
-  type_branches(rig, kRcBranches);
+  type_branch_lines(rig.keys, kRcBranches);
   type_sources(rig, {{1, "1"}, {2, "1"}, {4, "2 6.283185 0"}, {6, "10"}});
   go_to_line(rig, 4);
   rig.keys.add({key::kEnter, key::kEsc, key::kEsc});
@@ -312,7 +300,7 @@ TEST(TransientScreen, AFloatingPointFailureIsShownAndTheSourcesFormComesBack) {
   CircuitRig rig(kItem);
   const expr::SavedPrefix before = expr::saved_prefix(rig.workspace);
   type_counts(rig, "2", "2");
-  type_branches(rig, {"0 1 -1 0 1", "1 0"});
+  type_branch_lines(rig.keys, {"0 1 -1 0 1", "1 0"});
   type_sources(rig, {{1, "1"}, {2, "1"}, {3, "1"}, {6, "1000"}});
   rig.keys.add({key::kEnter, key::kEnter, key::kEnter, key::kEsc});  // transient, end time, message, ESC
   ASSERT_TRUE(rig.run());
@@ -331,7 +319,7 @@ TEST(TransientScreen, ARepeatedRootTakesTheErrorExitBackToTheBranchEditor) {
   // R = 2, L = 1, C = 1: p² + 2p + 1 has the double root -1.
   CircuitRig rig(kItem);
   type_counts(rig, "2", "2");
-  type_branches(rig, {"0 1 2 1 1", "1 0"});
+  type_branch_lines(rig.keys, {"0 1 2 1 1", "1 0"});
   type_sources(rig, kRcSources);
   rig.keys.add({key::kEnter, key::kEnter, key::kEsc});  // transient, the message box, ESC in the editor
   ASSERT_TRUE(rig.run());
@@ -349,7 +337,7 @@ TEST(TransientScreen, ARepeatedRootTakesTheErrorExitBackToTheBranchEditor) {
 TEST(TransientScreen, ABadBranchLineTakesTheErrorExitWithTheColumnFromTheData) {
   CircuitRig rig(kItem);
   type_counts(rig, "2", "2");
-  type_branches(rig, {"0 1 1 0 1", "1 0 1,5"});
+  type_branch_lines(rig.keys, {"0 1 1 0 1", "1 0 1,5"});
   rig.keys.add({key::kEnter, key::kEsc});
   ASSERT_TRUE(rig.run());
   const std::size_t box = rig.keys_read() - 1;
@@ -411,9 +399,7 @@ TEST(TransientScreen, ThePrintedCopyIsWhatJcalcRunPrints) {
 
   CircuitRig rig(kItem);
   const auto paper = dir.path() / "printer.txt";
-  rig.printer.set_destination(
-      platform::PrinterDestination{platform::PrinterDestination::Kind::kFile, paper.string()});
-  rig.context.settings.printer_type = 1;
+  rig.print_to_file(paper.string());
   rc_example(rig);
   rig.keys.add({key::kEnter, key::kEnter, key::kEsc, key::kEsc, key::kEsc, key::kEsc});
   ASSERT_TRUE(rig.run());
