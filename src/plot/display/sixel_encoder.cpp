@@ -5,46 +5,73 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jcalc::plot {
 
 namespace {
 
 constexpr char kEmptySixel = '?';  // 63: a sixel character is 63 + its six bits
-// Runs are written in pieces of at most this many columns, the count the
-// sixel images terminals have been sent so far never exceeded.
+// Runs are written in pieces of at most this many columns (three digits), as
+// terminals were sent them before.
 constexpr std::size_t kLongestRun = 255;
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 // The end of the run of bytes equal to value that goes on at from, at most
 // end; whole words at a time.
-std::size_t run_end(const std::uint8_t* bytes, std::size_t from, std::size_t end, std::uint8_t value) {
+[[gnu::always_inline]] inline std::size_t run_end(const std::uint8_t* bytes, std::size_t from,
+                                                  std::size_t end, std::uint8_t value) {
   std::size_t x = from;
-  if constexpr (std::endian::native == std::endian::little) {
-    const std::uint64_t pattern = 0x0101010101010101ULL * value;
-    while (x + 8 <= end) {
+#if defined(__SSE2__)
+  const __m128i wide = _mm_set1_epi8(static_cast<char>(value));
+  for (; x + 16 <= end; x += 16) {
+    const __m128i got = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + x));
+    const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(got, wide)));
+    if (equal != 0xFFFF) return x + static_cast<std::size_t>(std::countr_zero(~equal));
+  }
+#endif
+  if constexpr (kLittleEndian) {
+    const std::uint64_t pattern = kEveryByte * value;
+    for (; x + 8 <= end; x += 8) {
       std::uint64_t word = 0;
       std::memcpy(&word, bytes + x, 8);
       const std::uint64_t differs = word ^ pattern;
       if (differs != 0) return x + static_cast<std::size_t>(std::countr_zero(differs) / 8);
-      x += 8;
     }
   }
   while (x < end && bytes[x] == value) ++x;
   return x;
 }
 
-// Sets bit in bytes [from, end).
-void set_bit(std::uint8_t* bytes, std::size_t from, std::size_t end, std::uint8_t bit) {
+// Sets bit in bytes [from, end). The last word is written whole, its bytes
+// beyond end unchanged: the rows of bits have kSlack bytes after the last.
+constexpr std::size_t kSlack = 8;
+[[gnu::always_inline]] inline void set_bit(std::uint8_t* bytes, std::size_t from, std::size_t end,
+                                           std::uint8_t bit) {
   std::size_t x = from;
-  if (end - from >= 8) {
-    const std::uint64_t pattern = 0x0101010101010101ULL * bit;
-    for (; x + 8 <= end; x += 8) {
+  if constexpr (kLittleEndian) {
+#if defined(__SSE2__)
+    const __m128i wide = _mm_set1_epi8(static_cast<char>(bit));
+    for (; x + 16 <= end; x += 16) {
+      auto* at = reinterpret_cast<__m128i*>(bytes + x);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), wide));
+    }
+#endif
+    const std::uint64_t pattern = kEveryByte * bit;
+    for (; x < end; x += 8) {
+      const std::size_t n = end - x;
       std::uint64_t word = 0;
       std::memcpy(&word, bytes + x, 8);
-      word |= pattern;
+      word |= n >= 8 ? pattern : pattern & ((1ULL << (8 * n)) - 1);
       std::memcpy(bytes + x, &word, 8);
     }
+  } else {
+    for (; x < end; ++x) bytes[x] |= bit;
   }
-  for (; x < end; ++x) bytes[x] |= bit;
 }
 
 // n in decimal; out has room for 20 digits.
@@ -52,12 +79,20 @@ char* put_number(char* out, std::size_t n) { return std::to_chars(out, out + 20,
 
 // count times c, as "!count c" where that is shorter. Never more bytes than
 // count.
-char* put_run(char* out, char c, std::size_t count) {
+[[gnu::always_inline]] inline char* put_run(char* out, char c, std::size_t count) {
+  if (count <= 3) {  // a short run: three bytes written, count of them kept
+    out[0] = c;
+    out[1] = c;
+    out[2] = c;
+    return out + count;
+  }
   while (count > 0) {
     const std::size_t n = std::min(count, kLongestRun);
     if (n > 3) {
       *out++ = '!';
-      out = std::to_chars(out, out + 3, n).ptr;
+      if (n >= 100) *out++ = static_cast<char>('0' + n / 100);
+      if (n >= 10) *out++ = static_cast<char>('0' + n / 10 % 10);
+      *out++ = static_cast<char>('0' + n % 10);
       *out++ = c;
     } else {
       for (std::size_t i = 0; i < n; ++i) *out++ = c;
@@ -127,8 +162,9 @@ void SixelEncoder::emit_band(bool last_band) {
     const std::size_t first = m_first[p];
     const std::size_t last = m_last[p];
     std::uint8_t* bits = m_bits.data() + p * m_width;
-    // One byte a column at most, and the "$" or "-" after it.
-    char* const start = room(last + 2);
+    // One byte a column at most, the "$" or "-" after it, and the two bytes
+    // put_run may write beyond a short run.
+    char* const start = room(last + 4);
     char* out = put_run(start, kEmptySixel, first);
     for (std::size_t x = first; x <= last;) {
       const std::uint8_t v = bits[x];
@@ -152,7 +188,7 @@ std::string SixelEncoder::encode(const IndexedRaster& frame) {
   if (frame.width <= 0 || frame.height <= 0) return {};
   m_width = static_cast<std::size_t>(frame.width);
   if (frame.pixels.size() < m_width * static_cast<std::size_t>(frame.height)) return {};
-  if (m_bits.size() < kIndices * m_width) m_bits.resize(kIndices * m_width);
+  if (m_bits.size() < kIndices * m_width + kSlack) m_bits.resize(kIndices * m_width + kSlack);
   m_length = 0;
   m_selections.clear();
   m_used.fill(false);
