@@ -6,6 +6,8 @@
 //
 //   Render             the picture on the kit's raster (no terminal)
 //   Enter/sixel        render + sixel of the frame (1152 x 872)
+//   Encode/sixel/1600x1000  the sixel encoder alone on the antialiased frame
+//                      at 1600 x 1000 pixels (counters: bytes, colours)
 //   Enter/kitty        render + PNG data + the kitty chunks
 //   Enter/symbols      render at 2 x 4 dots per cell + braille + texts (80 x 25)
 //   Key/<means>        one Right key through the real display on a pseudo-
@@ -23,7 +25,8 @@
 //
 // Goals: entering under 15 ms of processor time at scale 2 (sampling is
 // bench_plot_sampling's); one key under 5 ms and 25 KB in sixel, under 1 ms and
-// 1.5 KB in symbols; faster than gnuplot on the same picture. The ratios to
+// 1.5 KB in symbols; the encoding of a 1600 x 1000 frame
+// well under 2 ms; faster than gnuplot on the same picture. The ratios to
 // gnuplot (gnuplot's time over ours: above 1 is ours faster) are the counters
 // of the paired rows and are printed again after the table.
 
@@ -140,6 +143,28 @@ void BM_EnterSixel(benchmark::State& st) {
   st.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EnterSixel)->Name("Enter/sixel")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The encoder alone, on the antialiased frame of the plot drawn at 1600 x 1000
+// pixels (the kit's sized frame, as a display of that size gets it); counters:
+// the bytes of the image and the colours it defines.
+void BM_EncodeSixel(benchmark::State& st) {
+  warm_up();
+  Plot plot;
+  GraphicsKit kit(7, 2);
+  plot.draw(kit);
+  const IndexedRaster& frame = kit.sized_frame(1600, 1000);
+  SixelEncoder encoder;
+  std::string out;
+  for (auto _ : st) {
+    out = encoder.encode(frame);
+    benchmark::DoNotOptimize(out.data());
+  }
+  st.counters["bytes"] = static_cast<double>(out.size());
+  std::size_t colours = 0;
+  for (std::size_t at = out.find(";2;"); at != std::string::npos; at = out.find(";2;", at + 1)) ++colours;
+  st.counters["colours"] = static_cast<double>(colours);
+}
+BENCHMARK(BM_EncodeSixel)->Name("Encode/sixel/1600x1000")->Unit(benchmark::kMillisecond);
 
 void BM_EnterKitty(benchmark::State& st) {
   warm_up();

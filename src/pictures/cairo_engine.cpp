@@ -496,7 +496,6 @@ class CairoEngine final : public plot::PictureEngine {
   std::string rgb_png(std::span<const std::uint8_t> rgb, int width, int height) override {
     return pictures::rgb_png(rgb, width, height);
   }
-  std::unique_ptr<plot::FrameEncoder> sixel_encoder() override { return make_sixel_encoder(); }
   std::unique_ptr<plot::BrailleCanvas> braille_canvas() override { return make_braille_canvas(); }
 
  private:

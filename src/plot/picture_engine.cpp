@@ -39,7 +39,6 @@ class NoEngine final : public PictureEngine {
   }
   std::string palette_png(const IndexedRaster&) override { return {}; }
   std::string rgb_png(std::span<const std::uint8_t>, int, int) override { return {}; }
-  std::unique_ptr<FrameEncoder> sixel_encoder() override { return nullptr; }
   std::unique_ptr<BrailleCanvas> braille_canvas() override { return nullptr; }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The picture engine: every piece of work that needs the picture libraries
-// (rasterising a drawing, its PNG and PDF files, sixel and braille frames,
-// the printed page) behind one interface. The libraries and the engine that
-// uses them live in a separately loaded module, so that the command-line
+// (rasterising a drawing, its PNG and PDF files, braille frames, the printed
+// page) behind one interface. The libraries and the engine that uses them
+// live in a separately loaded module, so that the command-line
 // forms and the workbench's text screens start without loading them: the
 // module is loaded the first time a picture is made (or by the kit reserve,
 // in the background, after the workbench's first screen).
@@ -138,13 +138,6 @@ class PictureCanvas {
   virtual void take_indices(IndexedRaster& raster, int x0, int y0, int x1, int y1) = 0;
 };
 
-// Turns indexed frames into sixel data, palette kept.
-class FrameEncoder {
- public:
-  virtual ~FrameEncoder() = default;
-  virtual std::string encode(const IndexedRaster& frame) = 0;
-};
-
 // Turns a raster of braille dots into coloured braille cells.
 class BrailleCanvas {
  public:
@@ -176,7 +169,6 @@ class PictureEngine {
                                const PagePlacement& placement) = 0;
   virtual std::string palette_png(const IndexedRaster& frame) = 0;
   virtual std::string rgb_png(std::span<const std::uint8_t> rgb, int width, int height) = 0;
-  virtual std::unique_ptr<FrameEncoder> sixel_encoder() = 0;
   virtual std::unique_ptr<BrailleCanvas> braille_canvas() = 0;
 };
 

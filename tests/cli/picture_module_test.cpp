@@ -48,6 +48,16 @@ TEST(TerminalLibrary, TheCommandLineFormsNeverLoadIt) {
   }
 }
 
+// The sixel images are encoded by the program: the module links no sixel
+// library, only the rasteriser and zlib.
+TEST(PictureModule, TheModuleLinksNoSixelLibrary) {
+  const std::string module = (fs::path(jcalc_binary()).parent_path() / "jcalc-pictures.so").string();
+  const testing::ProcessResult r = run_process("/usr/bin/readelf", {"--dynamic", module});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("libcairo"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("libsixel"), std::string::npos) << r.out;
+}
+
 TEST(PictureModule, ThePictureModuleStandsBesideTheBuiltProgram) {
   EXPECT_TRUE(fs::is_regular_file(fs::path(jcalc_binary()).parent_path() / "jcalc-pictures.so"));
 }

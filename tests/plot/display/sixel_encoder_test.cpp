@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace jcalc::plot {
 namespace {
@@ -85,6 +90,182 @@ TEST(SixelEncoder, DecodesBackToTheSameIndicesAndColours) {
 TEST(SixelEncoder, EmptyFrameGivesNothing) {
   SixelEncoder encoder;
   EXPECT_EQ(encoder.encode(IndexedRaster{}), "");
+  IndexedRaster short_of_pixels;
+  short_of_pixels.width = 4;
+  short_of_pixels.height = 2;
+  short_of_pixels.pixels.assign(7, 1);
+  EXPECT_EQ(encoder.encode(short_of_pixels), "");
+}
+
+// A frame of width x height pixels, pixel (x, y) = colour(x, y).
+IndexedRaster frame_of(int width, int height, const std::function<int(int, int)>& colour) {
+  IndexedRaster f;
+  f.width = width;
+  f.height = height;
+  f.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      f.pixels[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(colour(x, y));
+    }
+  }
+  return f;
+}
+
+// The registers the frame's indices must come out in: the PC colours as they
+// are; with shades, the used indices numbered in their order.
+std::array<int, 256> expected_registers(const IndexedRaster& frame, int& defined) {
+  std::set<int> used(frame.pixels.begin(), frame.pixels.end());
+  std::array<int, 256> reg{};
+  if (*used.rbegin() < kColourCount) {
+    for (int i = 0; i < 256; ++i) reg[static_cast<std::size_t>(i)] = i;
+    defined = kColourCount;
+    return reg;
+  }
+  int n = 0;
+  for (const int i : used) reg[static_cast<std::size_t>(i)] = n++;
+  defined = n;
+  return reg;
+}
+
+// Decodes out with libsixel and checks every pixel against the frame: the
+// register the encoding must give it, and that register's colour (sixel
+// colours are percentages: within 3 of the 0..255 value). A pixel no sixel
+// set decodes as an undefined register and fails.
+void expect_decodes_to(std::string out, const IndexedRaster& frame) {
+  ASSERT_GE(out.size(), 4U);
+  EXPECT_EQ(out.substr(0, 3), "\x1bPq");
+  EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\");
+  EXPECT_TRUE(
+      std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  int defined = 0;
+  const std::array<int, 256> reg = expected_registers(frame, defined);
+  std::size_t definitions = 0;
+  for (std::size_t at = out.find(";2;"); at != std::string::npos; at = out.find(";2;", at + 1)) ++definitions;
+  EXPECT_EQ(definitions, static_cast<std::size_t>(defined));
+
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int w = 0, h = 0, colours = 0;
+  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(out.data()),
+                                               static_cast<int>(out.size()), &pixels, &w, &h, &palette,
+                                               &colours, nullptr)));
+  EXPECT_EQ(w, frame.width);
+  EXPECT_GE(h, frame.height);
+  EXPECT_LE(h, (frame.height + 5) / 6 * 6);  // no band before the first
+  int wrong_register = 0;
+  int wrong_colour = 0;
+  if (w == frame.width && h >= frame.height) {
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const int index = frame.at(x, y);
+        const int got = pixels[y * w + x];
+        if (got != reg[static_cast<std::size_t>(index)] || got >= colours) {
+          ++wrong_register;
+          continue;
+        }
+        const Rgb want =
+            index < kFrameColourCount ? kFramePalette[static_cast<std::size_t>(index)] : Rgb{0, 0, 0};
+        const unsigned char* c = palette + 3 * got;
+        wrong_colour +=
+            std::abs(c[0] - want.r) > 3 || std::abs(c[1] - want.g) > 3 || std::abs(c[2] - want.b) > 3;
+      }
+    }
+  }
+  EXPECT_EQ(wrong_register, 0);
+  EXPECT_EQ(wrong_colour, 0);
+  std::free(pixels);
+  std::free(palette);
+}
+
+struct FrameCase {
+  const char* name;
+  IndexedRaster frame;
+};
+
+std::vector<FrameCase> frame_table() {
+  std::vector<FrameCase> cases = {
+      {"1x1", frame_of(1, 1, [](int, int) { return 9; })},
+      {"1x1 shade", frame_of(1, 1, [](int, int) { return 200; })},
+      {"7x5, fewer than six rows", frame_of(7, 5, [](int x, int y) { return (x * y) % 3 + 4; })},
+      {"13x11", frame_of(13, 11, [](int x, int y) { return (x + 2 * y) % 5 == 0 ? 20 + x : 15; })},
+      {"601x13", frame_of(601, 13, [](int x, int y) { return x % 97 == y ? 1 + y : 7; })},
+      {"one column, 17 rows", frame_of(1, 17, [](int, int y) { return y % 4 + 8; })},
+      {"single pixels at the first and last column", frame_of(40, 8,
+                                                              [](int x, int y) {
+                                                                if (x == 0 && y == 3) return 2;
+                                                                if (x == 39 && y == 7) return 3;
+                                                                if (x == 39 && y == 0) return 4;
+                                                                return 1;
+                                                              })},
+      {"runs over 255", frame_of(300, 3, [](int x, int y) { return x == 299 && y == 1 ? 12 : 6; })},
+      {"runs over 1000", frame_of(1500, 7,
+                                  [](int x, int y) {
+                                    if (y == 6) return x < 1100 ? 40 : 41;
+                                    return x == 1280 ? 13 : (x < 1211 ? 14 : 0);
+                                  })},
+      {"empty sixels inside a colour's span",
+       frame_of(20, 6, [](int x, int y) { return (x == 2 && y == 0) || (x == 15 && y == 5) ? 5 : 1; })},
+      {"an index beyond the frame palette", frame_of(6, 4, [](int x, int) { return x == 3 ? 240 : 100; })},
+  };
+  return cases;
+}
+
+TEST(SixelEncoder, FramesDecodeBackToTheirColours) {
+  SixelEncoder encoder;  // one encoder for all: nothing may carry over from frame to frame
+  for (const FrameCase& c : frame_table()) {
+    SCOPED_TRACE(c.name);
+    const std::string out = encoder.encode(c.frame);
+    expect_decodes_to(out, c.frame);
+    SixelEncoder fresh;
+    EXPECT_EQ(fresh.encode(c.frame), out);
+  }
+}
+
+// Every count of registers: n shades (the n last frame colours, PC colours
+// among them from 217 on), and the PC colours 0 .. n-1 alone, which define
+// all 16.
+TEST(SixelEncoder, EveryRegisterCountDecodesBack) {
+  SixelEncoder encoder;
+  for (int n = 1; n <= kFrameColourCount; ++n) {
+    SCOPED_TRACE(testing::Message() << n << " colours");
+    const int first = kFrameColourCount - n;
+    // The colours in turn, in runs of one, two and three pixels: 37 x 13
+    // pixels hold 240 runs, every colour at least once.
+    std::vector<int> sequence;
+    for (int run = 0; sequence.size() < 37 * 13; ++run)
+      sequence.insert(sequence.end(), 1 + run % 3, first + run % n);
+    const IndexedRaster frame =
+        frame_of(37, 13, [&](int x, int y) { return sequence[static_cast<std::size_t>(y * 37 + x)]; });
+    std::set<int> used(frame.pixels.begin(), frame.pixels.end());
+    ASSERT_EQ(used.size(), static_cast<std::size_t>(n));
+    expect_decodes_to(encoder.encode(frame), frame);
+    if (n <= kColourCount) {
+      const IndexedRaster pc = frame_of(11, 8, [=](int x, int y) { return (x + 3 * y) % n; });
+      expect_decodes_to(encoder.encode(pc), pc);
+    }
+  }
+}
+
+// An 8 x 7 frame written out by hand: white (index 231) with a red line
+// (index 4) in the second row, two pixels of a shade (index 100: 66h 66h 0)
+// and red in the corners of the last row. Registers 0, 1, 2 in the order of
+// the indices; band 0 then the one-row band 1; each colour from column 0 of
+// its band, runs of more than three as "!n", nothing after a colour's last
+// sixel.
+TEST(SixelEncoder, ATinyFrameGivesExactlyTheseBytes) {
+  const IndexedRaster frame = frame_of(8, 7, [](int x, int y) {
+    if (y == 1 && x >= 1 && x <= 5) return 4;
+    if ((y == 3 && x == 7) || (y == 4 && x == 1)) return 100;
+    if (y == 6 && (x == 0 || x == 7)) return 4;
+    return 231;
+  });
+  SixelEncoder encoder;
+  EXPECT_EQ(encoder.encode(frame),
+            "\x1bPq\"1;1;8;7"
+            "#0;2;67;0;0#1;2;40;40;0#2;2;100;100;100"
+            "#0?!5A$#1?O!5?G$#2~l!4|~v-"
+            "#0@!6?@$#2?!6@"
+            "\x1b\\");
 }
 
 }  // namespace
