@@ -302,13 +302,15 @@ void BM_Entry(benchmark::State& st, DisplayMeans means, int width, int height) {
   PtyDisplay pty(means, width, height);
   Plot plot;
   GraphicsKit& kit = *pty.display().kept_kit();
+  bool symbols = false;  // whether the plot showed as symbols (text too small for a picture)
   for (auto _ : st) {
     pty.display().enter();
     plot.draw(kit);
     pty.display().present(kit);
+    symbols = pty.display().text_rows() > 0;
     pty.display().leave();
   }
-  st.counters["symbols"] = pty.display().text_rows() > 0 ? 1 : 0;
+  st.counters["symbols"] = symbols ? 1 : 0;
 }
 BENCHMARK_CAPTURE(BM_Entry, sixel_800x500, DisplayMeans::kSixel, 804, 504)
     ->Name("Entry/sixel/800x500")
