@@ -1,7 +1,6 @@
 #include "package/program_plot.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "package/error_exit.h"
 #include "plot/draw_plot.h"
@@ -62,18 +61,14 @@ plot::PlotResult plot_program_curve(PackageContext& context, const PlotCurve& cu
     request.x_marker = 0.0f;
     request.settings = context.settings.plot;
 
-    plot::HeadlessPlotDisplay headless;
-    plot::PlotDisplay& display = context.plot_display != nullptr ? *context.plot_display : headless;
-    plot::GraphicsKit* given = context.graphics_kit != nullptr ? context.graphics_kit : display.kept_kit();
-    std::optional<plot::GraphicsKit> own_kit;
-    if (given == nullptr) own_kit.emplace(request.graphics_code);
-    plot::GraphicsKit& kit = given != nullptr ? *given : *own_kit;
-    plot::PlotScreenContext screen{kit, display, context.keyboard, context.plot};
-    screen.curves = context.curves;
-    screen.segments = context.segments;
-    screen.printer = &context.printer;
-    screen.print = context.print;
-    result = plot::draw_plot(screen, context.workspace, request);
+    plot::PlotScreenPlace place;
+    place.display = context.plot_display;
+    place.kit = context.graphics_kit;
+    place.curves = context.curves;
+    place.segments = context.segments;
+    place.printer = &context.printer;
+    place.print = context.print;
+    result = plot::draw_plot_at(place, context.keyboard, context.plot, context.workspace, request);
   }
   if (result == plot::PlotResult::kFailed) {
     show_message(context.layer, context.keyboard, text::cp(text::tr(plot::kDrawFailureMessage)));

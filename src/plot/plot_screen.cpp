@@ -493,4 +493,19 @@ PlotResult draw_plot(PlotScreenContext& context, const expr::ExpressionWorkspace
   return result;
 }
 
+PlotResult draw_plot_at(const PlotScreenPlace& place, screen::Keyboard& keyboard, PlotState& state,
+                        const expr::ExpressionWorkspace& ws, const DrawPlotRequest& request) {
+  HeadlessPlotDisplay headless;
+  PlotDisplay& display = place.display != nullptr ? *place.display : headless;
+  GraphicsKit* given = place.kit != nullptr ? place.kit : display.kept_kit();
+  std::optional<GraphicsKit> own_kit;
+  if (given == nullptr) own_kit.emplace(request.graphics_code);
+  PlotScreenContext screen{given != nullptr ? *given : *own_kit, display, keyboard, state};
+  screen.curves = place.curves;
+  screen.segments = place.segments;
+  screen.printer = place.printer;
+  screen.print = place.print;
+  return draw_plot(screen, ws, request);
+}
+
 }  // namespace jcalc::plot

@@ -73,6 +73,22 @@ struct PlotScreenContext {
 PlotResult draw_plot(PlotScreenContext& context, const expr::ExpressionWorkspace& ws,
                      const DrawPlotRequest& request);
 
+// Where a caller puts a plot screen up: its display (none: a headless one),
+// its kit (none: the one the display keeps for the session, else one made for
+// this plot), and the stores and printer as in PlotScreenContext.
+struct PlotScreenPlace {
+  PlotDisplay* display = nullptr;
+  GraphicsKit* kit = nullptr;
+  CurveStore* curves = nullptr;
+  SegmentStore* segments = nullptr;
+  platform::PrinterChannel* printer = nullptr;
+  PrintSettings print{};
+};
+
+// draw-plot on that place.
+PlotResult draw_plot_at(const PlotScreenPlace& place, screen::Keyboard& keyboard, PlotState& state,
+                        const expr::ExpressionWorkspace& ws, const DrawPlotRequest& request);
+
 // The plot-screen keys this unit handles.
 enum class PlotKey : std::uint8_t {
   kNone,

@@ -7,7 +7,6 @@
 #include "expr/evaluation_message.h"
 #include "expr/fields.h"
 #include "expr/number_text.h"
-#include "plot/display/plot_display.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/sampling.h"
@@ -169,17 +168,7 @@ plot::PlotResult draw_current(ShellContext& context) {
   request.view_y = plot.chosen_view_y;
   request.graphics_code = workbench.state.graphics_code;
   request.settings = plot_settings(workbench.settings);
-  plot::HeadlessPlotDisplay headless;
-  plot::PlotDisplay& display = context.plot_display != nullptr ? *context.plot_display : headless;
-  // The context's kit, else the one the display keeps for the session, else
-  // one of the plot's own.
-  plot::GraphicsKit* given = context.graphics_kit != nullptr ? context.graphics_kit : display.kept_kit();
-  std::optional<plot::GraphicsKit> own_kit;
-  if (given == nullptr) own_kit.emplace(request.graphics_code);
-  plot::GraphicsKit& kit = given != nullptr ? *given : *own_kit;
-  plot::PlotScreenContext screen{kit, display, context.keyboard, plot};
-  attach_plot_services(screen, workbench);
-  const plot::PlotResult result = plot::draw_plot(screen, workbench.workspace, request);
+  const plot::PlotResult result = run_plot_screen(context, request);
   // The views are F9's own: what the plot-screen keys made of them stays.
   plot.chosen_view_x = plot.view_x;
   plot.chosen_view_y = plot.view_y;

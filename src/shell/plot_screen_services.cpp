@@ -24,24 +24,16 @@ plot::PrintSettings print_settings_of(const SettingsTable& settings) {
   return print;
 }
 
-void attach_plot_services(plot::PlotScreenContext& screen, Workbench& workbench) {
-  screen.curves = &workbench.curves;
-  screen.segments = &workbench.segments;
-  screen.printer = &workbench.printer;
-  screen.print = print_settings_of(workbench.settings);
-}
-
 plot::PlotResult run_plot_screen(ShellContext& context, const plot::DrawPlotRequest& request) {
   Workbench& workbench = context.workbench;
-  plot::HeadlessPlotDisplay headless;
-  plot::PlotDisplay& display = context.plot_display != nullptr ? *context.plot_display : headless;
-  plot::GraphicsKit* given = context.graphics_kit != nullptr ? context.graphics_kit : display.kept_kit();
-  std::optional<plot::GraphicsKit> own_kit;
-  if (given == nullptr) own_kit.emplace(request.graphics_code);
-  plot::GraphicsKit& kit = given != nullptr ? *given : *own_kit;
-  plot::PlotScreenContext screen{kit, display, context.keyboard, workbench.plot};
-  attach_plot_services(screen, workbench);
-  return plot::draw_plot(screen, workbench.workspace, request);
+  plot::PlotScreenPlace place;
+  place.display = context.plot_display;
+  place.kit = context.graphics_kit;
+  place.curves = &workbench.curves;
+  place.segments = &workbench.segments;
+  place.printer = &workbench.printer;
+  place.print = print_settings_of(workbench.settings);
+  return plot::draw_plot_at(place, context.keyboard, workbench.plot, workbench.workspace, request);
 }
 
 }  // namespace jcalc::shell

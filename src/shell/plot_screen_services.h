@@ -20,10 +20,6 @@ plot::PlotSettings plot_settings_of(const SettingsTable& settings);
 // What printing on a plot screen reads from the settings.
 plot::PrintSettings print_settings_of(const SettingsTable& settings);
 
-// The stores, the printer and the print settings of the Workbench into a
-// plot-screen context.
-void attach_plot_services(plot::PlotScreenContext& screen, Workbench& workbench);
-
 // draw-plot over the workspace with the request on the context's graphics
 // screen, the Workbench's services attached.
 plot::PlotResult run_plot_screen(ShellContext& context, const plot::DrawPlotRequest& request);
