@@ -3,7 +3,6 @@
 // complement undoes itself, and the sixel and PNG encoders carry the shades.
 
 #include <gtest/gtest.h>
-#include <sixel.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "plot/display/palette_png.h"
+#include "plot/display/sixel_decoder.h"
 #include "plot/display/sixel_encoder.h"
 #include "plot/graphics_kit.h"
 
@@ -122,26 +122,22 @@ TEST(AntialiasedFrame, SixelDefinesTheUsedColoursAndDecodesToThem) {
   std::size_t definitions = 0;
   for (std::size_t at = out.find(";2;"); at != std::string::npos; at = out.find(";2;", at + 1)) ++definitions;
   EXPECT_EQ(definitions, used.size());
-  unsigned char* pixels = nullptr;
-  unsigned char* palette = nullptr;
-  int w = 0, h = 0, colours = 0;
-  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(out.data()),
-                                               static_cast<int>(out.size()), &pixels, &w, &h, &palette,
-                                               &colours, nullptr)));
-  ASSERT_EQ(w, frame.width);
+  const test_support::DecodedSixel d = test_support::decode_sixel(out);
+  ASSERT_TRUE(d.ok);
+  ASSERT_EQ(d.width, frame.width);
+  ASSERT_GE(d.height, frame.height);
   int far_off = 0;
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
-      const int index = pixels[y * w + x];
+      const int index = d.at(x, y);
+      ASSERT_LT(index, d.colours);
+      const unsigned char* c = d.colour(index);
       const Rgb want = kFramePalette[frame.at(x, y)];
       // Sixel colours are percentages: within 3 of the 0..255 value.
-      far_off += std::abs(palette[3 * index] - want.r) > 3 || std::abs(palette[3 * index + 1] - want.g) > 3 ||
-                 std::abs(palette[3 * index + 2] - want.b) > 3;
+      far_off += std::abs(c[0] - want.r) > 3 || std::abs(c[1] - want.g) > 3 || std::abs(c[2] - want.b) > 3;
     }
   }
   EXPECT_EQ(far_off, 0);
-  std::free(pixels);
-  std::free(palette);
 }
 
 TEST(AntialiasedFrame, PngOfShadesIsEightBitsAPixel) {

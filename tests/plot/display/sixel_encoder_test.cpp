@@ -1,7 +1,6 @@
 #include "plot/display/sixel_encoder.h"
 
 #include <gtest/gtest.h>
-#include <sixel.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "plot/display/sixel_decoder.h"
 
 namespace jcalc::plot {
 namespace {
@@ -52,21 +53,19 @@ TEST(SixelEncoder, DecodesBackToTheSameIndicesAndColours) {
     const IndexedRaster frame = sample_frame(c.width, c.height);
     std::string out = encoder.encode(frame);
     ASSERT_FALSE(out.empty());
-    unsigned char* pixels = nullptr;
-    unsigned char* palette = nullptr;
-    int w = 0, h = 0, colours = 0;
-    ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(out.data()),
-                                                 static_cast<int>(out.size()), &pixels, &w, &h, &palette,
-                                                 &colours, nullptr)));
-    ASSERT_EQ(w, c.width);
-    ASSERT_GE(h, c.height);                // the decoder may round the height up to a band of six
-    ASSERT_LE(h, (c.height + 5) / 6 * 6);  // but the image starts on the first band
+    const test_support::DecodedSixel d = test_support::decode_sixel(out);
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(d.width, c.width);
+    ASSERT_GE(d.height, c.height);                // the decoder may round the height up to a band of six
+    ASSERT_LE(d.height, (c.height + 5) / 6 * 6);  // but the image starts on the first band
     int mismatches = 0;
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
-        const int index = pixels[y * w + x];
+        const int index = d.at(x, y);
+        ASSERT_LT(index, d.colours);
         // Percent loses a little (55h → 33% → 54h): the nearest PC colour must be the one drawn.
-        const int r = palette[3 * index], g = palette[3 * index + 1], b = palette[3 * index + 2];
+        const unsigned char* rgb = d.colour(index);
+        const int r = rgb[0], g = rgb[1], b = rgb[2];
         int nearest = 0;
         int best = 1 << 30;
         for (int i = 0; i < 16; ++i) {
@@ -82,8 +81,6 @@ TEST(SixelEncoder, DecodesBackToTheSameIndicesAndColours) {
       }
     }
     EXPECT_EQ(mismatches, 0);
-    std::free(pixels);
-    std::free(palette);
   }
 }
 
@@ -143,29 +140,25 @@ void expect_decodes_to(std::string out, const IndexedRaster& frame) {
   for (std::size_t at = out.find(";2;"); at != std::string::npos; at = out.find(";2;", at + 1)) ++definitions;
   EXPECT_EQ(definitions, static_cast<std::size_t>(defined));
 
-  unsigned char* pixels = nullptr;
-  unsigned char* palette = nullptr;
-  int w = 0, h = 0, colours = 0;
-  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(out.data()),
-                                               static_cast<int>(out.size()), &pixels, &w, &h, &palette,
-                                               &colours, nullptr)));
-  EXPECT_EQ(w, frame.width);
-  EXPECT_GE(h, frame.height);
-  EXPECT_LE(h, (frame.height + 5) / 6 * 6);  // no band before the first
+  const test_support::DecodedSixel d = test_support::decode_sixel(out);
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.width, frame.width);
+  EXPECT_GE(d.height, frame.height);
+  EXPECT_LE(d.height, (frame.height + 5) / 6 * 6);  // no band before the first
   int wrong_register = 0;
   int wrong_colour = 0;
-  if (w == frame.width && h >= frame.height) {
+  if (d.width == frame.width && d.height >= frame.height) {
     for (int y = 0; y < frame.height; ++y) {
       for (int x = 0; x < frame.width; ++x) {
         const int index = frame.at(x, y);
-        const int got = pixels[y * w + x];
-        if (got != reg[static_cast<std::size_t>(index)] || got >= colours) {
+        const int got = d.at(x, y);
+        if (got != reg[static_cast<std::size_t>(index)] || got >= d.colours) {
           ++wrong_register;
           continue;
         }
         const Rgb want =
             index < kFrameColourCount ? kFramePalette[static_cast<std::size_t>(index)] : Rgb{0, 0, 0};
-        const unsigned char* c = palette + 3 * got;
+        const unsigned char* c = d.colour(got);
         wrong_colour +=
             std::abs(c[0] - want.r) > 3 || std::abs(c[1] - want.g) > 3 || std::abs(c[2] - want.b) > 3;
       }
@@ -173,8 +166,6 @@ void expect_decodes_to(std::string out, const IndexedRaster& frame) {
   }
   EXPECT_EQ(wrong_register, 0);
   EXPECT_EQ(wrong_colour, 0);
-  std::free(pixels);
-  std::free(palette);
 }
 
 struct FrameCase {
