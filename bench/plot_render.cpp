@@ -66,6 +66,7 @@
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
+#include "processes.h"
 #include "screen/ncurses_terminal.h"
 #include "screen/terminal_session.h"
 
@@ -561,36 +562,6 @@ BENCHMARK_CAPTURE(BM_PerPicture, symbols, DisplayMeans::kSymbols)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kGnuplotRounds);
 
-std::string jcalc_path() {
-  if (const char* p = std::getenv("JCALC_BINARY"); p != nullptr && *p != '\0') return p;
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return (self.parent_path().parent_path() / "src" / "jcalc").string();
-}
-
-// Runs argv with all three standard streams on /dev/null: the seconds from
-// spawn to exit, or -1 when it did not exit with status 0.
-double process_seconds(std::vector<std::string> argv) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> raw;
-  for (std::string& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1.0;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1.0;
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
-}
-
 // The width and height in a PNG file's header, {0, 0} when it is not a PNG.
 std::pair<unsigned, unsigned> png_size(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -604,33 +575,10 @@ std::pair<unsigned, unsigned> png_size(const std::filesystem::path& file) {
   return {word(16), word(20)};
 }
 
-// A directory of our own under the system's temporary directory, removed
-// with everything in it when the object goes.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "jcalc-bench-plot-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::filesystem::path& path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
 void BM_WholeProcessPng(benchmark::State& st) {
-  const std::string jcalc = jcalc_path();
-  if (jcalc.empty() || ::access(jcalc.c_str(), X_OK) != 0) {
-    st.SkipWithError("jcalc not found (set JCALC_BINARY)");
-    return;
-  }
-  auto dir = std::make_shared<TemporaryDirectory>();
+  const std::string jcalc = jcalc_bench::jcalc_path();
+  if (!jcalc_bench::executable_or_skip(st, jcalc, "jcalc not found (set JCALC_BINARY)")) return;
+  auto dir = std::make_shared<jcalc_bench::TemporaryDirectory>("jcalc-bench-plot");
   if (dir->path().empty()) {
     st.SkipWithError("no temporary directory");
     return;
@@ -654,11 +602,14 @@ void BM_WholeProcessPng(benchmark::State& st) {
   jcalc_bench::PairedRounds rounds({
       {"jcalc_plot_png",
        [=] {
-         return checked(process_seconds({jcalc, "plot", "sin(x)", "--arg", "x", "-o", ours.string()}), ours);
+         return checked(jcalc_bench::process_seconds(jcalc_bench::Process(
+                            {jcalc, "plot", "sin(x)", "--arg", "x", "-o", ours.string()})),
+                        ours);
        }},
       {"gnuplot_pngcairo",
        [=] {
-         return checked(process_seconds({"gnuplot", "-e", script}), theirs);
+         return checked(jcalc_bench::process_seconds(jcalc_bench::Process({"gnuplot", "-e", script})),
+                        theirs);
        }},
   });
   jcalc_bench::run_rounds(st, rounds, "whole process: PNG of sin(x), 101 points, 1152 x 872", {{1, 0}});
