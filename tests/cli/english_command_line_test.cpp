@@ -20,6 +20,7 @@
 #include "cli/binary_fixture.h"
 #include "cli/command_line.h"
 #include "cli/program_plots.h"
+#include "english_language.h"
 #include "text/catalogue.h"
 
 namespace jcalc::cli {
@@ -240,11 +241,7 @@ TEST_F(EnglishBinary, ScreenPictureCarriesTheMenuOfTheChosenLanguage) {
   }
 }
 
-class EnglishProgramPlots : public ::testing::Test {
- protected:
-  void SetUp() override { text::set_language(text::Language::kEnglish); }
-  void TearDown() override { text::set_language(text::Language::kLatvian); }
-};
+class EnglishProgramPlots : public test_support::EnglishLanguage {};
 
 TEST_F(EnglishProgramPlots, AFailedDrawingIsReportedInEnglish) {
   const test_support::ScratchDirectory scratch("jcalc-english-plot");

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "english_language.h"
 #include "expr/checker.h"
 #include "expr/evaluation_message.h"
 #include "expr/evaluator.h"
@@ -17,11 +18,7 @@
 namespace jcalc::expr {
 namespace {
 
-class EnglishMessages : public ::testing::Test {
- protected:
-  void SetUp() override { text::set_language(text::Language::kEnglish); }
-  void TearDown() override { text::set_language(text::Language::kLatvian); }
-};
+class EnglishMessages : public test_support::EnglishLanguage {};
 
 CheckOutcome compile(ExpressionWorkspace& ws, std::string_view text) {
   set_text(ws, text);

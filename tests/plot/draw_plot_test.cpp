@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawn_menu.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
 
@@ -59,13 +60,6 @@ struct Drawn {
     return out;
   }
 };
-
-std::vector<float> range_of(float from, float to, int n) {
-  std::vector<float> v;
-  for (int i = 0; i < n; ++i)
-    v.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1));
-  return v;
-}
 
 // Distance of raster point p from the segment a-b, in raster pixels.
 double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
@@ -178,30 +172,6 @@ TEST(DrawPlot, AngleViewAlwaysDrawsAPolyline) {
 
 // The characters of the bottom row as they appear on the picture, with the
 // colour each one is drawn in.
-struct MenuRow {
-  std::string text;
-  std::string colours;  // 'k' key colour, '.' base colour, ' ' nothing
-};
-
-MenuRow menu_row(const Drawn& d) {
-  MenuRow row{std::string(80, ' '), std::string(80, ' ')};
-  const float y = d.state.y_scale.lower - 6.0f * d.state.uy;
-  const double x0 = d.state.x_scale.lower - 2.0f * d.state.ux;
-  for (const DrawnText& t : d.texts_at_height(y)) {
-    const long column = std::lround((t.world_x - x0) / (2.0 * d.state.ux));
-    for (std::size_t i = 0; i < t.text.size(); ++i) {
-      const auto c = static_cast<std::size_t>(column) + i;
-      if (c >= row.text.size() || t.text[i] == ' ') continue;
-      row.text[c] = t.text[i];
-      row.colours[c] = t.foreground == kMenuKeyColour ? 'k' : '.';
-    }
-  }
-  const auto end = row.text.find_last_not_of(' ');
-  row.text.erase(end + 1);
-  row.colours.erase(end + 1);
-  return row;
-}
-
 TEST(DrawPlot, BottomMenuReadsWithItsKeyLettersInColourFour) {
   struct Case {
     bool smooth;
@@ -218,7 +188,7 @@ TEST(DrawPlot, BottomMenuReadsWithItsKeyLettersInColourFour) {
     Drawn d(range_of(0, 10, 11), range_of(0, 5, 11));
     d.state.smooth = c.smooth;
     ASSERT_EQ(d.draw(), DrawStatus::kDrawn);
-    const MenuRow row = menu_row(d);
+    const MenuRow row = menu_row(d.kit, d.state);
     EXPECT_EQ(row.text, c.text);
     EXPECT_EQ(row.colours, c.colours);
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "drawn_menu.h"
+#include "english_language.h"
 #include "plot/draw_plot.h"
 #include "plot/graphics_kit.h"
 #include "plot/plot_state.h"
@@ -19,25 +21,7 @@
 namespace jcalc::plot {
 namespace {
 
-class EnglishPlot : public ::testing::Test {
- protected:
-  void SetUp() override { text::set_language(text::Language::kEnglish); }
-  void TearDown() override { text::set_language(text::Language::kLatvian); }
-};
-
-std::vector<float> range_of(float from, float to, int n) {
-  std::vector<float> v;
-  for (int i = 0; i < n; ++i)
-    v.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(n - 1));
-  return v;
-}
-
-// The bottom menu row of a drawing as it reads on the screen (one character
-// per 2ux), with the colour of each character: 'k' key colour, '.' the base.
-struct MenuRow {
-  std::string text;
-  std::string colours;
-};
+class EnglishPlot : public test_support::EnglishLanguage {};
 
 MenuRow drawn_menu(bool smooth) {
   GraphicsKit kit{7};
@@ -55,23 +39,8 @@ MenuRow drawn_menu(bool smooth) {
   request.expression_text = "sin(x)=y";
   EXPECT_EQ(draw_sequence(kit, state, request), DrawStatus::kDrawn);
 
-  MenuRow row{std::string(80, ' '), std::string(80, ' ')};
-  const float y = state.y_scale.lower - 6.0f * state.uy;
-  const double x0 = state.x_scale.lower - 2.0f * state.ux;
-  for (const DrawnText& t : kit.texts()) {
-    if (std::fabs(t.world_y - y) >= 0.1 * state.uy) continue;
-    const long column = std::lround((t.world_x - x0) / (2.0 * state.ux));
-    for (std::size_t i = 0; i < t.text.size(); ++i) {
-      const auto c = static_cast<std::size_t>(column) + i;
-      if (c >= row.text.size() || t.text[i] == ' ') continue;
-      EXPECT_EQ(row.text[c], ' ') << "two menu characters on column " << c;
-      row.text[c] = t.text[i];
-      row.colours[c] = t.foreground == kMenuKeyColour ? 'k' : '.';
-    }
-  }
-  const auto end = row.text.find_last_not_of(' ');
-  row.text.erase(end + 1);
-  row.colours.erase(end + 1);
+  const MenuRow row = menu_row(kit, state);
+  EXPECT_EQ(row.overlaps, 0) << "two menu characters on one column";
   return row;
 }
 

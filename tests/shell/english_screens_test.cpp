@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "english_language.h"
 #include "expr/checker.h"
 #include "expr/expression_workspace.h"
 #include "platform/system_exit.h"
@@ -36,14 +37,9 @@ using testing::ShellFixture;
 
 key::Word ch(char c) { return key::for_char(static_cast<unsigned char>(c)); }
 
-// Every test runs in English and leaves Latvian behind for the others. The
-// workbench is made after the switch (start-up writes the help texts and the
-// settings their start lines).
-class EnglishScreens : public ::testing::Test {
- protected:
-  void SetUp() override { text::set_language(text::Language::kEnglish); }
-  void TearDown() override { text::set_language(text::Language::kLatvian); }
-};
+// The workbench is made in each test, after the switch: start-up writes the
+// help texts and the settings their start lines.
+class EnglishScreens : public test_support::EnglishLanguage {};
 
 HandlerTable settings_and_solver() {
   HandlerTable table = default_handlers();

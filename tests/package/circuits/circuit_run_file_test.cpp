@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "package/circuits/run_file_text.h"
 #include "text/code_page.h"
 
 namespace jcalc::package::circuits {
 namespace {
 
-std::vector<RunFileLine> lines_of(const std::string& content) {
-  std::vector<RunFileLine> lines;
-  std::istringstream in(content);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) lines.push_back({line, number});
-  return lines;
-}
+using testing::lines_of;
+using testing::listing_rows;
 
 struct RunOutput {
   bool ok = false;
@@ -36,11 +31,7 @@ RunOutput run(bool steady, const std::string& content, int digits = 4) {
   }
   r.ok = true;
   const Report& report = std::get<Report>(result);
-  for (const std::string& row : report.printed_rows()) {
-    std::string u = text::utf8(row);
-    u.erase(u.find_last_not_of(' ') == std::string::npos ? 0 : u.find_last_not_of(' ') + 1);
-    r.rows.push_back(u);
-  }
+  r.rows = listing_rows(report);
   r.plots = report.plots().size();
   return r;
 }

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "english_language.h"
 #include "package/circuits/circuit_run_file.h"
 #include "package/circuits/circuit_text.h"
 #include "package/circuits/count_form.h"
+#include "package/circuits/run_file_text.h"
 #include "package/circuits/sources_form.h"
 #include "package/circuits/steady_circuit.h"
 #include "package/circuits/transient_circuit.h"
@@ -22,20 +23,10 @@
 namespace jcalc::package::circuits {
 namespace {
 
-// Every test runs in English and leaves the run's language Latvian.
-class EnglishCircuits : public ::testing::Test {
- protected:
-  void SetUp() override { text::set_language(text::Language::kEnglish); }
-  void TearDown() override { text::set_language(text::Language::kLatvian); }
-};
+using testing::lines_of;
+using testing::listing_rows;
 
-std::vector<RunFileLine> lines_of(const std::string& content) {
-  std::vector<RunFileLine> lines;
-  std::istringstream in(content);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) lines.push_back({line, number});
-  return lines;
-}
+class EnglishCircuits : public test_support::EnglishLanguage {};
 
 struct RunOutput {
   std::vector<std::string> rows;  // UTF-8, trailing blanks removed
@@ -50,11 +41,7 @@ RunOutput run(bool steady, const std::string& content) {
     r.failure = *f;
     return r;
   }
-  for (const std::string& row : std::get<Report>(result).printed_rows()) {
-    std::string u = text::utf8(row);
-    u.erase(u.find_last_not_of(' ') == std::string::npos ? 0 : u.find_last_not_of(' ') + 1);
-    r.rows.push_back(u);
-  }
+  r.rows = listing_rows(std::get<Report>(result));
   return r;
 }
 

@@ -7,25 +7,13 @@
 #include "package/circuits/netlist_analysis.h"
 #include "package/circuits/netlist_reader.h"
 #include "package/circuits/netlist_run_file.h"
+#include "package/circuits/run_file_text.h"
 #include "package/circuits/spice_value.h"
 
 namespace jcalc::package::circuits {
 namespace {
 
-std::vector<RunFileLine> lines_of(const std::string& text) {
-  std::vector<RunFileLine> lines;
-  std::size_t start = 0;
-  int number = 1;
-  while (start <= text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (end == std::string::npos && line.empty()) break;
-    lines.push_back({line, number++});
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
+using testing::lines_of;
 
 TEST(SpiceValue, NumbersWithScaleFactorsAndUnitLetters) {
   struct Case {

@@ -18,6 +18,7 @@
 #include "package/circuits/netlist_writer.h"
 #include "package/circuits/ngspice_reference.h"
 #include "package/circuits/parse_circuit_text.h"
+#include "package/circuits/run_file_text.h"
 #include "package/circuits/solve_steady_state.h"
 #include "text/code_page.h"
 
@@ -28,13 +29,7 @@ using Complex = std::complex<double>;
 using testing::ngspice_program;
 using testing::ngspice_reference;
 
-std::vector<RunFileLine> lines_of(const std::string& text) {
-  std::vector<RunFileLine> lines;
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) lines.push_back({line, number});
-  return lines;
-}
+using testing::lines_of;
 
 Netlist read(const std::string& text) {
   NetlistRead r = read_netlist(lines_of(text));

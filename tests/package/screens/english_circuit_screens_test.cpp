@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "english_language.h"
 #include "package/screens/circuit_rig.h"
 #include "package/screens/circuit_screens.h"
 #include "text/catalogue.h"
@@ -23,13 +24,9 @@ namespace key = screen::key;
 constexpr int kSteadyItem = 6;
 constexpr int kTransientItem = 7;
 
-// English from before the rig is made (the forms' lines are made with the
-// package's state), Latvian again after each test.
-class EnglishCircuitScreens : public ::testing::Test {
- protected:
-  void SetUp() override { text::set_language(text::Language::kEnglish); }
-  void TearDown() override { text::set_language(text::Language::kLatvian); }
-};
+// The rig is made in each test, after the switch: the forms' lines are made
+// with the package's state.
+class EnglishCircuitScreens : public test_support::EnglishLanguage {};
 
 TEST_F(EnglishCircuitScreens, SteadyCountFormAndEditor) {
   CircuitRig rig(kSteadyItem);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "english_language.h"
 #include "package/core/input_error.h"
 #include "package/package_menu.h"
 #include "package/program_help.h"
@@ -27,12 +28,7 @@ using testing::message_row;
 using testing::PackageRig;
 namespace key = screen::key;
 
-// Every test sets English and leaves the run's language Latvian.
-class EnglishPackage : public ::testing::Test {
- protected:
-  void SetUp() override { text::set_language(text::Language::kEnglish); }
-  void TearDown() override { text::set_language(text::Language::kLatvian); }
-};
+class EnglishPackage : public test_support::EnglishLanguage {};
 
 // Whether a text (UTF-8) holds a Latvian letter with a diacritic or a
 // Cyrillic one: what an English screen must not show.
